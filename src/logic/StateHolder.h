@@ -8,6 +8,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include "platform/core/ErrorReport.h"
+
 // Non-template base so that one signal serves every holder. The state travels with the
 // signal: a listener sees the state of that emit even when another emit happens meanwhile.
 class StateHolder : public QObject {
@@ -78,10 +80,21 @@ protected:
     {
         m_handlers[std::type_index(typeid(Event))] =
             [handler = std::move(handler)](std::shared_ptr<void> e) -> QCoro::Task<> {
-            return handler(*std::static_pointer_cast<Event>(e));
+            return runGuarded<Event>(handler, std::static_pointer_cast<Event>(std::move(e)));
         };
     }
 
 private:
+    // An error escaping a handler is logged as uncaught and the holder goes on.
+    template <class Event>
+    static QCoro::Task<> runGuarded(std::function<QCoro::Task<>(Event)> handler, std::shared_ptr<Event> event)
+    {
+        try {
+            co_await handler(*event);
+        } catch (...) {
+            ErrorReport::uncaught(std::current_exception());
+        }
+    }
+
     std::unordered_map<std::type_index, std::function<QCoro::Task<>(std::shared_ptr<void>)>> m_handlers;
 };

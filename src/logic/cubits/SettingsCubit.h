@@ -1,0 +1,23 @@
+#pragma once
+#include "helpers/AppLocale.h"
+#include "logic/StateHolder.h"
+
+#include <QString>
+
+// The stored interface language code, "ar_SA" when none is stored.
+QString getSavedLanguageCode();
+
+struct SettingsState {
+    QString uiLanguage;
+};
+
+// Holds the interface language and switches the whole interface between languages.
+class SettingsCubit final : public Cubit<SettingsState> {
+    Q_OBJECT
+public:
+    explicit SettingsCubit(QObject *parent = nullptr);
+
+    void changeLanguage(const QString &code);
+    void rememberAsParentLanguage();
+    void restoreParentLanguage();
+};

@@ -1,0 +1,139 @@
+#include "platform/ui/DialogLayer.h"
+
+#include "platform/ui/Keys.h"
+#include "platform/ui/ResultSlot.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+DialogLayer::DialogLayer(QWidget *parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    hide();
+    // Focus may not wander (for example by Tab) to the page beneath while a dialog is open.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (m_entries.empty() || !now || now == this || isAncestorOf(now)) return;
+        if (now->window() != window()) return;
+        if (QWidget *t = top()) t->setFocus(Qt::PopupFocusReason);
+    });
+}
+
+std::shared_ptr<ResultSlot> DialogLayer::open(QWidget *dialog, const DialogOptions &options)
+{
+    auto slot = std::make_shared<ResultSlot>();
+    Entry entry{dialog, options, slot, QApplication::focusWidget()};
+    dialog->setParent(this);
+    m_entries.push_back(entry);
+    setGeometry(parentWidget()->rect());
+    show();
+    raise();
+    place(dialog);
+    dialog->show();
+    dialog->raise();
+    // The dialog takes the focus as soon as it is shown.
+    if (dialog->focusPolicy() != Qt::NoFocus || dialog->focusProxy()) dialog->setFocus(Qt::PopupFocusReason);
+    else setFocus(Qt::PopupFocusReason);
+    update();
+    Q_EMIT changed();
+    return slot;
+}
+
+QWidget *DialogLayer::top() const { return m_entries.empty() ? nullptr : m_entries.back().dialog.data(); }
+
+bool DialogLayer::close(QWidget *widget, const QVariant &result)
+{
+    for (size_t i = m_entries.size(); i-- > 0;) {
+        QWidget *d = m_entries[i].dialog;
+        if (d && (d == widget || d->isAncestorOf(widget))) {
+            finish(i, result);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool DialogLayer::closeTop(bool byBack)
+{
+    if (m_entries.empty()) return false;
+    if (byBack && !m_entries.back().options.backDismissible) return false;
+    finish(m_entries.size() - 1, QVariant());
+    return true;
+}
+
+void DialogLayer::closeAll()
+{
+    while (!m_entries.empty()) finish(m_entries.size() - 1, QVariant());
+}
+
+void DialogLayer::finish(size_t index, const QVariant &result)
+{
+    Entry entry = m_entries[index];
+    m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(index));
+    if (entry.dialog) {
+        entry.dialog->hide();
+        entry.dialog->deleteLater();
+    }
+    if (m_entries.empty()) hide();
+    else if (QWidget *t = top()) t->setFocus(Qt::PopupFocusReason);
+    if (m_entries.empty() && entry.previousFocus) entry.previousFocus->setFocus(Qt::PopupFocusReason);
+    update();
+    Q_EMIT changed();
+    entry.slot->deliver(result);
+}
+
+void DialogLayer::place(QWidget *dialog)
+{
+    if (!dialog) return;
+    const QRect area = rect();
+    const QVariant margin = dialog->property(marginProperty);
+    QSize size = dialog->sizeHint().boundedTo(area.size());
+    if (margin.isValid()) {
+        const int w = std::max(0, area.width() - 2 * margin.toInt());
+        const int h = dialog->hasHeightForWidth() ? dialog->heightForWidth(w) : dialog->sizeHint().height();
+        size = QSize(w, std::min(h, area.height()));
+    }
+    QRect r(QPoint(0, 0), size);
+    r.moveCenter(area.center());
+    dialog->setGeometry(r);
+}
+
+void DialogLayer::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    for (const Entry &e : m_entries) p.fillRect(rect(), e.options.barrierColor);
+}
+
+void DialogLayer::resizeEvent(QResizeEvent *)
+{
+    for (const Entry &e : m_entries) place(e.dialog);
+}
+
+void DialogLayer::keyPressEvent(QKeyEvent *event)
+{
+    // Keys the dialog did not use end here: they never reach the page beneath.
+    if (Keys::isSystemBack(event->key())) closeTop(true);
+    event->accept();
+}
+
+void DialogLayer::keyReleaseEvent(QKeyEvent *event) { event->accept(); }
+
+void DialogLayer::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::BackButton) closeTop(true);
+    else if (!m_entries.empty() && m_entries.back().options.barrierDismissible) closeTop(false);
+    event->accept();
+}
+
+void DialogLayer::mouseReleaseEvent(QMouseEvent *event) { event->accept(); }
+
+bool DialogLayer::event(QEvent *event)
+{
+    // Shortcuts and tab moves must not carry the focus back to the page beneath.
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}

@@ -1,0 +1,38 @@
+#include "platform/ui/Keys.h"
+
+#include <QKeyEvent>
+
+namespace Keys {
+
+bool isActivate(int key)
+{
+    return key == Qt::Key_Select || key == Qt::Key_Enter || key == Qt::Key_Return;
+}
+
+bool isSystemBack(int key) { return key == Qt::Key_Back; }
+
+NavKey physical(const QKeyEvent *event, bool acceptRepeat)
+{
+    if (!event || (event->isAutoRepeat() && !acceptRepeat)) return NavKey::None;
+    const int key = event->key();
+    switch (key) {
+    case Qt::Key_Up: return NavKey::Up;
+    case Qt::Key_Down: return NavKey::Down;
+    case Qt::Key_Left: return NavKey::Left;
+    case Qt::Key_Right: return NavKey::Right;
+    case Qt::Key_Escape:
+    case Qt::Key_Back: return NavKey::Back;
+    default: return isActivate(key) ? NavKey::Activate : NavKey::None;
+    }
+}
+
+NavKey normalize(const QKeyEvent *event, Qt::LayoutDirection direction, bool acceptRepeat)
+{
+    const NavKey k = physical(event, acceptRepeat);
+    if (direction != Qt::RightToLeft) return k;
+    if (k == NavKey::Left) return NavKey::Right;
+    if (k == NavKey::Right) return NavKey::Left;
+    return k;
+}
+
+} // namespace Keys

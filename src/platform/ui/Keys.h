@@ -1,0 +1,19 @@
+#pragma once
+#include <Qt>
+
+class QKeyEvent;
+
+// Remote-control keys in the form every screen's focus model works with.
+enum class NavKey { None, Up, Down, Left, Right, Activate, Back };
+
+namespace Keys {
+// Maps a key event to a direction-free key: under right-to-left the physical left and right keys
+// are swapped (so Left means "towards the start"); select, enter and return activate; escape and
+// back go back. Auto-repeats give None unless the screen takes repeats.
+NavKey normalize(const QKeyEvent *event, Qt::LayoutDirection direction, bool acceptRepeat = false);
+// The physical key without mirroring (for views that pick by screen side, such as dialogs).
+NavKey physical(const QKeyEvent *event, bool acceptRepeat = false);
+bool isActivate(int key);
+// The back key of a remote; escape is not one (screens handle escape themselves).
+bool isSystemBack(int key);
+} // namespace Keys

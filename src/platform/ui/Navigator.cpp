@@ -1,0 +1,249 @@
+#include "platform/ui/Navigator.h"
+
+#include "platform/core/ErrorReport.h"
+#include "platform/ui/DialogLayer.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/Page.h"
+#include "platform/ui/ResultSlot.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace {
+QPointer<Navigator> g_instance;
+
+// Stands in for a route whose screen is not built yet, or for a screen that failed to build.
+class PlainPage final : public Page {
+public:
+    explicit PlainPage(const QString &text)
+    {
+        auto *layout = new QVBoxLayout(this);
+        auto *label = new QLabel(text, this);
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(Qt::AlignCenter);
+        label->setWordWrap(true);
+        label->setStyleSheet(QStringLiteral("color: white; font-size: 24px;"));
+        layout->addWidget(label);
+    }
+};
+} // namespace
+
+struct Navigator::Entry {
+    QPointer<Page> page;
+    std::shared_ptr<ResultSlot> slot = std::make_shared<ResultSlot>();
+    QPointer<QWidget> lastFocus;
+};
+
+Navigator::Navigator(QWidget *parent) : QWidget(parent)
+{
+    g_instance = this;
+    setFocusPolicy(Qt::NoFocus);
+    m_dialogs = new DialogLayer(this);
+    connect(m_dialogs, &DialogLayer::changed, this, &Navigator::dialogsChanged);
+}
+
+Navigator::~Navigator()
+{
+    m_dialogs->closeAll();
+    auto stack = std::move(m_stack);
+    for (auto &e : stack) e->slot->deliver(QVariant());
+}
+
+Navigator *Navigator::instance() { return g_instance; }
+
+Navigator *Navigator::of(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget())
+        if (auto *n = qobject_cast<const Navigator *>(w)) return const_cast<Navigator *>(n);
+    return instance();
+}
+
+void Navigator::addRoute(const QString &name, RouteBuilder builder)
+{
+    if (!m_routes.count(name)) m_routeOrder << name;
+    m_routes[name] = std::move(builder);
+}
+
+bool Navigator::hasRoute(const QString &name) const { return m_routes.count(name) > 0; }
+QStringList Navigator::routeNames() const { return m_routeOrder; }
+
+Page *Navigator::placeholder(const QString &name) { return new PlainPage(name); }
+
+Page *Navigator::build(const QString &name)
+{
+    Page *page = nullptr;
+    auto it = m_routes.find(name);
+    try {
+        page = (it != m_routes.end() && it->second) ? it->second() : placeholder(name);
+    } catch (const std::exception &e) {
+        ErrorReport::toolkitError(QString::fromUtf8(e.what()));
+        page = new PlainPage(QString::fromUtf8(e.what()));
+    } catch (...) {
+        ErrorReport::toolkitError(QStringLiteral("unknown error while building ") + name);
+        page = new PlainPage(name);
+    }
+    if (!page) page = placeholder(name);
+    page->setRouteName(name);
+    return page;
+}
+
+QCoro::Task<QVariant> Navigator::push(Page *page)
+{
+    if (Page *current = currentPage()) {
+        QWidget *f = QApplication::focusWidget();
+        if (f && (f == current || current->isAncestorOf(f))) m_stack.back()->lastFocus = f;
+    }
+    auto entry = std::make_shared<Entry>();
+    entry->page = page;
+    page->setParent(this);
+    m_stack.push_back(entry);
+    showTop();
+    return ResultSlot::await(entry->slot);
+}
+
+QCoro::Task<QVariant> Navigator::pushNamed(const QString &name) { return push(build(name)); }
+
+void Navigator::replace(Page *page)
+{
+    if (m_stack.empty()) {
+        auto task = push(page);
+        Q_UNUSED(task);
+        return;
+    }
+    auto old = m_stack.back();
+    m_stack.pop_back();
+    auto entry = std::make_shared<Entry>();
+    entry->page = page;
+    page->setParent(this);
+    m_stack.push_back(entry);
+    finishEntry(*old, QVariant());
+    showTop();
+}
+
+void Navigator::replaceNamed(const QString &name) { replace(build(name)); }
+
+void Navigator::replaceAllNamed(const QString &name)
+{
+    closeAllDialogs();
+    auto stack = std::move(m_stack);
+    m_stack.clear();
+    Page *page = build(name);
+    auto entry = std::make_shared<Entry>();
+    entry->page = page;
+    page->setParent(this);
+    m_stack.push_back(entry);
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it) finishEntry(**it, QVariant());
+    showTop();
+}
+
+void Navigator::pop(const QVariant &result)
+{
+    if (m_stack.empty()) return;
+    auto old = m_stack.back();
+    m_stack.pop_back();
+    showTop();
+    finishEntry(*old, result);
+}
+
+bool Navigator::maybePop()
+{
+    if (isDialogOpen()) return m_dialogs->closeTop(true);
+    Page *page = currentPage();
+    if (!page) return false;
+    if (!page->onPopRequested()) return false;
+    // The first page stays: there is nothing below it to go back to.
+    if (m_stack.size() < 2) return false;
+    pop();
+    return true;
+}
+
+void Navigator::finishEntry(Entry &entry, const QVariant &result)
+{
+    if (entry.page) {
+        entry.page->hide();
+        entry.page->deleteLater();
+    }
+    entry.slot->deliver(result);
+}
+
+void Navigator::showTop()
+{
+    for (size_t i = 0; i + 1 < m_stack.size(); ++i)
+        if (m_stack[i]->page) m_stack[i]->page->hide();
+    if (m_stack.empty()) return;
+    auto &top = *m_stack.back();
+    if (!top.page) return;
+    top.page->setGeometry(rect());
+    top.page->show();
+    top.page->raise();
+    m_dialogs->raise();
+    if (!isDialogOpen()) {
+        if (top.lastFocus) top.lastFocus->setFocus(Qt::OtherFocusReason);
+        else top.page->setFocus(Qt::OtherFocusReason);
+    }
+    top.page->onShownOnTop();
+    Q_EMIT pageChanged();
+}
+
+QCoro::Task<QVariant> Navigator::showDialog(QWidget *dialog, DialogOptions options)
+{
+    auto slot = m_dialogs->open(dialog, options);
+    return ResultSlot::await(slot);
+}
+
+void Navigator::closeDialog(QWidget *dialog, const QVariant &result) { m_dialogs->close(dialog, result); }
+bool Navigator::isDialogOpen() const { return !m_dialogs->isEmpty(); }
+QWidget *Navigator::topDialog() const { return m_dialogs->top(); }
+void Navigator::closeAllDialogs() { m_dialogs->closeAll(); }
+
+Page *Navigator::currentPage() const { return m_stack.empty() ? nullptr : m_stack.back()->page.data(); }
+QString Navigator::currentRouteName() const { return currentPage() ? currentPage()->routeName() : QString(); }
+int Navigator::depth() const { return static_cast<int>(m_stack.size()); }
+
+QStringList Navigator::stackRouteNames() const
+{
+    QStringList names;
+    for (const auto &e : m_stack) names << (e->page ? e->page->routeName() : QString());
+    return names;
+}
+
+void Navigator::resizeEvent(QResizeEvent *) { layoutChildren(); }
+
+void Navigator::layoutChildren()
+{
+    for (const auto &e : m_stack)
+        if (e->page) e->page->setGeometry(rect());
+    m_dialogs->setGeometry(rect());
+}
+
+void Navigator::keyPressEvent(QKeyEvent *event)
+{
+    // The back key reaching here unhandled is the system back request; escape is not.
+    if (Keys::isSystemBack(event->key()) && !event->isAutoRepeat()) {
+        maybePop();
+        event->accept();
+        return;
+    }
+    event->ignore();
+}
+
+void Navigator::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::BackButton) {
+        maybePop();
+        event->accept();
+        return;
+    }
+    event->ignore();
+}
+
+void Navigator::retranslateAll()
+{
+    for (const auto &e : m_stack)
+        if (e->page) e->page->retranslate();
+    if (QWidget *d = topDialog())
+        if (auto *p = qobject_cast<Page *>(d)) p->retranslate();
+}

@@ -1,0 +1,91 @@
+#pragma once
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <qcoro/qcorotask.h>
+
+class Page;
+class DialogLayer;
+
+struct DialogOptions {
+    // A tap on the dimmed area closes the dialog (with no result).
+    bool barrierDismissible = false;
+    // A system back request closes the dialog (with no result).
+    bool backDismissible = true;
+    QColor barrierColor = QColor(0, 0, 0, 138);
+};
+
+// The navigation service: named routes, a stack of pages, in-window dialogs. Results of pushed
+// pages and dialogs are awaited as coroutines; nothing runs a nested event loop.
+class Navigator final : public QWidget {
+    Q_OBJECT
+public:
+    using RouteBuilder = std::function<Page *()>;
+
+    explicit Navigator(QWidget *parent = nullptr);
+    ~Navigator() override;
+
+    // The navigator of the running application (the last one made), or the one above a widget.
+    static Navigator *instance();
+    static Navigator *of(const QWidget *widget);
+
+    void addRoute(const QString &name, RouteBuilder builder);
+    bool hasRoute(const QString &name) const;
+    QStringList routeNames() const;
+
+    QCoro::Task<QVariant> push(Page *page);
+    QCoro::Task<QVariant> pushNamed(const QString &name);
+    // Replaces the top page; the replaced page's awaiter gets no result.
+    void replaceNamed(const QString &name);
+    void replace(Page *page);
+    // Removes every page and every open dialog, then shows the named page alone.
+    void replaceAllNamed(const QString &name);
+    void pop(const QVariant &result = {});
+    // A system back request: goes to the top dialog, else to the top page, which may refuse.
+    // Returns whether something was closed.
+    bool maybePop();
+
+    QCoro::Task<QVariant> showDialog(QWidget *dialog, DialogOptions options = {});
+    // Closes the dialog that holds `dialog` (or any widget inside it) with a result.
+    void closeDialog(QWidget *dialog, const QVariant &result = {});
+    bool isDialogOpen() const;
+    QWidget *topDialog() const;
+
+    Page *currentPage() const;
+    QString currentRouteName() const;
+    QStringList stackRouteNames() const;
+    int depth() const;
+
+    // Builds the named page (or a plain page naming a route that has no screen yet).
+    Page *build(const QString &name);
+    // Builds a page that has no name yet as a placeholder naming it.
+    static Page *placeholder(const QString &name);
+    // Rebuilds the texts of every page after a language change.
+    void retranslateAll();
+
+Q_SIGNALS:
+    void pageChanged();
+    void dialogsChanged();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    struct Entry;
+    void showTop();
+    void finishEntry(Entry &entry, const QVariant &result);
+    void closeAllDialogs();
+    void layoutChildren();
+
+    std::map<QString, RouteBuilder> m_routes;
+    QStringList m_routeOrder;
+    std::vector<std::shared_ptr<Entry>> m_stack;
+    DialogLayer *m_dialogs = nullptr;
+};

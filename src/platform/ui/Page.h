@@ -1,0 +1,24 @@
+#pragma once
+#include <QWidget>
+
+// A page of the navigator. Pages rebuild their texts on a language change and may refuse a
+// system back request.
+class Page : public QWidget {
+    Q_OBJECT
+public:
+    explicit Page(QWidget *parent = nullptr);
+
+    // Asked on a system back request while this page is on top; false keeps the page (it may
+    // act on the request itself, for example by asking a question).
+    virtual bool onPopRequested() { return true; }
+    // Called after the interface language changed.
+    virtual void retranslate() {}
+    // Called each time the page becomes the top page again.
+    virtual void onShownOnTop() {}
+
+    QString routeName() const { return m_routeName; }
+    void setRouteName(const QString &name) { m_routeName = name; }
+
+private:
+    QString m_routeName;
+};

@@ -1,0 +1,25 @@
+#include "presentation/AppStartup.h"
+
+#include "platform/core/KeyValueStore.h"
+#include "presentation/MyApp.h"
+
+#include <clocale>
+
+namespace AppStartup {
+
+QCoro::Task<MyApp *> run(bool show)
+{
+    // libmpv needs C number formatting; the toolkit set the user's locale when it started.
+    std::setlocale(LC_NUMERIC, "C");
+
+    co_await KeyValueStore::open(QString::fromLatin1(KeyValueStore::defaultName));
+    co_await KeyValueStore::open(QStringLiteral("favorites"));
+
+    auto *app = new MyApp(AppServices{});
+    app->resize(1280, 720);
+    if (show) app->show();
+    app->start();
+    co_return app;
+}
+
+} // namespace AppStartup

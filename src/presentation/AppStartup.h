@@ -1,0 +1,10 @@
+#pragma once
+#include <qcoro/qcorotask.h>
+
+class MyApp;
+
+namespace AppStartup {
+// Start-up after the toolkit exists: the media engine's process settings, both store containers
+// (fully loaded, one after the other), the long-lived services and the shell, shown.
+QCoro::Task<MyApp *> run(bool show = true);
+} // namespace AppStartup

@@ -1,0 +1,85 @@
+#include "presentation/MyApp.h"
+
+#include "helpers/Translator.h"
+#include "logic/HolderRegistry.h"
+#include "logic/cubits/ProfileCubit.h"
+#include "logic/cubits/SettingsCubit.h"
+#include "platform/core/ToastBus.h"
+#include "platform/ui/Navigator.h"
+#include "platform/ui/ZelkaApplication.h"
+#include "presentation/Routes.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QResizeEvent>
+#include <QTranslator>
+
+MyApp::MyApp(AppServices services, QWidget *parent)
+    : QWidget(parent), m_services(std::move(services)), m_holders(std::make_unique<HolderRegistry>())
+{
+    setWindowTitle(QString::fromLatin1(title));
+    setObjectName(QStringLiteral("MyApp"));
+
+    // (1) Select and enter act as a tap on any focused control below.
+    qApp->installEventFilter(new ActivateKeyFilter(this));
+
+    // (2) State holders, made at their first lookup.
+    declareHolders();
+
+    // (4) The navigation shell with its routes and language.
+    m_navigator = new Navigator(this);
+    Routes::registerAll(*m_navigator);
+
+    m_qtTranslator = new QTranslator(this);
+    connect(&Translator::instance(), &Translator::localeChanged, this, &MyApp::applyLocale);
+    Translator::instance().setLocale(localeFromCode(getSavedLanguageCode()));
+    applyLocale();
+}
+
+MyApp::~MyApp()
+{
+    // Pages may still look up holders while they go; the navigator goes first.
+    delete m_navigator;
+    m_navigator = nullptr;
+}
+
+void MyApp::declareHolders()
+{
+    auto &r = *m_holders;
+    r.declare<SettingsCubit>([] { return std::make_unique<SettingsCubit>(); });
+    r.declare<ProfileCubit>([] { return std::make_unique<ProfileCubit>(); });
+}
+
+void MyApp::applyLocale()
+{
+    const auto locale = Translator::instance().currentLocale();
+    const bool rtl = Translator::instance().isRightToLeft();
+    const Qt::LayoutDirection direction = rtl ? Qt::RightToLeft : Qt::LeftToRight;
+    qApp->setLayoutDirection(direction);
+    setLayoutDirection(direction);
+    m_navigator->setLayoutDirection(direction);
+
+    // The toolkit's own texts for its standard controls follow the language.
+    const QString language = locale ? locale->languageCode : QStringLiteral("en");
+    QLocale::setDefault(QLocale(locale ? locale->name() : QStringLiteral("en_US")));
+    QCoreApplication::removeTranslator(m_qtTranslator);
+    if (m_qtTranslator->load(QStringLiteral("qtbase_") + language,
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(m_qtTranslator);
+
+    m_navigator->retranslateAll();
+}
+
+void MyApp::start()
+{
+    if (m_navigator->depth() == 0) m_navigator->replaceAllNamed(QString::fromLatin1(Routes::splash));
+}
+
+void MyApp::resizeEvent(QResizeEvent *event)
+{
+    // Nothing is shown while the window has no area.
+    const QSize s = event->size();
+    m_navigator->setGeometry(rect());
+    m_navigator->setVisible(s.width() > 0 && s.height() > 0);
+}

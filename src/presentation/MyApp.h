@@ -1,0 +1,42 @@
+#pragma once
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+class HolderRegistry;
+class Navigator;
+class QTranslator;
+
+// The long-lived services the entry point makes once and hands to the shell.
+struct AppServices {
+};
+
+// The root view: state holders, key mapping, theme, language and direction, and the navigator
+// with its named routes.
+class MyApp final : public QWidget {
+    Q_OBJECT
+public:
+    explicit MyApp(AppServices services, QWidget *parent = nullptr);
+    ~MyApp() override;
+
+    static constexpr const char *title = "ZELKA Kids";
+
+    const AppServices &services() const { return m_services; }
+    HolderRegistry &holders() { return *m_holders; }
+    Navigator *navigator() const { return m_navigator; }
+
+    // Opens the initial route "/" (called once the window exists).
+    void start();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void declareHolders();
+    void applyLocale();
+
+    AppServices m_services;
+    std::unique_ptr<HolderRegistry> m_holders;
+    Navigator *m_navigator = nullptr;
+    QTranslator *m_qtTranslator = nullptr;
+};

@@ -1,0 +1,24 @@
+#include "presentation/Routes.h"
+
+#include "platform/ui/Navigator.h"
+
+namespace Routes {
+
+QStringList all()
+{
+    return {QString::fromLatin1(splash),          QString::fromLatin1(pin),
+            QString::fromLatin1(parentLogin),     QString::fromLatin1(deviceLock),
+            QString::fromLatin1(childSelection),  QString::fromLatin1(welcome),
+            QString::fromLatin1(categoriesLive),  QString::fromLatin1(categoriesMovie),
+            QString::fromLatin1(categoriesSeries), QString::fromLatin1(settings),
+            QString::fromLatin1(favourite),       QString::fromLatin1(globalSearch),
+            QString::fromLatin1(youtube),         QString::fromLatin1(comics),
+            QString::fromLatin1(tv),              QString::fromLatin1(games)};
+}
+
+void registerAll(Navigator &navigator)
+{
+    for (const QString &name : all()) navigator.addRoute(name, nullptr);
+}
+
+} // namespace Routes

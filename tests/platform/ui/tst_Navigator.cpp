@@ -1,0 +1,238 @@
+#include "platform/ui/Keys.h"
+#include "platform/ui/Navigator.h"
+#include "platform/ui/Page.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <qcoro/qcorotask.h>
+
+namespace {
+// A page that records the keys it sees and hands on what it does not use.
+class KeyPage final : public Page {
+public:
+    bool allowPop = true;
+    int popRequests = 0;
+    QList<int> keys;
+    bool onPopRequested() override
+    {
+        ++popRequests;
+        return allowPop;
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        keys << e->key();
+        e->ignore();
+    }
+};
+
+class FocusDialog final : public QWidget {
+public:
+    QList<int> keys;
+    FocusDialog() { setFocusPolicy(Qt::StrongFocus); }
+    QSize sizeHint() const override { return {200, 100}; }
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        keys << e->key();
+        e->ignore(); // passed on: must still not reach the page beneath
+    }
+};
+
+struct Captured {
+    bool done = false;
+    QVariant value;
+};
+
+QCoro::Task<> capture(QCoro::Task<QVariant> task, std::shared_ptr<Captured> out)
+{
+    out->value = co_await task;
+    out->done = true;
+}
+} // namespace
+
+class tst_Navigator : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void keysNormalize_data();
+    void keysNormalize();
+    void pushAwaitsResult();
+    void replaceAllClosesDialogsAndPages();
+    void systemBackAsksThePage();
+    void routesWithoutScreensShowTheirName();
+    void dialogTakesKeysAndGivesFocusBack();
+    void barrierTapClosesOnlyWhenAllowed();
+};
+
+void tst_Navigator::keysNormalize_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("rtl");
+    QTest::addColumn<bool>("repeat");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("left ltr") << int(Qt::Key_Left) << false << false << int(NavKey::Left);
+    QTest::newRow("left rtl is right") << int(Qt::Key_Left) << true << false << int(NavKey::Right);
+    QTest::newRow("right rtl is left") << int(Qt::Key_Right) << true << false << int(NavKey::Left);
+    QTest::newRow("up rtl unchanged") << int(Qt::Key_Up) << true << false << int(NavKey::Up);
+    QTest::newRow("select") << int(Qt::Key_Select) << false << false << int(NavKey::Activate);
+    QTest::newRow("enter") << int(Qt::Key_Enter) << false << false << int(NavKey::Activate);
+    QTest::newRow("return") << int(Qt::Key_Return) << true << false << int(NavKey::Activate);
+    QTest::newRow("escape") << int(Qt::Key_Escape) << false << false << int(NavKey::Back);
+    QTest::newRow("back") << int(Qt::Key_Back) << false << false << int(NavKey::Back);
+    QTest::newRow("letter") << int(Qt::Key_A) << false << false << int(NavKey::None);
+    QTest::newRow("repeat dropped") << int(Qt::Key_Down) << false << true << int(NavKey::None);
+}
+
+void tst_Navigator::keysNormalize()
+{
+    QFETCH(int, key);
+    QFETCH(bool, rtl);
+    QFETCH(bool, repeat);
+    QFETCH(int, expected);
+    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, QString(), repeat);
+    QCOMPARE(int(Keys::normalize(&e, rtl ? Qt::RightToLeft : Qt::LeftToRight)), expected);
+    if (repeat) QCOMPARE(Keys::normalize(&e, Qt::LeftToRight, true), NavKey::Down);
+}
+
+void tst_Navigator::pushAwaitsResult()
+{
+    Navigator nav;
+    nav.resize(640, 360);
+    nav.show();
+    nav.addRoute(QStringLiteral("/"), [] { return new KeyPage; });
+    nav.replaceAllNamed(QStringLiteral("/"));
+    auto out = std::make_shared<Captured>();
+    auto *detail = new KeyPage;
+    auto t = capture(nav.push(detail), out);
+    QCOMPARE(nav.depth(), 2);
+    QCOMPARE(nav.currentPage(), detail);
+    QVERIFY(!out->done);
+    nav.pop(QVariantList{12, 5400});
+    QTRY_VERIFY(out->done);
+    QCOMPARE(out->value.toList(), (QVariantList{12, 5400}));
+    QCOMPARE(nav.depth(), 1);
+
+    // A replaced page's awaiter gets no result.
+    auto out2 = std::make_shared<Captured>();
+    auto t2 = capture(nav.push(new KeyPage), out2);
+    nav.replace(new KeyPage);
+    QTRY_VERIFY(out2->done);
+    QVERIFY(!out2->value.isValid());
+    QCOMPARE(nav.depth(), 2);
+}
+
+void tst_Navigator::replaceAllClosesDialogsAndPages()
+{
+    Navigator nav;
+    nav.resize(640, 360);
+    nav.show();
+    nav.replaceAllNamed(QStringLiteral("/a"));
+    auto pageResult = std::make_shared<Captured>();
+    auto t1 = capture(nav.pushNamed(QStringLiteral("/b")), pageResult);
+    auto dialogResult = std::make_shared<Captured>();
+    auto t2 = capture(nav.showDialog(new FocusDialog), dialogResult);
+    QVERIFY(nav.isDialogOpen());
+    nav.replaceAllNamed(QStringLiteral("/c"));
+    QVERIFY(!nav.isDialogOpen());
+    QTRY_VERIFY(dialogResult->done && pageResult->done);
+    QCOMPARE(nav.stackRouteNames(), QStringList{QStringLiteral("/c")});
+}
+
+void tst_Navigator::systemBackAsksThePage()
+{
+    Navigator nav;
+    nav.resize(640, 360);
+    nav.show();
+    nav.replaceAllNamed(QStringLiteral("/"));
+    auto *page = new KeyPage;
+    page->allowPop = false;
+    auto t = nav.push(page);
+    QTest::keyClick(page, Qt::Key_Back);
+    QCOMPARE(page->popRequests, 1);
+    QCOMPARE(nav.depth(), 2);
+    // Escape is not a system back request: it travels on and nothing pops.
+    QTest::keyClick(page, Qt::Key_Escape);
+    QCOMPARE(page->popRequests, 1);
+    page->allowPop = true;
+    QTest::mouseClick(page, Qt::BackButton);
+    QCOMPARE(nav.depth(), 1);
+    // The first page stays.
+    QVERIFY(!nav.maybePop());
+    QCOMPARE(nav.depth(), 1);
+}
+
+void tst_Navigator::routesWithoutScreensShowTheirName()
+{
+    Navigator nav;
+    nav.addRoute(QStringLiteral("/games"), nullptr);
+    nav.addRoute(QStringLiteral("/bad"), []() -> Page * { throw std::runtime_error("broken screen"); });
+    nav.replaceAllNamed(QStringLiteral("/games"));
+    auto labels = nav.currentPage()->findChildren<QLabel *>();
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels.first()->text(), QStringLiteral("/games"));
+    nav.replaceAllNamed(QStringLiteral("/bad"));
+    QCOMPARE(nav.currentRouteName(), QStringLiteral("/bad"));
+}
+
+void tst_Navigator::dialogTakesKeysAndGivesFocusBack()
+{
+    Navigator nav;
+    nav.resize(640, 360);
+    nav.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&nav));
+    auto *page = new KeyPage;
+    auto *button = new QPushButton(QStringLiteral("b"), page);
+    auto t = nav.push(page);
+    button->setFocus();
+    QCOMPARE(QApplication::focusWidget(), button);
+
+    auto *dialog = new FocusDialog;
+    auto result = std::make_shared<Captured>();
+    auto t2 = capture(nav.showDialog(dialog), result);
+    QCOMPARE(QApplication::focusWidget(), dialog);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(dialog->keys.size(), 2); // Tab is a focus move, kept inside the layer
+    QVERIFY(page->keys.isEmpty());
+    QVERIFY(nav.isDialogOpen()); // escape does not close it
+
+    nav.closeDialog(dialog, true);
+    QTRY_VERIFY(result->done);
+    QCOMPARE(result->value.toBool(), true);
+    QCOMPARE(QApplication::focusWidget(), button);
+
+    // The back key closes a dialog with no result.
+    auto result2 = std::make_shared<Captured>();
+    auto t3 = capture(nav.showDialog(new FocusDialog), result2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Back);
+    QTRY_VERIFY(result2->done);
+    QVERIFY(!result2->value.isValid());
+    QCOMPARE(nav.depth(), 1);
+}
+
+void tst_Navigator::barrierTapClosesOnlyWhenAllowed()
+{
+    Navigator nav;
+    nav.resize(640, 360);
+    nav.show();
+    nav.replaceAllNamed(QStringLiteral("/"));
+    auto t = nav.showDialog(new FocusDialog);
+    QWidget *layer = nav.topDialog()->parentWidget();
+    QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(nav.isDialogOpen());
+    nav.closeDialog(nav.topDialog());
+    DialogOptions options;
+    options.barrierDismissible = true;
+    auto t2 = nav.showDialog(new FocusDialog, options);
+    QTest::mouseClick(nav.topDialog()->parentWidget(), Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(!nav.isDialogOpen());
+}
+
+QTEST_MAIN(tst_Navigator)
+#include "tst_Navigator.moc"

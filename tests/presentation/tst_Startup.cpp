@@ -1,0 +1,139 @@
+#include "helpers/Translator.h"
+#include "platform/core/DebugLog.h"
+#include "platform/core/KeyValueStore.h"
+#include "platform/ui/Navigator.h"
+#include "platform/ui/Page.h"
+#include "platform/ui/ZelkaApplication.h"
+#include "presentation/AppStartup.h"
+#include "presentation/MyApp.h"
+#include "presentation/Routes.h"
+#include "support/TempStore.h"
+#include "support/ui/Screenshot.h"
+
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+MyApp *startApp()
+{
+    auto task = AppStartup::run(false);
+    return QCoro::waitFor(task);
+}
+
+class PaintThrows final : public Page {
+protected:
+    void paintEvent(QPaintEvent *) override { throw std::runtime_error("paint failed"); }
+};
+} // namespace
+
+class tst_Startup : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { m_log.clear(); DebugLog::setSink([this](const QString &l) { m_log << l; }); }
+    void cleanup() { DebugLog::setSink({}); }
+    void firstRun();
+    void storedLanguage_data();
+    void storedLanguage();
+    void languageChangeFollowsDirection();
+    void failingScreensKeepTheAppRunning();
+    void activateKeysClickButtons();
+
+private:
+    QStringList m_log;
+};
+
+void tst_Startup::firstRun()
+{
+    TempStore store;
+    std::unique_ptr<MyApp> app(startApp());
+    QCOMPARE(app->navigator()->stackRouteNames(), QStringList{QStringLiteral("/")});
+    QCOMPARE(app->windowTitle(), QStringLiteral("ZELKA Kids"));
+    QCOMPARE(Translator::instance().currentLocale()->name(), QStringLiteral("ar_SA"));
+    QCOMPARE(app->layoutDirection(), Qt::RightToLeft);
+    QCOMPARE(app->navigator()->layoutDirection(), Qt::RightToLeft);
+    QCOMPARE(i18n::tr(QStringLiteral("yes")), QStringLiteral("نعم"));
+    QCOMPARE(app->navigator()->routeNames(), Routes::all());
+    QCOMPARE(Routes::all().size(), 16);
+    store.flush();
+    for (const char *f : {"app.gs", "app.bak", "favorites.gs", "favorites.bak"})
+        QCOMPARE(store.readFile(QString::fromLatin1(f)), QByteArray("{}"));
+    app->resize(1280, 720);
+    app->show();
+    Screenshot::save(app.get(), QStringLiteral("startup-ar"));
+}
+
+void tst_Startup::storedLanguage_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("rtl");
+    QTest::addColumn<QString>("yes");
+    QTest::newRow("english") << "en_US" << false << "Yes";
+    QTest::newRow("urdu, no country, english texts") << "ur" << true << "Yes";
+    QTest::newRow("arabic") << "ar_SA" << true << "نعم";
+    QTest::newRow("french") << "fr" << false << "Yes";
+}
+
+void tst_Startup::storedLanguage()
+{
+    QFETCH(QString, code);
+    QFETCH(bool, rtl);
+    QFETCH(QString, yes);
+    TempStore store;
+    store.writeFile(QStringLiteral("app.gs"), "{\"language_code\":\"" + code.toUtf8() + "\"}");
+    std::unique_ptr<MyApp> app(startApp());
+    QCOMPARE(app->layoutDirection(), rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    QCOMPARE(QApplication::layoutDirection(), rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    QCOMPARE(i18n::tr(QStringLiteral("yes")), yes);
+}
+
+void tst_Startup::languageChangeFollowsDirection()
+{
+    TempStore store;
+    std::unique_ptr<MyApp> app(startApp());
+    QCOMPARE(app->layoutDirection(), Qt::RightToLeft);
+    Translator::instance().setLocale(localeFromCode(QStringLiteral("en_US")));
+    QCOMPARE(app->layoutDirection(), Qt::LeftToRight);
+    QCOMPARE(app->navigator()->currentPage()->layoutDirection(), Qt::LeftToRight);
+    Translator::instance().setLocale(localeFromCode(QStringLiteral("ar_SA")));
+    QCOMPARE(app->navigator()->currentPage()->layoutDirection(), Qt::RightToLeft);
+}
+
+void tst_Startup::failingScreensKeepTheAppRunning()
+{
+    TempStore store;
+    std::unique_ptr<MyApp> app(startApp());
+    app->show();
+    app->navigator()->addRoute(QStringLiteral("/broken"), []() -> Page * { throw std::runtime_error("build failed"); });
+    auto t = app->navigator()->pushNamed(QStringLiteral("/broken"));
+    QVERIFY(m_log.contains(QStringLiteral("Toolkit error: build failed")));
+
+    auto p = app->navigator()->push(new PaintThrows);
+    QVERIFY(QTest::qWaitForWindowExposed(app.get()));
+    app->navigator()->currentPage()->repaint();
+    QVERIFY(m_log.contains(QStringLiteral("Toolkit error: paint failed")));
+    app->navigator()->pop();
+    QCOMPARE(app->navigator()->depth(), 2);
+}
+
+void tst_Startup::activateKeysClickButtons()
+{
+    TempStore store;
+    std::unique_ptr<MyApp> app(startApp());
+    app->show();
+    QVERIFY(QTest::qWaitForWindowExposed(app.get()));
+    auto *button = new QPushButton(QStringLiteral("ok"), app->navigator()->currentPage());
+    button->show();
+    button->setFocus();
+    int clicks = 0;
+    connect(button, &QPushButton::clicked, this, [&] { ++clicks; });
+    for (Qt::Key k : {Qt::Key_Select, Qt::Key_Enter, Qt::Key_Return}) QTest::keyClick(button, k);
+    QCOMPARE(clicks, 3);
+}
+
+int main(int argc, char **argv)
+{
+    ZelkaApplication app(argc, argv);
+    tst_Startup test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_Startup.moc"
