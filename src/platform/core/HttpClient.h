@@ -1,0 +1,78 @@
+#pragma once
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
+#include <qcoro/qcorofuture.h>
+#include <qcoro/qcorotask.h>
+#include <chrono>
+#include <functional>
+#include <optional>
+
+struct HttpRequest {
+    QByteArray method = "GET";
+    QUrl url;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+    // Replaces the base receive (inactivity) limit for this request only, e.g. whole catalogues.
+    std::optional<std::chrono::milliseconds> receiveTimeout;
+};
+
+struct HttpResponse {
+    int status = 0;
+    QByteArray body;
+    QByteArray contentType;
+    // Set only when no status arrived (no connection, time-out, refused redirect, TLS failure,
+    // body over the cap). Never carries the address's path or query, only the host.
+    QString error;
+
+    // The transport succeeded and a status arrived; the caller judges the status itself.
+    bool ok() const { return error.isEmpty() && status > 0; }
+    bool isSuccess() const { return ok() && status >= 200 && status <= 299; }
+    // "application/json", "text/json" or any "+json" media type, parameters ignored.
+    bool hasJsonContentType() const;
+    // A one-line reason for a failed or refused call, safe for the debug log.
+    QString errorText() const;
+};
+
+// The application's one HTTP layer: every backend and IPTV client goes through it. Requests are
+// sent and completed on the calling thread (the UI thread in the application), over one network
+// access manager per thread, with Qt's safe redirect policy and normal TLS verification.
+class HttpClient final {
+public:
+    static constexpr std::chrono::milliseconds kDefaultConnectTimeout{20000};
+    static constexpr std::chrono::milliseconds kDefaultReceiveTimeout{30000};
+    static constexpr qint64 kDefaultMaxBodyBytes = qint64(256) * 1024 * 1024;
+
+    // Never throws: every failure arrives as a response with `error` set. Statuses of 4xx and 5xx
+    // are replies like any other, with their bodies read.
+    static QCoro::Task<HttpResponse> send(HttpRequest request);
+
+    // The connect limit runs until the request has gone out or the first reply data arrived;
+    // the receive limit is the longest silence allowed after that.
+    static void setBaseTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds receive);
+    static std::chrono::milliseconds connectTimeout();
+    static std::chrono::milliseconds receiveTimeout();
+    // Replies with larger bodies are refused with an error instead of being held in memory.
+    static void setMaxBodyBytes(qint64 bytes);
+    static qint64 maxBodyBytes();
+    static void restoreDefaults();
+
+    // Encodes everything but the unreserved characters A-Z a-z 0-9 - . _ ~ (UTF-8 first), so
+    // "+", "&", "=", "#", "%" and space all travel as escapes inside a query value.
+    static QString percentEncode(const QString &value);
+    // Replaces the query of `base` with the items, in their order, each name and value encoded
+    // by percentEncode and kept encoded on the wire.
+    static QUrl withQuery(QUrl base, const QList<QPair<QString, QString>> &items);
+
+    // Runs a pure decoding step on the thread pool and resumes the caller on its own thread, so
+    // multi-megabyte bodies are parsed away from the UI thread. `work` must not throw: decoders
+    // return their failure values instead.
+    template<class T>
+    static QCoro::Task<T> decodeOffThread(std::function<T()> work)
+    {
+        co_return co_await QtConcurrent::run(std::move(work));
+    }
+};

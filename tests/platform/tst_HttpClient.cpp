@@ -1,0 +1,405 @@
+#include "platform/core/HttpClient.h"
+#include "support/ScriptServer.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <QThread>
+#include <qcoro/qcorotask.h>
+
+using namespace std::chrono_literals;
+
+using QueryItems = QList<QPair<QString, QString>>;
+
+namespace {
+
+HttpResponse fetch(HttpRequest request)
+{
+    return QCoro::waitFor(HttpClient::send(std::move(request)));
+}
+
+HttpRequest get(const QUrl &url)
+{
+    HttpRequest r;
+    r.url = url;
+    return r;
+}
+
+QUrl at(const ScriptServer &server, const QString &path)
+{
+    QUrl url = server.baseUrl();
+    url.setPath(path);
+    return url;
+}
+
+// A port nothing listens on: a server's own port, just released.
+quint16 closedPort()
+{
+    ScriptServer probe;
+    const quint16 port = probe.port();
+    probe.stop();
+    return port;
+}
+
+} // namespace
+
+class tst_HttpClient final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup();
+
+    void queryOnTheWire_data();
+    void queryOnTheWire();
+    void headersMethodAndBodySent();
+    void statusRepliesCarryTheirBodies_data();
+    void statusRepliesCarryTheirBodies();
+    void redirectIsFollowed();
+    void connectionRefusedFailsQuickly();
+    void receiveTimeout();
+    void receiveTimeoutOverride();
+    void bodyCap_data();
+    void bodyCap();
+    void errorTextsCarryNoCredentials_data();
+    void errorTextsCarryNoCredentials();
+    void jsonContentType_data();
+    void jsonContentType();
+    void decodeOffThreadReturnsOnCallerThread();
+    void serverRepeatsLastReplyAndServesConcurrently();
+};
+
+void tst_HttpClient::cleanup()
+{
+    HttpClient::restoreDefaults();
+}
+
+void tst_HttpClient::queryOnTheWire_data()
+{
+    using Items = QueryItems;
+    QTest::addColumn<Items>("items");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("password with delimiters")
+        << Items{{"password", "p+ss&w=rd#1 %"}} << QByteArray("password=p%2Bss%26w%3Drd%231%20%25");
+    QTest::newRow("order kept, extra item last")
+        << Items{{"password", "pw"}, {"username", "kid"}, {"action", "get_live_streams"}, {"category_id", "7"}}
+        << QByteArray("password=pw&username=kid&action=get_live_streams&category_id=7");
+    QTest::newRow("order not sorted") << Items{{"username", "b"}, {"password", "a"}}
+                                      << QByteArray("username=b&password=a");
+    QTest::newRow("unreserved left alone") << Items{{"v", "Az-09._~"}} << QByteArray("v=Az-09._~");
+    QTest::newRow("slash and question mark") << Items{{"v", "a/b?c"}} << QByteArray("v=a%2Fb%3Fc");
+    QTest::newRow("arabic as utf-8") << Items{{"v", QString::fromUtf8("مرحبا")}}
+                                     << QByteArray("v=%D9%85%D8%B1%D8%AD%D8%A8%D8%A7");
+    QTest::newRow("empty value") << Items{{"password", ""}, {"username", "u"}} << QByteArray("password=&username=u");
+}
+
+void tst_HttpClient::queryOnTheWire()
+{
+    QFETCH(QueryItems, items);
+    QFETCH(QByteArray, expected);
+    ScriptServer server;
+    server.script("GET", "/player_api.php", ScriptReply::json("[]"));
+
+    const HttpResponse response = fetch(get(HttpClient::withQuery(at(server, "/player_api.php"), items)));
+
+    QCOMPARE(response.status, 200);
+    const auto seen = server.requestsTo("/player_api.php");
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen.first().query, expected);
+}
+
+void tst_HttpClient::headersMethodAndBodySent()
+{
+    ScriptServer server;
+    server.script("POST", "/api/devices/pair", ScriptReply::json(R"({"id":1})", 201));
+
+    HttpRequest request;
+    request.method = "POST";
+    request.url = at(server, "/api/devices/pair");
+    request.headers = {{"Accept", "application/json"},
+                       {"Accept-Language", "ar"},
+                       {"Authorization", "Bearer tok"},
+                       {"Content-Type", "application/json"}};
+    request.body = R"({"pairing_code":"123456"})";
+    const HttpResponse response = fetch(request);
+
+    QVERIFY2(response.ok(), qPrintable(response.error));
+    QVERIFY(response.isSuccess());
+    QCOMPARE(response.status, 201);
+    QCOMPARE(response.body, QByteArray(R"({"id":1})"));
+    QVERIFY(response.hasJsonContentType());
+
+    const auto seen = server.requests();
+    QCOMPARE(seen.size(), 1);
+    const RecordedRequest &r = seen.first();
+    QCOMPARE(r.method, QByteArray("POST"));
+    QCOMPARE(r.path, QString("/api/devices/pair"));
+    QCOMPARE(r.header("accept"), QByteArray("application/json"));
+    QCOMPARE(r.header("Accept-Language"), QByteArray("ar"));
+    QCOMPARE(r.header("Authorization"), QByteArray("Bearer tok"));
+    QCOMPARE(r.header("Content-Type"), QByteArray("application/json"));
+    QCOMPARE(r.body, request.body);
+    QVERIFY(!r.hasHeader("REMOTE_ADDR"));
+}
+
+void tst_HttpClient::statusRepliesCarryTheirBodies_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+
+    const QByteArray refusal = R"({"message":"Invalid pairing code"})";
+    QTest::newRow("400") << QByteArray("POST") << 400 << refusal;
+    QTest::newRow("401") << QByteArray("GET") << 401 << refusal;
+    QTest::newRow("403") << QByteArray("POST") << 403 << refusal;
+    QTest::newRow("404") << QByteArray("GET") << 404 << QByteArray("<html>not here</html>");
+    QTest::newRow("409") << QByteArray("POST") << 409 << refusal;
+    QTest::newRow("422") << QByteArray("POST") << 422 << refusal;
+    QTest::newRow("429") << QByteArray("GET") << 429 << refusal;
+    QTest::newRow("500") << QByteArray("GET") << 500 << QByteArray("boom");
+    QTest::newRow("503") << QByteArray("POST") << 503 << QByteArray("down");
+    QTest::newRow("204 without body") << QByteArray("GET") << 204 << QByteArray();
+}
+
+void tst_HttpClient::statusRepliesCarryTheirBodies()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    ScriptServer server;
+    server.script(method, "/api/x", ScriptReply::json(body, status));
+
+    HttpRequest request = get(at(server, "/api/x"));
+    request.method = method;
+    if (method == "POST") {
+        request.headers = {{"Content-Type", "application/json"}};
+        request.body = "{}";
+    }
+    const HttpResponse response = fetch(request);
+
+    QVERIFY2(response.ok(), qPrintable(response.error));
+    QCOMPARE(response.status, status);
+    QCOMPARE(response.body, body);
+    QCOMPARE(response.isSuccess(), status >= 200 && status <= 299);
+    if (status >= 300) QCOMPARE(response.errorText(), QStringLiteral("HTTP status %1").arg(status));
+}
+
+void tst_HttpClient::redirectIsFollowed()
+{
+    ScriptServer server;
+    ScriptReply moved;
+    moved.status = 302;
+    moved.headers = {{"Location", at(server, "/new").toEncoded()}};
+    server.script("GET", "/old", moved);
+    server.script("GET", "/new", ScriptReply::json(R"({"here":true})"));
+
+    const HttpResponse response = fetch(get(at(server, "/old")));
+
+    QCOMPARE(response.status, 200);
+    QCOMPARE(response.body, QByteArray(R"({"here":true})"));
+    QCOMPARE(server.requestsTo("/new").size(), 1);
+}
+
+void tst_HttpClient::connectionRefusedFailsQuickly()
+{
+    QUrl url(QStringLiteral("http://127.0.0.1/api/devices/me"));
+    url.setPort(closedPort());
+    QElapsedTimer clock;
+    clock.start();
+
+    const HttpResponse response = fetch(get(url));
+
+    QVERIFY(clock.elapsed() < 3000);
+    QVERIFY(!response.ok());
+    QCOMPARE(response.status, 0);
+    QVERIFY(response.body.isEmpty());
+    QCOMPARE(response.error, QStringLiteral("ConnectionRefusedError (127.0.0.1)"));
+    QCOMPARE(response.errorText(), response.error);
+}
+
+void tst_HttpClient::receiveTimeout()
+{
+    HttpClient::setBaseTimeouts(300ms, 300ms);
+    ScriptServer server;
+    ScriptReply slow = ScriptReply::json("[]");
+    slow.delayMs = 1500;
+    server.script("GET", "/slow", slow);
+    QElapsedTimer clock;
+    clock.start();
+
+    const HttpResponse response = fetch(get(at(server, "/slow")));
+
+    QVERIFY2(clock.elapsed() < 1200, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(!response.ok());
+    QCOMPARE(response.status, 0);
+    QCOMPARE(response.error, QStringLiteral("receive timeout after 300 ms (127.0.0.1)"));
+}
+
+void tst_HttpClient::receiveTimeoutOverride()
+{
+    HttpClient::setBaseTimeouts(300ms, 300ms);
+    ScriptServer server;
+    ScriptReply slow = ScriptReply::json("[1,2]");
+    slow.delayMs = 700;
+    server.script("GET", "/all", slow);
+
+    HttpRequest request = get(at(server, "/all"));
+    request.receiveTimeout = 3000ms;
+    const HttpResponse response = fetch(request);
+
+    QVERIFY2(response.ok(), qPrintable(response.error));
+    QCOMPARE(response.body, QByteArray("[1,2]"));
+    // The override is for that request only.
+    QVERIFY(!fetch(get(at(server, "/all"))).ok());
+}
+
+void tst_HttpClient::bodyCap_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("chunked");
+    QTest::addColumn<bool>("accepted");
+
+    QTest::newRow("at the cap") << 4096 << false << true;
+    QTest::newRow("over, announced length") << 4097 << false << false;
+    QTest::newRow("at the cap, chunked") << 4096 << true << true;
+    QTest::newRow("far over, chunked") << 200000 << true << false;
+}
+
+void tst_HttpClient::bodyCap()
+{
+    QFETCH(int, size);
+    QFETCH(bool, chunked);
+    QFETCH(bool, accepted);
+    HttpClient::setMaxBodyBytes(4096);
+    ScriptServer server;
+    ScriptReply big = ScriptReply::text(QByteArray(size, 'x'));
+    big.chunked = chunked;
+    server.script("GET", "/big", big);
+
+    const HttpResponse response = fetch(get(at(server, "/big")));
+
+    QCOMPARE(response.ok(), accepted);
+    if (accepted) {
+        QCOMPARE(response.body.size(), size);
+    } else {
+        QCOMPARE(response.status, 0);
+        QVERIFY(response.body.isEmpty());
+        QCOMPARE(response.error, QStringLiteral("reply body over 4096 bytes refused (127.0.0.1)"));
+    }
+}
+
+void tst_HttpClient::errorTextsCarryNoCredentials_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("refused") << "refused";
+    QTest::newRow("timeout") << "timeout";
+    QTest::newRow("too large") << "large";
+    QTest::newRow("server error") << "500";
+}
+
+void tst_HttpClient::errorTextsCarryNoCredentials()
+{
+    QFETCH(QString, failure);
+    HttpClient::setBaseTimeouts(300ms, 300ms);
+    HttpClient::setMaxBodyBytes(10);
+    ScriptServer server;
+    ScriptReply reply = ScriptReply::json(R"({"password":"x"})", failure == "500" ? 500 : 200);
+    reply.delayMs = failure == "timeout" ? 1000 : 0;
+    server.script("GET", "/player_api.php", reply);
+
+    QUrl base = at(server, "/player_api.php");
+    base.setUserName(QStringLiteral("kiduser"));
+    if (failure == "refused") base.setPort(closedPort());
+    const QUrl url = HttpClient::withQuery(base, {{"password", "S3cret&pw"}, {"username", "kiduser"}});
+    const HttpResponse response = fetch(get(url));
+
+    const QString text = response.errorText();
+    QVERIFY(!text.isEmpty());
+    QVERIFY2(text.contains("127.0.0.1"), qPrintable(text));
+    for (const char *leak : {"S3cret", "S3cret%26pw", "password", "kiduser", "player_api", "?", "="})
+        QVERIFY2(!text.contains(QLatin1String(leak)), qPrintable(text));
+}
+
+void tst_HttpClient::jsonContentType_data()
+{
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<bool>("json");
+    QTest::newRow("plain") << QByteArray("application/json") << true;
+    QTest::newRow("charset, upper case") << QByteArray("Application/JSON; charset=utf-8") << true;
+    QTest::newRow("text/json") << QByteArray("text/json") << true;
+    QTest::newRow("suffix") << QByteArray("application/problem+json") << true;
+    QTest::newRow("html") << QByteArray("text/html; charset=UTF-8") << false;
+    QTest::newRow("none") << QByteArray() << false;
+}
+
+void tst_HttpClient::jsonContentType()
+{
+    QFETCH(QByteArray, contentType);
+    QFETCH(bool, json);
+    ScriptServer server;
+    ScriptReply reply = ScriptReply::json("[]");
+    reply.contentType = contentType;
+    server.script("GET", "/ct", reply);
+
+    const HttpResponse response = fetch(get(at(server, "/ct")));
+
+    QCOMPARE(response.status, 200);
+    QCOMPARE(response.hasJsonContentType(), json);
+}
+
+void tst_HttpClient::decodeOffThreadReturnsOnCallerThread()
+{
+    QThread *decodedOn = nullptr;
+    QThread *resumedOn = nullptr;
+    auto run = [&]() -> QCoro::Task<int> {
+        const int value = co_await HttpClient::decodeOffThread<int>([&decodedOn] {
+            decodedOn = QThread::currentThread();
+            return 42;
+        });
+        resumedOn = QThread::currentThread();
+        co_return value;
+    };
+
+    QCOMPARE(QCoro::waitFor(run()), 42);
+    QVERIFY(decodedOn != nullptr);
+    QVERIFY(decodedOn != QThread::currentThread());
+    QCOMPARE(resumedOn, QThread::currentThread());
+}
+
+void tst_HttpClient::serverRepeatsLastReplyAndServesConcurrently()
+{
+    ScriptServer server;
+    server.script("GET", "/seq", QList<ScriptReply>{ScriptReply::text("one"), ScriptReply::text("two")});
+    QCOMPARE(fetch(get(at(server, "/seq"))).body, QByteArray("one"));
+    QCOMPARE(fetch(get(at(server, "/seq"))).body, QByteArray("two"));
+    QCOMPARE(fetch(get(at(server, "/seq"))).body, QByteArray("two"));
+    QCOMPARE(fetch(get(at(server, "/unscripted"))).status, 404);
+    QCOMPARE(server.requests().size(), 4);
+    server.clear();
+    QVERIFY(server.requests().isEmpty());
+
+    // A delayed reply must not hold up another request.
+    ScriptReply slow = ScriptReply::text("slow");
+    slow.delayMs = 1500;
+    server.script("GET", "/slow", slow);
+    server.script("GET", "/fast", ScriptReply::text("fast"));
+    bool slowDone = false;
+    bool fastDone = false;
+    bool slowFinishedFirst = false;
+    // Named closures: a coroutine lambda's captures live in the closure, which must outlive it.
+    auto slowCall = [&]() -> QCoro::Task<> {
+        co_await HttpClient::send(get(at(server, "/slow")));
+        slowDone = true;
+    };
+    auto fastCall = [&]() -> QCoro::Task<> {
+        co_await HttpClient::send(get(at(server, "/fast")));
+        slowFinishedFirst = slowDone;
+        fastDone = true;
+    };
+    auto slowTask = slowCall();
+    auto fastTask = fastCall();
+    QVERIFY(QTest::qWaitFor([&] { return slowDone && fastDone; }, 5000));
+    QVERIFY(!slowFinishedFirst);
+}
+
+QTEST_GUILESS_MAIN(tst_HttpClient)
+#include "tst_HttpClient.moc"
