@@ -2,6 +2,7 @@
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <qcoro/qcorotask.h>
 
@@ -28,7 +29,8 @@ public:
     // Folder of the container files: the user's documents folder unless a test sets another.
     static QString folder();
     static void setFolder(const QString &path);
-    // Forgets every open container (tests only: the next open reads the files again).
+    // Writes pending saves, then forgets every open container (tests only: the next open reads
+    // the files again).
     static void closeAllForTests();
 
     QString name() const;
@@ -44,8 +46,9 @@ public:
     void remove(const QString &key);
     const Json &content() const;
 
-    // Protected texts: encrypted for the current user before they are stored.
-    void writeProtected(const QString &key, const QString &plain);
+    // Protected texts: encrypted for the current user before they are stored. False (and nothing
+    // written) when protection fails.
+    bool writeProtected(const QString &key, const QString &plain);
     // The plain text; a stored plain (unprotected) text is returned as it is; empty when absent,
     // not a text, or when the protected form cannot be turned back.
     std::optional<QString> readProtected(const QString &key) const;
@@ -56,10 +59,15 @@ public:
     int saveCount() const;
 
 Q_SIGNALS:
+    // After each save that reached the data file.
     void saved();
 
 private:
     explicit KeyValueStore(const QString &name);
+    void load();
+    void scheduleSave();
+    void saveNow();
+
     struct Private;
     std::unique_ptr<Private> d;
 };
