@@ -1,0 +1,388 @@
+#include "repository/models/JsonReaders.h"
+
+#include <QDate>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTime>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace JsonReaders {
+
+void fail(const QString &message)
+{
+    throw JsonError{message};
+}
+
+void failType(const QString &path, const char *expected, Element found)
+{
+    const QString what = QStringLiteral("expected %1, found %2").arg(QLatin1String(expected), typeName(found));
+    fail(path.isEmpty() ? what : path + QStringLiteral(": ") + what);
+}
+
+QString typeName(Element value)
+{
+    switch (value.type()) {
+    case simdjson::dom::element_type::ARRAY: return QStringLiteral("a list");
+    case simdjson::dom::element_type::OBJECT: return QStringLiteral("an object");
+    case simdjson::dom::element_type::INT64:
+    case simdjson::dom::element_type::UINT64: return QStringLiteral("an integer");
+    case simdjson::dom::element_type::DOUBLE: return QStringLiteral("a real number");
+    case simdjson::dom::element_type::STRING: return QStringLiteral("a string");
+    case simdjson::dom::element_type::BOOL: return QStringLiteral("a boolean");
+    case simdjson::dom::element_type::NULL_VALUE: return QStringLiteral("null");
+    }
+    return QStringLiteral("an unknown value");
+}
+
+QString toQString(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+}
+
+QString realText(double value)
+{
+    if (value == 0)
+        return std::signbit(value) ? QStringLiteral("-0.0") : QStringLiteral("0.0");
+    // Shortest round-trip digits, then laid out the way JavaScript prints numbers, with ".0"
+    // kept on whole values so that a real never reads back as an integer text.
+    char buffer[64];
+    const auto done = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific);
+    const std::string scientific(buffer, done.ptr);
+    const std::size_t e = scientific.find('e');
+    std::string digits;
+    for (std::size_t i = 0; i < e; ++i)
+        if (scientific[i] != '.')
+            digits += scientific[i];
+    const int exponent = std::atoi(scientific.c_str() + e + 1);
+    const int k = int(digits.size());
+    const int n = exponent + 1;
+    std::string out;
+    if (k <= n && n <= 21) {
+        out = digits + std::string(std::size_t(n - k), '0') + ".0";
+    } else if (0 < n && n <= 21) {
+        out = digits.substr(0, std::size_t(n)) + "." + digits.substr(std::size_t(n));
+    } else if (-6 < n && n <= 0) {
+        out = "0." + std::string(std::size_t(-n), '0') + digits;
+    } else {
+        out = digits.substr(0, 1);
+        if (k > 1)
+            out += "." + digits.substr(1);
+        out += n - 1 >= 0 ? "e+" : "e-";
+        out += std::to_string(std::abs(n - 1));
+    }
+    if (value < 0)
+        out.insert(out.begin(), '-');
+    return QString::fromLatin1(out.data(), qsizetype(out.size()));
+}
+
+QString textForm(Element value)
+{
+    switch (value.type()) {
+    case simdjson::dom::element_type::STRING: {
+        return toQString(value.get_string().value_unsafe());
+    }
+    case simdjson::dom::element_type::INT64: {
+        return QString::number(qint64(value.get_int64().value_unsafe()));
+    }
+    case simdjson::dom::element_type::UINT64: {
+        return QString::number(quint64(value.get_uint64().value_unsafe()));
+    }
+    case simdjson::dom::element_type::DOUBLE: {
+        return realText(value.get_double().value_unsafe());
+    }
+    case simdjson::dom::element_type::BOOL: {
+        return value.get_bool().value_unsafe() ? QStringLiteral("true") : QStringLiteral("false");
+    }
+    case simdjson::dom::element_type::NULL_VALUE: return QStringLiteral("null");
+    case simdjson::dom::element_type::ARRAY: {
+        QStringList parts;
+        const simdjson::dom::array array = value.get_array().value_unsafe();
+        for (Element item : array)
+            parts.append(textForm(item));
+        return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
+    }
+    case simdjson::dom::element_type::OBJECT: {
+        QStringList parts;
+        const simdjson::dom::object object = value.get_object().value_unsafe();
+        for (const simdjson::dom::key_value_pair field : object)
+            parts.append(toQString(field.key) + QStringLiteral(": ") + textForm(field.value));
+        return QLatin1Char('{') + parts.join(QStringLiteral(", ")) + QLatin1Char('}');
+    }
+    }
+    return QStringLiteral("null");
+}
+
+std::optional<QDateTime> parseIsoDateTime(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral(
+        R"(^([+-]?\d{4,6})-?(\d\d)-?(\d\d)(?:[ T](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?( ?[zZ]| ?([-+])(\d\d)(?::?(\d\d))?)?)?$)"));
+    const QRegularExpressionMatch m = pattern.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    if (!date.isValid())
+        return std::nullopt;
+    QTime time(0, 0);
+    if (m.hasCaptured(4)) {
+        int ms = 0;
+        if (m.hasCaptured(7))
+            ms = (m.captured(7) + QStringLiteral("00")).left(3).toInt();
+        time = QTime(m.captured(4).toInt(), m.hasCaptured(5) ? m.captured(5).toInt() : 0,
+                     m.hasCaptured(6) ? m.captured(6).toInt() : 0, ms);
+        if (!time.isValid())
+            return std::nullopt;
+    }
+    if (!m.hasCaptured(8)) {
+        const QDateTime local(date, time, Qt::LocalTime);
+        if (!local.isValid())
+            return std::nullopt;
+        return local;
+    }
+    int offsetSeconds = 0;
+    if (m.hasCaptured(9)) {
+        const int hours = m.captured(10).toInt();
+        const int minutes = m.hasCaptured(11) ? m.captured(11).toInt() : 0;
+        if (hours > 23 || minutes > 59)
+            return std::nullopt;
+        offsetSeconds = (hours * 60 + minutes) * 60 * (m.captured(9) == QLatin1String("-") ? -1 : 1);
+    }
+    return QDateTime(date, time, Qt::UTC).addSecs(-offsetSeconds);
+}
+
+std::optional<qint64> parseWholeNumber(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral(R"(^\s*[+-]?\d+\s*$)"));
+    if (!pattern.match(text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 value = text.trimmed().toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<double> parseRealNumber(const QString &text)
+{
+    // Digits with an optional point and exponent only: no "inf", "nan" or hexadecimal forms,
+    // which could not be written back as JSON.
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*$)"));
+    if (!pattern.match(text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+Fields::Fields(Element value)
+{
+    if (value.get_object().get(m_object))
+        failType(QString(), "an object", value);
+}
+
+std::optional<Element> Fields::find(std::string_view key) const
+{
+    std::optional<Element> found;
+    for (const simdjson::dom::key_value_pair field : m_object)
+        if (field.key == key)
+            found = field.value;
+    return found;
+}
+
+std::optional<Element> Fields::present(std::string_view key) const
+{
+    std::optional<Element> value = find(key);
+    if (value && value->is_null())
+        return std::nullopt;
+    return value;
+}
+
+QString Fields::text(std::string_view key) const
+{
+    const std::optional<Element> value = find(key);
+    return value ? textForm(*value) : QStringLiteral("null");
+}
+
+std::optional<QString> Fields::textOrAbsent(std::string_view key) const
+{
+    const std::optional<Element> value = present(key);
+    if (!value)
+        return std::nullopt;
+    return textForm(*value);
+}
+
+std::optional<QString> Fields::image(std::string_view key) const
+{
+    const std::optional<Element> value = find(key);
+    std::string_view s;
+    if (!value || value->get_string().get(s) || s.empty())
+        return std::nullopt;
+    return toQString(s);
+}
+
+std::optional<QString> Fields::stringOrNull(std::string_view key) const
+{
+    const std::optional<Element> value = present(key);
+    if (!value)
+        return std::nullopt;
+    std::string_view s;
+    if (value->get_string().get(s))
+        failType(toQString(key), "a string or null", *value);
+    return toQString(s);
+}
+
+QString Fields::stringOrEmpty(std::string_view key) const
+{
+    return stringOrNull(key).value_or(QString());
+}
+
+QString Fields::string(std::string_view key) const
+{
+    const std::optional<Element> value = find(key);
+    if (!value)
+        fail(toQString(key) + QStringLiteral(": missing"));
+    std::string_view s;
+    if (value->get_string().get(s))
+        failType(toQString(key), "a string", *value);
+    return toQString(s);
+}
+
+qint64 Fields::integer(std::string_view key) const
+{
+    const std::optional<Element> value = find(key);
+    if (!value)
+        fail(toQString(key) + QStringLiteral(": missing"));
+    if (value->type() != simdjson::dom::element_type::INT64)
+        failType(toQString(key), "an integer", *value);
+    return qint64(value->get_int64().value_unsafe());
+}
+
+std::optional<qint64> Fields::integerOrNull(std::string_view key) const
+{
+    if (!present(key))
+        return std::nullopt;
+    return integer(key);
+}
+
+bool Fields::yesOnlyIfTrue(std::string_view key) const
+{
+    const std::optional<Element> value = find(key);
+    bool b = false;
+    return value && !value->get_bool().get(b) && b;
+}
+
+bool Fields::flag(std::string_view key, bool byDefault) const
+{
+    const std::optional<Element> value = present(key);
+    if (!value)
+        return byDefault;
+    bool b = false;
+    if (value->get_bool().get(b))
+        failType(toQString(key), "true or false", *value);
+    return b;
+}
+
+QList<QString> Fields::listOfTexts(std::string_view key) const
+{
+    return listOfTextsOrAbsent(key).value_or(QList<QString>());
+}
+
+std::optional<QList<QString>> Fields::listOfTextsOrAbsent(std::string_view key) const
+{
+    const std::optional<Element> value = present(key);
+    if (!value)
+        return std::nullopt;
+    simdjson::dom::array array;
+    if (value->get_array().get(array))
+        failType(toQString(key), "a list", *value);
+    QList<QString> out;
+    out.reserve(qsizetype(array.size()));
+    for (Element item : array)
+        out.append(textForm(item));
+    return out;
+}
+
+std::optional<double> Fields::realOrNull(std::string_view key) const
+{
+    const std::optional<Element> value = present(key);
+    if (!value)
+        return std::nullopt;
+    if (!value->is_number())
+        failType(toQString(key), "a number", *value);
+    double d = 0;
+    if (value->get_double().get(d)) {
+        // simdjson gives integers as integers; take them as reals here.
+        int64_t i = 0;
+        uint64_t u = 0;
+        if (!value->get_int64().get(i))
+            d = double(i);
+        else if (!value->get_uint64().get(u))
+            d = double(u);
+    }
+    return d;
+}
+
+double Fields::realFromText(std::string_view key) const
+{
+    const std::optional<Element> value = find(key);
+    if (!value)
+        fail(toQString(key) + QStringLiteral(": missing"));
+    if (value->is_number())
+        return *realOrNull(key);
+    const std::optional<double> d = parseRealNumber(textForm(*value));
+    if (!d)
+        failType(toQString(key), "a number or a number text", *value);
+    return *d;
+}
+
+qint64 Fields::integerFromText(std::string_view key) const
+{
+    const std::optional<Element> value = find(key);
+    if (value && value->type() == simdjson::dom::element_type::INT64)
+        return integer(key);
+    return parseWholeNumber(value ? textForm(*value) : QStringLiteral("null")).value_or(0);
+}
+
+std::optional<Element> Fields::objectOrNull(std::string_view key) const
+{
+    const std::optional<Element> value = present(key);
+    if (value && !value->is_object())
+        failType(toQString(key), "an object or null", *value);
+    return value;
+}
+
+QByteArray storedText(const nlohmann::ordered_json &value)
+{
+    const std::string text = value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+nlohmann::ordered_json write(const QString &text)
+{
+    return text.toStdString();
+}
+
+nlohmann::ordered_json write(const std::optional<QString> &text)
+{
+    return text ? write(*text) : nlohmann::ordered_json(nullptr);
+}
+
+nlohmann::ordered_json write(const QList<QString> &texts)
+{
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const QString &t : texts)
+        list.push_back(t.toStdString());
+    return list;
+}
+
+nlohmann::ordered_json write(const std::optional<QList<QString>> &texts)
+{
+    return texts ? write(*texts) : nlohmann::ordered_json(nullptr);
+}
+
+} // namespace JsonReaders

@@ -1,0 +1,247 @@
+#pragma once
+#include "repository/models/JsonResult.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <exception>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <simdjson.h>
+#include <string_view>
+#include <utility>
+
+// The reading rules shared by the records, so that each fromJson reads like a table of its
+// fields. Everything here is reentrant: replies may be parsed on any thread.
+namespace JsonReaders {
+
+using Element = simdjson::dom::element;
+
+// Largest body the readers decode; a bigger one is refused before any parsing.
+inline constexpr qsizetype maxBodyBytes = qsizetype(128) * 1024 * 1024;
+
+// Thrown only inside record readers and caught by guard(): it never leaves this module.
+struct JsonError {
+    QString message;
+};
+
+[[noreturn]] void fail(const QString &message);
+// "<path>: expected <what>, found <type>"; the path is left out when empty.
+[[noreturn]] void failType(const QString &path, const char *expected, Element found);
+
+QString typeName(Element value);
+QString toQString(std::string_view utf8);
+
+// The text form of any JSON value: strings unchanged, integers in plain decimal, other numbers
+// in their shortest round-trip form always with a point or an exponent (5.0 gives "5.0"),
+// "true"/"false", "null", lists and objects as their elements between brackets.
+QString textForm(Element value);
+QString realText(double value);
+
+// ISO-8601 date or date-time ("2024-05-01", "2024-05-01 08:30", "2024-05-01T08:30:15.250Z",
+// "...+02:00"). With "Z" or an offset the result is in UTC, otherwise in local time.
+std::optional<QDateTime> parseIsoDateTime(const QString &text);
+
+// A whole decimal number with an optional sign, surrounding white space allowed.
+std::optional<qint64> parseWholeNumber(const QString &text);
+// A finite real number, surrounding white space allowed.
+std::optional<double> parseRealNumber(const QString &text);
+
+// Reads a record and turns a rule it broke into a failed result.
+template <typename T, typename F>
+JsonResult<T> guard(F &&read)
+{
+    try {
+        return JsonResult<T>(read());
+    } catch (const JsonError &e) {
+        return JsonResult<T>::failure(e.message);
+    } catch (const std::bad_alloc &) {
+        return JsonResult<T>::failure(QStringLiteral("out of memory"));
+    } catch (const std::exception &e) {
+        return JsonResult<T>::failure(QString::fromUtf8(e.what()));
+    }
+}
+
+// Reads a nested record; a failure inside it fails the caller, with the path in front.
+template <typename T, typename... Args>
+T readRecord(Element value, const QString &path, Args &&...args)
+{
+    if (!value.is_object())
+        failType(path, "an object", value);
+    JsonResult<T> r = T::fromJson(value, std::forward<Args>(args)...);
+    if (!r)
+        fail(path.isEmpty() ? r.error() : path + QLatin1Char('.') + r.error());
+    return std::move(r).value();
+}
+
+// Reads every element of a JSON list (the first `limit` when limit >= 0) as a T; one element
+// that is not an object or does not read fails the whole list.
+template <typename T>
+QList<T> readRecords(Element value, const QString &path, qsizetype limit = -1)
+{
+    simdjson::dom::array array;
+    if (value.get_array().get(array))
+        failType(path, "a list", value);
+    QList<T> out;
+    const qsizetype count = qsizetype(array.size());
+    out.reserve(limit >= 0 && limit < count ? limit : count);
+    qsizetype index = 0;
+    for (Element item : array) {
+        if (limit >= 0 && index >= limit)
+            break;
+        out.append(readRecord<T>(item, path + QStringLiteral("[%1]").arg(index)));
+        ++index;
+    }
+    return out;
+}
+
+// The reading rules over the members of one JSON object.
+class Fields final {
+public:
+    // Fails unless `value` is a JSON object.
+    explicit Fields(Element value);
+
+    // The member's value, empty when the key is missing; of repeated keys the last one counts.
+    std::optional<Element> find(std::string_view key) const;
+    // As find(), empty for JSON null too.
+    std::optional<Element> present(std::string_view key) const;
+
+    // text: the text form; null or missing gives "null".
+    QString text(std::string_view key) const;
+    // text or absent: as text, but null or missing leaves it absent.
+    std::optional<QString> textOrAbsent(std::string_view key) const;
+    // image: a JSON string of at least one character, else absent.
+    std::optional<QString> image(std::string_view key) const;
+    // string or null: a JSON string, absent for null or missing; any other type fails.
+    std::optional<QString> stringOrNull(std::string_view key) const;
+    // As stringOrNull, with the empty text for null or missing.
+    QString stringOrEmpty(std::string_view key) const;
+    // A JSON string; null, missing and any other type fail.
+    QString string(std::string_view key) const;
+    // A JSON integer that fits 64 bits; anything else, null and missing fail.
+    qint64 integer(std::string_view key) const;
+    // A JSON integer, absent for null or missing; any other type fails.
+    std::optional<qint64> integerOrNull(std::string_view key) const;
+    // yes only if true: JSON true, anything else is false.
+    bool yesOnlyIfTrue(std::string_view key) const;
+    // flag with default: JSON true or false, the default for null or missing; other types fail.
+    bool flag(std::string_view key, bool byDefault) const;
+    // list of texts: empty for null or missing; otherwise a JSON list, each element's text form.
+    QList<QString> listOfTexts(std::string_view key) const;
+    // As listOfTexts, absent for null or missing.
+    std::optional<QList<QString>> listOfTextsOrAbsent(std::string_view key) const;
+    // A JSON number (integer or not) as a real, absent for null or missing; other types fail.
+    std::optional<double> realOrNull(std::string_view key) const;
+    // The text form read as a finite real number; null, missing and other texts fail.
+    double realFromText(std::string_view key) const;
+    // A JSON integer as it is; any other value's text form read as a whole number, else 0.
+    qint64 integerFromText(std::string_view key) const;
+    // object or null, as the raw element: absent for null or missing; other types fail.
+    std::optional<Element> objectOrNull(std::string_view key) const;
+
+    // object or null, read as T; a failure inside it fails this record.
+    template <typename T, typename... Args>
+    std::optional<T> object(std::string_view key, Args &&...args) const
+    {
+        const std::optional<Element> value = objectOrNull(key);
+        if (!value)
+            return std::nullopt;
+        return readRecord<T>(*value, toQString(key), std::forward<Args>(args)...);
+    }
+
+    // list of objects: absent for null or missing; otherwise a JSON list of objects, each read as T.
+    template <typename T>
+    std::optional<QList<T>> listOfObjects(std::string_view key) const
+    {
+        const std::optional<Element> value = present(key);
+        if (!value)
+            return std::nullopt;
+        return readRecords<T>(*value, toQString(key));
+    }
+
+private:
+    simdjson::dom::object m_object;
+};
+
+// Decodes a whole body and hands its root value to `read` (Element -> JsonResult<R>).
+// Bodies over maxBodyBytes, empty bodies and bodies that are not JSON fail cleanly.
+template <typename F>
+auto parseDocument(const QByteArray &body, F &&read) -> decltype(read(std::declval<Element>()))
+{
+    using Result = decltype(read(std::declval<Element>()));
+    if (body.size() > maxBodyBytes)
+        return Result::failure(QStringLiteral("reply too large: %1 bytes").arg(body.size()));
+    try {
+        simdjson::dom::parser parser;
+        Element root;
+        if (const auto error = parser.parse(body.constData(), size_t(body.size())).get(root))
+            return Result::failure(QStringLiteral("not JSON: ") + QString::fromUtf8(simdjson::error_message(error)));
+        return read(root);
+    } catch (const JsonError &e) {
+        return Result::failure(e.message);
+    } catch (const std::bad_alloc &) {
+        return Result::failure(QStringLiteral("out of memory"));
+    } catch (const std::exception &e) {
+        return Result::failure(QString::fromUtf8(e.what()));
+    }
+}
+
+// A body holding one JSON object, read as T.
+template <typename T>
+JsonResult<T> parseObject(const QByteArray &body)
+{
+    return parseDocument(body, [](Element root) { return T::fromJson(root); });
+}
+
+// A list value read as Ts (the first `limit` when limit >= 0); one bad element fails it all.
+template <typename T>
+JsonResult<QList<T>> readList(Element value, qsizetype limit = -1)
+{
+    return guard<QList<T>>([&] { return readRecords<T>(value, QString(), limit); });
+}
+
+// A body holding one JSON list, read as Ts.
+template <typename T>
+JsonResult<QList<T>> parseList(const QByteArray &body, qsizetype limit = -1)
+{
+    return parseDocument(body, [limit](Element root) { return readList<T>(root, limit); });
+}
+
+// A body holding an object whose member `key` is a list, read as Ts (null or missing fails).
+template <typename T>
+JsonResult<QList<T>> parseMemberList(const QByteArray &body, std::string_view key)
+{
+    return parseDocument(body, [key](Element root) {
+        return guard<QList<T>>([&] {
+            const std::optional<Element> list = Fields(root).find(key);
+            if (!list)
+                fail(toQString(key) + QStringLiteral(": missing"));
+            return readRecords<T>(*list, toQString(key));
+        });
+    });
+}
+
+// Compact JSON text of a stored value (never throws: bad UTF-8 is replaced).
+QByteArray storedText(const nlohmann::ordered_json &value);
+
+// Reads a value kept in the store through the same readers as a reply.
+template <typename F>
+auto parseStored(const nlohmann::ordered_json &value, F &&read)
+{
+    return parseDocument(storedText(value), std::forward<F>(read));
+}
+
+template <typename T>
+JsonResult<T> fromStored(const nlohmann::ordered_json &value)
+{
+    return parseStored(value, [](Element root) { return T::fromJson(root); });
+}
+
+// Writing: texts as JSON strings, absent values as JSON null.
+nlohmann::ordered_json write(const QString &text);
+nlohmann::ordered_json write(const std::optional<QString> &text);
+nlohmann::ordered_json write(const QList<QString> &texts);
+nlohmann::ordered_json write(const std::optional<QList<QString>> &texts);
+
+} // namespace JsonReaders
