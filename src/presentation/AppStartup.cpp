@@ -2,6 +2,9 @@
 
 #include "platform/core/KeyValueStore.h"
 #include "presentation/MyApp.h"
+#include "presentation/theme/MyThemApp.h"
+
+#include <QApplication>
 
 #include <clocale>
 
@@ -14,6 +17,9 @@ QCoro::Task<MyApp *> run(bool show)
 
     co_await KeyValueStore::open(QString::fromLatin1(KeyValueStore::defaultName));
     co_await KeyValueStore::open(QStringLiteral("favorites"));
+
+    MyThemApp::loadFonts();
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance())) MyThemApp::applyTo(*app);
 
     auto *app = new MyApp(AppServices{});
     app->resize(1280, 720);

@@ -6,6 +6,9 @@
 #include "logic/cubits/SettingsCubit.h"
 #include "platform/core/ToastBus.h"
 #include "platform/ui/Navigator.h"
+#include "platform/ui/SystemInterface.h"
+#include "platform/ui/Toasts.h"
+#include "platform/ui/Units.h"
 #include "platform/ui/ZelkaApplication.h"
 #include "presentation/Routes.h"
 
@@ -26,6 +29,21 @@ MyApp::MyApp(AppServices services, QWidget *parent)
 
     // (2) State holders, made at their first lookup.
     declareHolders();
+
+    // (3) Screen-relative sizes follow this window.
+    Units::setWindow(this);
+
+    // Holders and services ask for toasts without knowing any view.
+    connect(&ToastBus::instance(), &ToastBus::requested, this,
+            [this](QObject *context, ToastBus::Kind kind, const QString &title, const QString &message) {
+                auto *widget = qobject_cast<QWidget *>(context);
+                if (!widget) widget = this;
+                if (kind == ToastBus::Kind::Warning) showWarningToast(widget, title, message);
+                else showSoftToast(widget, title, message);
+            });
+
+    // System bars hidden for the whole application.
+    SystemInterface::setEnabledSystemUIMode(SystemInterface::UiMode::manual);
 
     // (4) The navigation shell with its routes and language.
     m_navigator = new Navigator(this);

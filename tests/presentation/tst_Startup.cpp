@@ -3,6 +3,9 @@
 #include "platform/core/KeyValueStore.h"
 #include "platform/ui/Navigator.h"
 #include "platform/ui/Page.h"
+#include "platform/ui/SystemInterface.h"
+#include "platform/ui/ToastHost.h"
+#include "platform/core/ToastBus.h"
 #include "platform/ui/ZelkaApplication.h"
 #include "presentation/AppStartup.h"
 #include "presentation/MyApp.h"
@@ -37,6 +40,7 @@ private Q_SLOTS:
     void languageChangeFollowsDirection();
     void failingScreensKeepTheAppRunning();
     void activateKeysClickButtons();
+    void toastsAndSystemBars();
 
 private:
     QStringList m_log;
@@ -128,6 +132,23 @@ void tst_Startup::activateKeysClickButtons()
     connect(button, &QPushButton::clicked, this, [&] { ++clicks; });
     for (Qt::Key k : {Qt::Key_Select, Qt::Key_Enter, Qt::Key_Return}) QTest::keyClick(button, k);
     QCOMPARE(clicks, 3);
+}
+
+void tst_Startup::toastsAndSystemBars()
+{
+    TempStore store;
+    SystemInterface::clearRequests();
+    std::unique_ptr<MyApp> app(startApp());
+    QVERIFY(SystemInterface::requests().contains(SystemInterface::Request::UiModeManual));
+    app->show();
+    ToastBus::instance().request(app->navigator()->currentPage(), ToastBus::Kind::Warning, QStringLiteral("t"),
+                                 QStringLiteral("m"));
+    auto toast = ToastHost::current(app.get());
+    QVERIFY(toast.has_value());
+    QCOMPARE(toast->title, QStringLiteral("t"));
+    // The toast outlives a page change.
+    app->navigator()->replaceAllNamed(QStringLiteral("/tv"));
+    QVERIFY(ToastHost::current(app.get()).has_value());
 }
 
 int main(int argc, char **argv)
