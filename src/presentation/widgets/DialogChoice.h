@@ -1,0 +1,37 @@
+#pragma once
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class KidTapEffect;
+
+// One pill-shaped answer of a yes/no question: the label in a pill, filled when it is the primary
+// answer, ringed in white while it is the selected one. A tap anywhere on the pill runs the action.
+// It takes no key focus: the question that shows it keeps the focus and tells it when it is focused.
+class DialogChoice final : public QWidget {
+    Q_OBJECT
+public:
+    DialogChoice(const QString &label, bool primary, std::function<void()> onTap = {}, QWidget *parent = nullptr);
+
+    QString label() const { return m_label; }
+    void setLabel(const QString &label);
+    bool isFocused() const { return m_focused; }
+    void setFocused(bool focused);
+    bool isPrimary() const { return m_primary; }
+    void setPrimary(bool primary);
+    void setOnTap(std::function<void()> onTap);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+    static QFont labelFont();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_label;
+    bool m_primary = false;
+    bool m_focused = false;
+    KidTapEffect *m_tap = nullptr;
+};
