@@ -1,0 +1,173 @@
+#include "presentation/widgets/KidIptvPanel.h"
+
+#include "presentation/theme/MyThemApp.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+namespace {
+// The red turning arc shown while the panel loads; it turns only while it is on screen.
+class Spinner final : public QWidget {
+public:
+    explicit Spinner(QWidget *parent) : QWidget(parent)
+    {
+        m_turn = new QVariantAnimation(this);
+        m_turn->setStartValue(0.0);
+        m_turn->setEndValue(360.0);
+        m_turn->setDuration(1100);
+        m_turn->setLoopCount(-1);
+        connect(m_turn, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    }
+
+protected:
+    void showEvent(QShowEvent *) override { m_turn->start(); }
+    void hideEvent(QHideEvent *) override { m_turn->stop(); }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const qreal size = 36;
+        const QRectF box(width() / 2.0 - size / 2, height() / 2.0 - size / 2, size, size);
+        QPen pen(MyThemApp::progress(), 4, Qt::SolidLine, Qt::RoundCap);
+        p.setPen(pen);
+        const int start = int(-m_turn->currentValue().toReal() * 16);
+        p.drawArc(box.adjusted(2, 2, -2, -2), start, 270 * 16);
+    }
+
+private:
+    QVariantAnimation *m_turn = nullptr;
+};
+} // namespace
+
+KidIptvPanel::KidIptvPanel(QWidget *parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+
+    m_title = new QLabel(this);
+    m_title->setTextFormat(Qt::PlainText);
+    QFont tf(MyThemApp::tajawalFamily());
+    tf.setPixelSize(18);
+    tf.setWeight(QFont::Bold);
+    m_title->setFont(tf);
+    QPalette tp = m_title->palette();
+    tp.setColor(QPalette::WindowText, MyThemApp::primary());
+    m_title->setPalette(tp);
+    // One line, cut with an ellipsis rather than widening the panel.
+    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    column->addWidget(m_title);
+
+    m_body = new QStackedWidget(this);
+    column->addWidget(m_body, 1);
+
+    m_spinner = new Spinner(m_body);
+    m_body->addWidget(m_spinner);
+
+    m_scroll = new QScrollArea(m_body);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_list = new QWidget;
+    m_listLayout = new QVBoxLayout(m_list);
+    m_listLayout->setContentsMargins(0, 0, 0, 0);
+    m_listLayout->setSpacing(0);
+    m_listLayout->addStretch(1);
+    m_scroll->setWidget(m_list);
+    // The scroll area fills its content by default; the panel shows the screen behind it.
+    m_list->setAutoFillBackground(false);
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
+    m_body->addWidget(m_scroll);
+
+    m_empty = new QLabel(m_body);
+    m_empty->setTextFormat(Qt::PlainText);
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setWordWrap(true);
+    QFont ef(MyThemApp::tajawalFamily());
+    ef.setPixelSize(15);
+    m_empty->setFont(ef);
+    QPalette ep = m_empty->palette();
+    ep.setColor(QPalette::WindowText, QColor(0xFF9E9E9E));
+    m_empty->setPalette(ep);
+    m_body->addWidget(m_empty);
+
+    refresh();
+}
+
+void KidIptvPanel::setTitle(const QString &title)
+{
+    m_titleText = title;
+    refresh();
+}
+
+void KidIptvPanel::setLoading(bool loading)
+{
+    m_loading = loading;
+    refresh();
+}
+
+void KidIptvPanel::setItems(int itemCount, ItemBuilder builder)
+{
+    for (QWidget *row : std::as_const(m_rows)) {
+        m_listLayout->removeWidget(row);
+        row->deleteLater();
+    }
+    m_rows.clear();
+    m_count = std::max(0, itemCount);
+    for (int i = 0; i < m_count; ++i) {
+        QWidget *row = builder ? builder(i) : nullptr;
+        if (!row) row = new QWidget; // a builder that gives nothing still keeps the indexes
+        row->setParent(m_list);
+        m_listLayout->insertWidget(i, row);
+        m_rows << row;
+    }
+    refresh();
+}
+
+void KidIptvPanel::setEmptyText(const QString &text)
+{
+    m_empty->setText(text);
+    refresh();
+}
+
+void KidIptvPanel::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    refresh();
+}
+
+QWidget *KidIptvPanel::item(int index) const { return index >= 0 && index < m_rows.size() ? m_rows.at(index) : nullptr; }
+
+void KidIptvPanel::ensureItemVisible(int index)
+{
+    if (QWidget *row = item(index)) {
+        m_list->adjustSize();
+        m_scroll->ensureWidgetVisible(row, 0, 0);
+    }
+}
+
+QString KidIptvPanel::bodyShown() const
+{
+    if (m_body->currentWidget() == m_spinner) return QStringLiteral("spinner");
+    if (m_body->currentWidget() == m_scroll) return QStringLiteral("list");
+    return QStringLiteral("empty");
+}
+
+void KidIptvPanel::refresh()
+{
+    // The title stays on one line: cut to the panel's width.
+    m_title->setText(width() > 0 ? m_title->fontMetrics().elidedText(m_titleText, Qt::ElideRight, width()) : m_titleText);
+
+    if (m_loading) m_body->setCurrentWidget(m_spinner);
+    else if (m_count > 0) m_body->setCurrentWidget(m_scroll);
+    else m_body->setCurrentWidget(m_empty);
+}
