@@ -1,0 +1,161 @@
+#include "presentation/widgets/NetworkImageLoader.h"
+#include "support/ScriptServer.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <qcoro/qcorotask.h>
+
+namespace {
+QByteArray pngBytes(QSize size, QColor color)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+ScriptReply pngReply(const QByteArray &bytes, int status = 200, int delayMs = 0)
+{
+    ScriptReply reply;
+    reply.status = status;
+    reply.body = bytes;
+    reply.contentType = "image/png";
+    reply.delayMs = delayMs;
+    return reply;
+}
+
+QPixmap loadNow(const QUrl &url)
+{
+    return QCoro::waitFor(NetworkImageLoader::instance().load(url));
+}
+} // namespace
+
+class tst_NetworkImageLoader final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init()
+    {
+        QDir(NetworkImageLoader::diskCacheFolder()).removeRecursively();
+        NetworkImageLoader::instance().clearMemoryCache();
+    }
+    void cleanupTestCase() { QDir(NetworkImageLoader::diskCacheFolder()).removeRecursively(); }
+
+    void oneDownloadThenMemoryThenDisk()
+    {
+        ScriptServer server;
+        server.script("GET", QStringLiteral("/avatar.png"), pngReply(pngBytes({40, 30}, Qt::red), 200, 300));
+        const QUrl url(server.baseUrl().toString() + QStringLiteral("/avatar.png"));
+        NetworkImageLoader &loader = NetworkImageLoader::instance();
+        QVERIFY(loader.cached(url).isNull());
+
+        // Two views ask at once: one download serves both.
+        QPixmap first, second;
+        int done = 0;
+        auto one = [&](QPixmap &into) -> QCoro::Task<> {
+            into = co_await loader.load(url);
+            ++done;
+        };
+        one(first);
+        one(second);
+        QCOMPARE(loader.downloadsInFlight(), 1);
+        QTRY_COMPARE(done, 2);
+        QCOMPARE(server.requestsTo(QStringLiteral("/avatar.png")).size(), 1);
+        QCOMPARE(first.size(), QSize(40, 30));
+        QCOMPARE(second.size(), QSize(40, 30));
+        QCOMPARE(first.toImage().pixelColor(5, 5), QColor(Qt::red));
+        QCOMPARE(loader.downloadsInFlight(), 0);
+
+        // From memory now, without waiting.
+        QCOMPARE(loader.cached(url).size(), QSize(40, 30));
+        QVERIFY(QFile::exists(NetworkImageLoader::diskCachePath(url)));
+        QVERIFY(NetworkImageLoader::diskCachePath(url).startsWith(NetworkImageLoader::diskCacheFolder() + u'/'));
+
+        // With memory cleared the disk copy answers; the server is not asked again.
+        loader.clearMemoryCache();
+        QVERIFY(loader.cached(url).isNull());
+        const QPixmap again = loadNow(url);
+        QCOMPARE(again.size(), QSize(40, 30));
+        QCOMPARE(server.requestsTo(QStringLiteral("/avatar.png")).size(), 1);
+        QVERIFY(!loader.cached(url).isNull());
+    }
+
+    void damagedDiskCopyIsFetchedAgain()
+    {
+        ScriptServer server;
+        server.script("GET", QStringLiteral("/p.png"), pngReply(pngBytes({8, 8}, Qt::blue)));
+        const QUrl url(server.baseUrl().toString() + QStringLiteral("/p.png"));
+        QDir().mkpath(NetworkImageLoader::diskCacheFolder());
+        QFile damaged(NetworkImageLoader::diskCachePath(url));
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write("\x89PNG broken");
+        damaged.close();
+
+        const QPixmap pixmap = loadNow(url);
+        QCOMPARE(pixmap.size(), QSize(8, 8));
+        QCOMPARE(server.requestsTo(QStringLiteral("/p.png")).size(), 1);
+        QFile stored(NetworkImageLoader::diskCachePath(url));
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        QVERIFY(!QImage::fromData(stored.readAll()).isNull());
+    }
+
+    void noPicture_data()
+    {
+        QTest::addColumn<QString>("address"); // "{base}" stands for the server's address
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("reachesServer");
+        const QByteArray png = pngBytes({8, 8}, Qt::green);
+        QTest::newRow("404, even with a picture as its body") << "{base}/x.png" << 404 << png << true;
+        QTest::newRow("500") << "{base}/x.png" << 500 << png << true;
+        QTest::newRow("garbage bytes") << "{base}/x.png" << 200 << QByteArray("<html>not a picture</html>") << true;
+        QTest::newRow("empty body") << "{base}/x.png" << 200 << QByteArray() << true;
+        QTest::newRow("cut-off picture") << "{base}/x.png" << 200 << png.left(png.size() / 2) << true;
+        QTest::newRow("file address") << "file:///etc/hostname" << 200 << png << false;
+        QTest::newRow("ftp address") << "ftp://127.0.0.1/x.png" << 200 << png << false;
+        QTest::newRow("no scheme") << "x.png" << 200 << png << false;
+        QTest::newRow("empty") << "" << 200 << png << false;
+    }
+    void noPicture()
+    {
+        QFETCH(QString, address);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, reachesServer);
+        ScriptServer server;
+        server.script("GET", QStringLiteral("/x.png"), pngReply(body, status));
+        const QUrl url(address.replace(QStringLiteral("{base}"), server.baseUrl().toString()));
+
+        QVERIFY(loadNow(url).isNull());
+        QVERIFY(NetworkImageLoader::instance().cached(url).isNull());
+        QCOMPARE(server.requestsTo(QStringLiteral("/x.png")).isEmpty(), !reachesServer);
+        // Nothing is kept, so a later load asks again.
+        QVERIFY(!QFile::exists(NetworkImageLoader::diskCachePath(url)));
+        if (reachesServer) {
+            QVERIFY(loadNow(url).isNull());
+            QCOMPARE(server.requestsTo(QStringLiteral("/x.png")).size(), 2);
+        }
+    }
+
+    void refusedConnectionGivesNoPicture()
+    {
+        quint16 port = 0;
+        {
+            ScriptServer gone;
+            port = gone.port();
+        }
+        QVERIFY(loadNow(QUrl(QStringLiteral("http://127.0.0.1:%1/x.png").arg(port))).isNull());
+    }
+};
+
+QTEST_MAIN(tst_NetworkImageLoader)
+#include "tst_NetworkImageLoader.moc"
