@@ -23,6 +23,12 @@ const QString kNotOpen = QStringLiteral("the store is not open");
 
 KeyValueStore *store() { return KeyValueStore::app(); }
 
+std::function<void()> &sessionClearedHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
 std::optional<QString> readText(const QString &key)
 {
     KeyValueStore *s = store();
@@ -153,9 +159,12 @@ std::optional<QDateTime> LocaleApi::getIptvExpiresAt()
 
 void LocaleApi::clearDeviceSession()
 {
-    KeyValueStore *s = store();
-    if (!s) return;
-    for (const QString &key : {kDeviceToken, kDeviceLabel, kDeviceAvatarUrl, kDevicePinEnabled, kOwnerName,
-                               kIptvExpiresAt, kUser})
-        s->remove(key);
+    if (KeyValueStore *s = store()) {
+        for (const QString &key : {kDeviceToken, kDeviceLabel, kDeviceAvatarUrl, kDevicePinEnabled, kOwnerName,
+                                   kIptvExpiresAt, kUser})
+            s->remove(key);
+    }
+    if (const std::function<void()> &hook = sessionClearedHook()) hook();
 }
+
+void LocaleApi::setSessionClearedHook(std::function<void()> hook) { sessionClearedHook() = std::move(hook); }

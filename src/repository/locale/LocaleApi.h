@@ -1,6 +1,7 @@
 #pragma once
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class DeviceIdentity;
@@ -26,4 +27,7 @@ public:
     static std::optional<UserModel> getUser();
 
     static void clearDeviceSession();
+    // Run at the end of every clearDeviceSession. The IPTV client's catalogue memo belongs to the
+    // session, but that client reads this store, so it is reached through this hook.
+    static void setSessionClearedHook(std::function<void()> hook);
 };
