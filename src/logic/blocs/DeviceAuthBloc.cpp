@@ -1,0 +1,55 @@
+#include "logic/blocs/DeviceAuthBloc.h"
+
+#include "repository/api/AuthApi.h"
+#include "repository/api/IpTvApi.h"
+#include "repository/locale/LocaleApi.h"
+#include "repository/models/DeviceIdentity.h"
+
+DeviceAuthBloc::DeviceAuthBloc(std::shared_ptr<DeviceApi> deviceApi, QObject *parent)
+    : Bloc(DeviceAuthInitial{}, parent), m_deviceApi(std::move(deviceApi))
+{
+    on<DeviceCheckSavedToken>([this](DeviceCheckSavedToken e) { return onCheckSavedToken(e); });
+    on<DevicePair>([this](DevicePair e) { return onPair(std::move(e)); });
+    // A cleared session must not leave the last account's catalogues for the next pairing.
+    LocaleApi::setSessionClearedHook(&IpTvApi::clearCatalogueMemo);
+}
+
+QCoro::Task<> DeviceAuthBloc::onCheckSavedToken(DeviceCheckSavedToken)
+{
+    emitState(DeviceAuthLoading{});
+    if (!LocaleApi::getDeviceToken()) {
+        emitState(DeviceAuthFailed{});
+        co_return;
+    }
+    std::shared_ptr<DeviceApi> api = m_deviceApi;
+    const std::optional<DeviceIdentity> identity = co_await api->fetchMyDevice();
+    if (identity) {
+        LocaleApi::saveDeviceIdentity(*identity);
+        co_await loginToIptv(*identity);
+    }
+    // A saved token alone counts as paired: without the backend the stored session stays in use.
+    emitState(DeviceAuthSuccess{});
+}
+
+QCoro::Task<> DeviceAuthBloc::onPair(DevicePair event)
+{
+    emitState(DeviceAuthLoading{});
+    std::shared_ptr<DeviceApi> api = m_deviceApi;
+    DeviceApi::PairResult result = co_await api->pairDevice(LocaleApi::getOrCreateDeviceIdentifier(), event.code);
+    if (!result.first) {
+        emitState(DeviceAuthFailed{result.second.value_or(QStringLiteral("pairing_code_invalid"))});
+        co_return;
+    }
+    const DeviceIdentity &identity = *result.first;
+    LocaleApi::saveDeviceToken(identity.deviceToken);
+    LocaleApi::saveDeviceIdentity(identity);
+    co_await loginToIptv(identity);
+    emitState(DeviceAuthSuccess{});
+}
+
+QCoro::Task<> DeviceAuthBloc::loginToIptv(DeviceIdentity identity)
+{
+    if (!identity.iptvUsername || !identity.iptvPassword || !identity.iptvServerUrl) co_return;
+    AuthApi auth;
+    co_await auth.registerUser(*identity.iptvUsername, *identity.iptvPassword, *identity.iptvServerUrl);
+}

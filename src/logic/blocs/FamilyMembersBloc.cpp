@@ -1,0 +1,22 @@
+#include "logic/blocs/FamilyMembersBloc.h"
+
+#include "repository/locale/LocaleApi.h"
+
+FamilyMembersBloc::FamilyMembersBloc(std::shared_ptr<DeviceApi> deviceApi, QObject *parent)
+    : Bloc(FamilyMembersInitial{}, parent), m_deviceApi(std::move(deviceApi))
+{
+    on<LoadFamilyMembers>([this](LoadFamilyMembers e) { return onLoad(e); });
+}
+
+QCoro::Task<> FamilyMembersBloc::onLoad(LoadFamilyMembers)
+{
+    emitState(FamilyMembersLoading{});
+    const std::optional<QString> token = LocaleApi::getDeviceToken();
+    if (!token) {
+        emitState(FamilyMembersFailed{QStringLiteral("invalid_credentials")});
+        co_return;
+    }
+    std::shared_ptr<DeviceApi> api = m_deviceApi;
+    QList<FamilyMember> members = co_await api->fetchFamilyMembers(*token);
+    emitState(FamilyMembersSuccess{std::move(members)});
+}
