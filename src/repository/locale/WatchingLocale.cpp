@@ -1,0 +1,94 @@
+#include "repository/locale/WatchingLocale.h"
+
+#include "platform/core/DebugLog.h"
+#include "platform/core/Protector.h"
+#include "repository/locale/StoredList.h"
+
+#include <exception>
+
+namespace {
+
+void save(const QList<WatchingModel> &entries, const QString &suffix, const QString &errorPrefix)
+{
+    try {
+        const JsonResult<std::optional<StoredList::Place>> place = StoredList::locate(suffix);
+        if (!place) {
+            debugLog(errorPrefix + place.error());
+            return;
+        }
+        if (!place.value()) return;
+        QList<nlohmann::ordered_json> values;
+        values.reserve(entries.size());
+        for (const WatchingModel &entry : entries) {
+            nlohmann::ordered_json value = entry.toJson();
+            QString error;
+            const QString sealed = Protector::protect(entry.stream, &error);
+            if (sealed.isEmpty()) {
+                // Never the address in clear: the list stays as it was stored.
+                debugLog(errorPrefix + QStringLiteral("the stream address cannot be protected: ") + error);
+                return;
+            }
+            value["stream"] = sealed.toStdString();
+            values.append(std::move(value));
+        }
+        StoredList::write(**place, StoredList::text(values));
+    } catch (const std::exception &e) {
+        debugLog(errorPrefix + QString::fromUtf8(e.what()));
+    }
+}
+
+QList<WatchingModel> load(const QString &suffix, const QString &errorPrefix)
+{
+    try {
+        const JsonResult<std::optional<StoredList::Place>> place = StoredList::locate(suffix);
+        if (!place) {
+            debugLog(errorPrefix + place.error());
+            return {};
+        }
+        if (!place.value()) return {};
+        JsonResult<QList<WatchingModel>> entries = StoredList::read<WatchingModel>(**place);
+        if (!entries) {
+            debugLog(errorPrefix + entries.error());
+            return {};
+        }
+        QList<WatchingModel> out = std::move(entries).value();
+        for (qsizetype i = 0; i < out.size(); ++i) {
+            WatchingModel &entry = out[i];
+            // An address found in clear (written before protection) is taken as it is.
+            if (!Protector::isProtected(entry.stream)) continue;
+            QString error;
+            const std::optional<QString> plain = Protector::unprotect(entry.stream, &error);
+            if (!plain) {
+                debugLog(errorPrefix + QStringLiteral("[%1].stream cannot be read: ").arg(i) + error);
+                return {};
+            }
+            entry.stream = *plain;
+        }
+        return out;
+    } catch (const std::exception &e) {
+        debugLog(errorPrefix + QString::fromUtf8(e.what()));
+        return {};
+    }
+}
+
+} // namespace
+
+void WatchingLocale::saveWatchingMovie(const QList<WatchingModel> &movies) const
+{
+    save(movies, QStringLiteral("-watch-movies"), QStringLiteral("Error: watch Movie: "));
+}
+
+void WatchingLocale::saveWatchSerie(const QList<WatchingModel> &series) const
+{
+    save(series, QStringLiteral("-watch-series"), QStringLiteral("Error: watch Series: "));
+}
+
+QList<WatchingModel> WatchingLocale::getWatchingMovies() const
+{
+    return load(QStringLiteral("-watch-movies"), QStringLiteral("Error: Getwatch Movie: "));
+}
+
+QList<WatchingModel> WatchingLocale::getWatchingSeries() const
+{
+    return load(QStringLiteral("-watch-series"), QStringLiteral("Error: Getwatch Series: "));
+}
