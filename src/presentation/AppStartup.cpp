@@ -3,6 +3,10 @@
 #include "platform/core/KeyValueStore.h"
 #include "presentation/MyApp.h"
 #include "presentation/theme/MyThemApp.h"
+#include "repository/api/DeviceApi.h"
+#include "repository/api/IpTvApi.h"
+#include "repository/locale/FavoriteLocale.h"
+#include "repository/locale/WatchingLocale.h"
 
 #include <QApplication>
 
@@ -21,7 +25,12 @@ QCoro::Task<MyApp *> run(bool show)
     MyThemApp::loadFonts();
     if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance())) MyThemApp::applyTo(*app);
 
-    auto *app = new MyApp(AppServices{});
+    AppServices services;
+    services.iptvApi = std::make_shared<IpTvApi>();
+    services.deviceApi = std::make_shared<DeviceApi>();
+    services.watchingLocale = std::make_shared<WatchingLocale>();
+    services.favoriteLocale = std::make_shared<FavoriteLocale>();
+    auto *app = new MyApp(std::move(services));
     app->resize(1280, 720);
     if (show) app->show();
     app->start();

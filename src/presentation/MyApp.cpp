@@ -2,8 +2,20 @@
 
 #include "helpers/Translator.h"
 #include "logic/HolderRegistry.h"
+#include "logic/OrientationRequest.h"
+#include "logic/blocs/AuthBloc.h"
+#include "logic/blocs/ChannelsBloc.h"
+#include "logic/blocs/DeviceAuthBloc.h"
+#include "logic/blocs/FamilyMemberEntryBloc.h"
+#include "logic/blocs/FamilyMembersBloc.h"
+#include "logic/blocs/LiveCatyBloc.h"
+#include "logic/blocs/MovieCatyBloc.h"
+#include "logic/blocs/SeriesCatyBloc.h"
+#include "logic/cubits/FavoritesCubit.h"
 #include "logic/cubits/ProfileCubit.h"
+#include "logic/cubits/SelectedChildCubit.h"
 #include "logic/cubits/SettingsCubit.h"
+#include "logic/cubits/WatchingCubit.h"
 #include "platform/core/ToastBus.h"
 #include "platform/ui/Navigator.h"
 #include "platform/ui/SystemInterface.h"
@@ -29,6 +41,7 @@ MyApp::MyApp(AppServices services, QWidget *parent)
 
     // (2) State holders, made at their first lookup.
     declareHolders();
+    OrientationRequest::setHandler(&changeDeviceOrient);
 
     // (3) Screen-relative sizes follow this window.
     Units::setWindow(this);
@@ -65,8 +78,20 @@ MyApp::~MyApp()
 void MyApp::declareHolders()
 {
     auto &r = *m_holders;
+    const AppServices &s = m_services;
+    r.declare<AuthBloc>([] { return std::make_unique<AuthBloc>(); });
+    r.declare<DeviceAuthBloc>([api = s.deviceApi] { return std::make_unique<DeviceAuthBloc>(api); });
+    r.declare<FamilyMembersBloc>([api = s.deviceApi] { return std::make_unique<FamilyMembersBloc>(api); });
+    r.declare<FamilyMemberEntryBloc>([api = s.deviceApi] { return std::make_unique<FamilyMemberEntryBloc>(api); });
+    r.declare<SelectedChildCubit>([] { return std::make_unique<SelectedChildCubit>(); });
+    r.declare<LiveCatyBloc>([api = s.iptvApi] { return std::make_unique<LiveCatyBloc>(api); });
+    r.declare<ChannelsBloc>([api = s.iptvApi] { return std::make_unique<ChannelsBloc>(api); });
+    r.declare<MovieCatyBloc>([api = s.iptvApi] { return std::make_unique<MovieCatyBloc>(api); });
+    r.declare<SeriesCatyBloc>([api = s.iptvApi] { return std::make_unique<SeriesCatyBloc>(api); });
     r.declare<SettingsCubit>([] { return std::make_unique<SettingsCubit>(); });
     r.declare<ProfileCubit>([] { return std::make_unique<ProfileCubit>(); });
+    r.declare<WatchingCubit>([l = s.watchingLocale] { return std::make_unique<WatchingCubit>(l); });
+    r.declare<FavoritesCubit>([l = s.favoriteLocale] { return std::make_unique<FavoritesCubit>(l); });
 }
 
 void MyApp::applyLocale()

@@ -3,12 +3,21 @@
 #include <QWidget>
 #include <memory>
 
+class DeviceApi;
+class FavoriteLocale;
 class HolderRegistry;
+class IpTvApi;
 class Navigator;
 class QTranslator;
+class WatchingLocale;
 
-// The long-lived services the entry point makes once and hands to the shell.
+// The long-lived services the entry point makes once and hands to the shell; the state holders
+// share them for the life of the process.
 struct AppServices {
+    std::shared_ptr<IpTvApi> iptvApi;
+    std::shared_ptr<DeviceApi> deviceApi;
+    std::shared_ptr<WatchingLocale> watchingLocale;
+    std::shared_ptr<FavoriteLocale> favoriteLocale;
 };
 
 // The root view: state holders, key mapping, theme, language and direction, and the navigator
