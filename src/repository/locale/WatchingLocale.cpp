@@ -21,6 +21,11 @@ void save(const QList<WatchingModel> &entries, const QString &suffix, const QStr
         values.reserve(entries.size());
         for (const WatchingModel &entry : entries) {
             nlohmann::ordered_json value = entry.toJson();
+            // An address that could not be read back stays empty: there is nothing secret to seal.
+            if (entry.stream.isEmpty()) {
+                values.append(std::move(value));
+                continue;
+            }
             QString error;
             const QString sealed = Protector::protect(entry.stream, &error);
             if (sealed.isEmpty()) {
@@ -59,8 +64,11 @@ QList<WatchingModel> load(const QString &suffix, const QString &errorPrefix)
             QString error;
             const std::optional<QString> plain = Protector::unprotect(entry.stream, &error);
             if (!plain) {
+                // One unreadable address (a store copied from another user account) must not wipe
+                // the list: that entry keeps its place with an empty address.
                 debugLog(errorPrefix + QStringLiteral("[%1].stream cannot be read: ").arg(i) + error);
-                return {};
+                entry.stream.clear();
+                continue;
             }
             entry.stream = *plain;
         }

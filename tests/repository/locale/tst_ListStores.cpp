@@ -95,7 +95,7 @@ private Q_SLOTS:
     void damagedListReadsEmpty();
     void streamIsStoredProtected();
     void plainStreamIsTakenAsItIs();
-    void foreignProtectedStreamFailsTheList();
+    void foreignProtectedStreamReadsAsEmptyAddress();
 };
 
 void tst_ListStores::listTextForm()
@@ -287,7 +287,7 @@ void tst_ListStores::plainStreamIsTakenAsItIs()
     QVERIFY(w.log.lines.isEmpty());
 }
 
-void tst_ListStores::foreignProtectedStreamFailsTheList()
+void tst_ListStores::foreignProtectedStreamReadsAsEmptyAddress()
 {
     World w;
     w.withUser();
@@ -308,10 +308,17 @@ void tst_ListStores::foreignProtectedStreamFailsTheList()
         return u;
     }()));
     w.favorites->write(QStringLiteral("kid1-watch-movies"), stored);
-    QVERIFY(w.watching.getWatchingMovies().isEmpty());
+    const QList<WatchingModel> read = w.watching.getWatchingMovies();
+    QCOMPARE(read.size(), 1);
+    QCOMPARE(read.first().streamId, QStringLiteral("7"));
+    QVERIFY(read.first().stream.isEmpty());
     QCOMPARE(w.log.lines.size(), 1);
     QVERIFY(w.log.lines.first().startsWith(QStringLiteral("Error: Getwatch Movie: ")));
     QVERIFY(!w.log.lines.first().contains(kPassword));
+
+    // Saved again, the entry keeps its place with no address.
+    w.watching.saveWatchingMovie(read);
+    QCOMPARE(w.watching.getWatchingMovies().size(), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_ListStores)
