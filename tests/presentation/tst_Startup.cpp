@@ -1,4 +1,18 @@
 #include "helpers/Translator.h"
+#include "logic/HolderRegistry.h"
+#include "logic/blocs/AuthBloc.h"
+#include "logic/blocs/ChannelsBloc.h"
+#include "logic/blocs/DeviceAuthBloc.h"
+#include "logic/blocs/FamilyMemberEntryBloc.h"
+#include "logic/blocs/FamilyMembersBloc.h"
+#include "logic/blocs/LiveCatyBloc.h"
+#include "logic/blocs/MovieCatyBloc.h"
+#include "logic/blocs/SeriesCatyBloc.h"
+#include "logic/cubits/FavoritesCubit.h"
+#include "logic/cubits/ProfileCubit.h"
+#include "logic/cubits/SelectedChildCubit.h"
+#include "logic/cubits/SettingsCubit.h"
+#include "logic/cubits/WatchingCubit.h"
 #include "platform/core/DebugLog.h"
 #include "platform/core/KeyValueStore.h"
 #include "platform/ui/Navigator.h"
@@ -41,6 +55,7 @@ private Q_SLOTS:
     void failingScreensKeepTheAppRunning();
     void activateKeysClickButtons();
     void toastsAndSystemBars();
+    void holdersInDeclarationOrderMadeLazily();
 
 private:
     QStringList m_log;
@@ -149,6 +164,21 @@ void tst_Startup::toastsAndSystemBars()
     // The toast outlives a page change.
     app->navigator()->replaceAllNamed(QStringLiteral("/tv"));
     QVERIFY(ToastHost::current(app.get()).has_value());
+}
+
+void tst_Startup::holdersInDeclarationOrderMadeLazily()
+{
+    TempStore store;
+    std::unique_ptr<MyApp> app(startApp());
+    const std::vector<std::type_index> expected{
+        typeid(AuthBloc),       typeid(DeviceAuthBloc), typeid(FamilyMembersBloc), typeid(FamilyMemberEntryBloc),
+        typeid(SelectedChildCubit), typeid(LiveCatyBloc), typeid(ChannelsBloc),  typeid(MovieCatyBloc),
+        typeid(SeriesCatyBloc), typeid(SettingsCubit),  typeid(ProfileCubit),      typeid(WatchingCubit),
+        typeid(FavoritesCubit)};
+    QVERIFY(app->holders().declared() == expected);
+    QVERIFY(!app->holders().isCreated<LiveCatyBloc>());
+    QVERIFY(holder<LiveCatyBloc>());
+    QVERIFY(app->holders().isCreated<LiveCatyBloc>());
 }
 
 int main(int argc, char **argv)

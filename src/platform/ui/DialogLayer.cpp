@@ -123,6 +123,8 @@ void DialogLayer::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::BackButton) closeTop(true);
     else if (!m_entries.empty() && m_entries.back().options.barrierDismissible) closeTop(false);
+    // A tap on the barrier must not leave the remote's keys with the layer instead of the dialog.
+    if (QWidget *t = top()) t->setFocus(Qt::PopupFocusReason);
     event->accept();
 }
 

@@ -1,5 +1,7 @@
 #include "presentation/theme/MyThemApp.h"
 
+#include "platform/ui/Resources.h"
+
 #include "platform/ui/Units.h"
 
 #include <QApplication>
@@ -40,6 +42,8 @@ QString orDefault(const QString &loaded, const char *fallback)
 
 bool MyThemApp::loadFonts()
 {
+    // Pictures and sounds are registered with the fonts, once, before any view needs them.
+    Resources::ensureRegistered();
     LoadedFamilies &f = families();
     if (!f.done) {
         f.done = true;

@@ -12,6 +12,8 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QHash>
+#include "platform/ui/Resources.h"
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -20,8 +22,6 @@
 #include <QSvgRenderer>
 #include <QVBoxLayout>
 
-// The pictures are built into the UI library, a static one, so they are registered on first use.
-static void registerAssets() { Q_INIT_RESOURCE(assets); }
 
 namespace {
 constexpr int kInsetX = 32;      // free space left and right of the card in the window
@@ -59,8 +59,7 @@ QPixmap tintedSvg(const QString &path, const QSize &size, const QColor &tint, qr
 // The warning toast's badge at dialog size: the speech bubble with the failure mark on its body.
 QPixmap badgePixmap(Qt::LayoutDirection direction, qreal ratio)
 {
-    static const bool registered = (registerAssets(), true);
-    Q_UNUSED(registered);
+    Resources::ensureRegistered();
     const int width = qRound(kBadgeHeight * kBubbleAspect);
     const QSize size(width, kBadgeHeight);
     QPixmap bubble = tintedSvg(QStringLiteral(":/assets/images/dialog_badge_bubble.svg"), size,
