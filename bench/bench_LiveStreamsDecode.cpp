@@ -1,0 +1,241 @@
+// A whole live catalogue as a large IPTV server sends it: 50,000 channels (about 17 MB) in one
+// get_live_streams reply, served from loopback. Measured: decode + cap at 5000 + sort by name,
+// as the whole-catalogue load does it, on one core; and the same steps with QJsonDocument as a
+// reference. Target: at most 60 ms, and a peak of extra memory at most twice the body.
+#include "platform/core/HttpClient.h"
+#include "repository/api/IpTvApi.h"
+#include "repository/api/IptvListDecoder.h"
+#include "repository/locale/LocaleApi.h"
+#include "repository/models/ChannelLive.h"
+#include "repository/models/UserModel.h"
+#include "support/ScriptServer.h"
+#include "support/TempStore.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <malloc.h>
+#include <qcoro/qcorotask.h>
+#include <sched.h>
+#include <string>
+#include <chrono>
+
+namespace {
+
+constexpr int kChannels = 50000;
+
+QByteArray generateReply()
+{
+    QRandomGenerator random(20240501);
+    QByteArray body;
+    body.reserve(18 * 1024 * 1024);
+    body += '[';
+    const char *words[] = {"News", "Kids", "Sport", "Movies", "Cartoon", "Music", "Nature", "Science"};
+    for (int i = 0; i < kChannels; ++i) {
+        if (i)
+            body += ',';
+        const quint32 r = random.generate();
+        // Some names Arabic, mixed case elsewhere, in no order: the sort has real work to do.
+        const QByteArray name = (r % 5 == 0) ? QByteArray("قناة ") + QByteArray::number(r % 100000)
+                                             : QByteArray(words[r % 8]) + ' ' + QByteArray::number(r % 100000) + " HD";
+        body += "{\"num\":" + QByteArray::number(i + 1) + ",\"name\":\"" + name
+              + "\",\"stream_type\":\"live\",\"stream_id\":" + QByteArray::number(100000 + i)
+              + ",\"stream_icon\":\"http://logos.iptv-provider.example.com/images/channels/"
+              + QByteArray::number(100000 + i) + ".png\",\"epg_channel_id\":\"channel" + QByteArray::number(i)
+              + ".provider.example\",\"added\":\"" + QByteArray::number(1600000000 + i)
+              + "\",\"is_adult\":\"0\",\"category_id\":\"" + QByteArray::number(r % 120)
+              + "\",\"custom_sid\":\"\",\"tv_archive\":0,\"direct_source\":\"\",\"tv_archive_duration\":0}";
+    }
+    body += ']';
+    return body;
+}
+
+long statusKb(const char *key)
+{
+    std::ifstream f("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(key) + ":";
+    while (std::getline(f, line))
+        if (line.rfind(prefix, 0) == 0)
+            return std::stol(line.substr(prefix.size()));
+    return -1;
+}
+
+// The peak resident memory above the level before `work`, in bytes. The kernel's peak mark is
+// reset first, and freed heap handed back, so nothing left over from earlier work hides a cost.
+double peakExtraBytes(const std::function<void()> &work)
+{
+    malloc_trim(0);
+    {
+        std::ofstream clear("/proc/self/clear_refs");
+        clear << "5";
+    }
+    const long before = statusKb("VmRSS");
+    work();
+    return double(statusKb("VmHWM") - before) * 1024.0;
+}
+
+QString textOf(const QJsonValue &v)
+{
+    switch (v.type()) {
+    case QJsonValue::String: return v.toString();
+    case QJsonValue::Double: return QString::number(v.toDouble(), 'g', 17);
+    case QJsonValue::Bool: return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    default: return QStringLiteral("null");
+    }
+}
+
+// The reference: the same steps over Qt's own JSON classes.
+QList<ChannelLive> decodeWithQJson(const QByteArray &body)
+{
+    const QJsonArray all = QJsonDocument::fromJson(body).array();
+    QList<ChannelLive> out;
+    out.reserve(IpTvApi::kCatalogueCap);
+    for (qsizetype i = 0; i < all.size() && i < IpTvApi::kCatalogueCap; ++i) {
+        const QJsonObject o = all.at(i).toObject();
+        ChannelLive c;
+        c.num = textOf(o.value(QLatin1String("num")));
+        c.name = textOf(o.value(QLatin1String("name")));
+        c.streamType = textOf(o.value(QLatin1String("stream_type")));
+        c.streamId = textOf(o.value(QLatin1String("stream_id")));
+        c.streamIcon = textOf(o.value(QLatin1String("stream_icon")));
+        c.epgChannelId = textOf(o.value(QLatin1String("epg_channel_id")));
+        c.added = textOf(o.value(QLatin1String("added")));
+        c.isAdult = textOf(o.value(QLatin1String("is_adult")));
+        c.categoryId = textOf(o.value(QLatin1String("category_id")));
+        c.customSid = textOf(o.value(QLatin1String("custom_sid")));
+        c.tvArchive = textOf(o.value(QLatin1String("tv_archive")));
+        c.directSource = textOf(o.value(QLatin1String("direct_source")));
+        c.tvArchiveDuration = textOf(o.value(QLatin1String("tv_archive_duration")));
+        out.append(std::move(c));
+    }
+    IptvListDecoder::sortByName(out);
+    return out;
+}
+
+QByteArray g_body;
+
+void BM_DecodeCapSort(benchmark::State &state)
+{
+    for (auto _ : state) {
+        DecodedList<ChannelLive> decoded = IptvListDecoder::decode<ChannelLive>(g_body, IpTvApi::kCatalogueCap);
+        if (!decoded.ok() || decoded.items.size() != IpTvApi::kCatalogueCap)
+            state.SkipWithError("decoding failed");
+        benchmark::DoNotOptimize(decoded.items.data());
+    }
+    state.SetBytesProcessed(state.iterations() * g_body.size());
+}
+
+void BM_QJsonDocumentReference(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QList<ChannelLive> items = decodeWithQJson(g_body);
+        if (items.size() != IpTvApi::kCatalogueCap)
+            state.SkipWithError("decoding failed");
+        benchmark::DoNotOptimize(items.data());
+    }
+    state.SetBytesProcessed(state.iterations() * g_body.size());
+}
+
+// The whole road for comparison: request over loopback, decode off the UI thread, memo cleared.
+void BM_WholeCatalogueOverLoopback(benchmark::State &state)
+{
+    for (auto _ : state) {
+        IpTvApi::clearCatalogueMemo();
+        const QList<ChannelLive> items = QCoro::waitFor(IpTvApi().getAllLiveChannels());
+        if (items.size() != IpTvApi::kCatalogueCap)
+            state.SkipWithError("load failed");
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Large blocks always returned on free, so the memory marks below see what each road
+    // really touches.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+
+    QCoreApplication app(argc, argv);
+    TempStore temp;
+    temp.awaitOpen();
+    ScriptServer server;
+    // With a charset the test server leaves the body uncompressed, as a plain catalogue server
+    // would send it (it compresses bare "application/json" when asked, which is not measured here).
+    ScriptReply catalogue = ScriptReply::json(generateReply());
+    catalogue.contentType = "application/json; charset=utf-8";
+    server.setDefaultReply(catalogue);
+    UserModel user;
+    user.userInfo = UserInfo();
+    user.userInfo->username = QStringLiteral("bench");
+    user.userInfo->password = QStringLiteral("bench");
+    user.serverInfo = ServerInfo();
+    user.serverInfo->serverUrl = server.baseUrl().toString();
+    LocaleApi::saveUser(user);
+
+    // The body as the client receives it from loopback.
+    HttpRequest request;
+    request.url = HttpClient::withQuery(QUrl(server.baseUrl().toString() + QStringLiteral("/player_api.php")),
+                                        {{QStringLiteral("action"), QStringLiteral("get_live_streams")}});
+    const HttpResponse reply = QCoro::waitFor(HttpClient::send(request));
+    if (reply.status != 200) {
+        std::fprintf(stderr, "no reply from the loopback server: %s\n", qPrintable(reply.errorText()));
+        return 1;
+    }
+    g_body = reply.body;
+    // The measured steps run on one core: this thread is pinned once the server and the
+    // client's own threads are running elsewhere.
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(sched_getcpu(), &one);
+    sched_setaffinity(0, sizeof one, &one);
+    IptvListDecoder::reservePadding(g_body);
+    const double bodyBytes = double(g_body.size());
+
+    // The first decode of the process meets only fresh memory, as a whole-catalogue load does
+    // once per process: its time includes the first-touch page faults.
+    double coldMs = 0;
+    const double simdPeak = peakExtraBytes([&coldMs] {
+        const auto start = std::chrono::steady_clock::now();
+        DecodedList<ChannelLive> d = IptvListDecoder::decode<ChannelLive>(g_body, IpTvApi::kCatalogueCap);
+        coldMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        benchmark::DoNotOptimize(d.items.data());
+    });
+    const double qjsonPeak = peakExtraBytes([] {
+        QList<ChannelLive> items = decodeWithQJson(g_body);
+        benchmark::DoNotOptimize(items.data());
+    });
+    std::printf("body: %d channels, %.1f MB\n", kChannels, bodyBytes / 1e6);
+    std::printf("first decode + cap + sort of the process (fresh memory): %.1f ms\n", coldMs);
+    std::printf("peak extra memory, decode + cap + sort: %.1f MB (%.2f x body; target <= 2.00)\n", simdPeak / 1e6,
+                simdPeak / bodyBytes);
+    std::printf("peak extra memory, QJsonDocument reference: %.1f MB (%.2f x body)\n", qjsonPeak / 1e6,
+                qjsonPeak / bodyBytes);
+    std::fflush(stdout);
+
+    // From here on freed memory stays with the process, as in a long-running application, so
+    // the steady runs measure the work rather than the kernel's page faults (the first decode
+    // above shows that cost).
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+
+    benchmark::RegisterBenchmark("decode+cap5000+sort (target <= 60 ms)", BM_DecodeCapSort)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("reference: QJsonDocument, same steps", BM_QJsonDocumentReference)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("info: getAllLiveChannels over loopback", BM_WholeCatalogueOverLoopback)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,67 @@
+#include "repository/api/AuthApi.h"
+
+#include "platform/core/DebugLog.h"
+#include "platform/core/HttpClient.h"
+#include "repository/api/IpTvApi.h"
+#include "repository/locale/LocaleApi.h"
+#include "repository/models/JsonReaders.h"
+
+namespace {
+
+bool isWebAddress(const QString &address)
+{
+    const QUrl url(address);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty()
+        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+QCoro::Task<std::optional<UserModel>> registerUserImpl(QString username, QString password, QString serverAddress)
+{
+    const QString errorPrefix = QStringLiteral("Error: ");
+    DebugLog::addSecret(password);
+    HttpRequest request;
+    request.url = HttpClient::withQuery(QUrl(serverAddress + QStringLiteral("/player_api.php")),
+                                        {{QStringLiteral("username"), username}, {QStringLiteral("password"), password}});
+    const HttpResponse r = co_await HttpClient::send(std::move(request));
+    if (!r.isSuccess()) {
+        debugLog(errorPrefix + r.errorText());
+        co_return std::nullopt;
+    }
+    if (r.status != 200)
+        co_return std::nullopt;
+    JsonResult<UserModel> user = JsonReaders::parseDocument(r.body, [&serverAddress](JsonReaders::Element root) {
+        if (!root.is_object())
+            return JsonResult<UserModel>::failure(QStringLiteral("expected an object, found ")
+                                                  + JsonReaders::typeName(root));
+        return UserModel::fromJson(root, serverAddress);
+    });
+    if (!user) {
+        debugLog(errorPrefix + user.error());
+        co_return std::nullopt;
+    }
+    // The reply names the address of every later request and stream: only a web address is
+    // taken from it, anything else keeps the address this login was made to.
+    if (user->serverInfo && !isWebAddress(user->serverInfo->serverUrl))
+        user->serverInfo->serverUrl = serverAddress;
+    if (user->userInfo)
+        DebugLog::addSecret(user->userInfo->password);
+
+    // A catalogue belongs to one account: another user or server must not see the last one's.
+    const std::optional<UserModel> before = LocaleApi::getUser();
+    const auto account = [](const std::optional<UserModel> &u) {
+        return std::make_pair(u && u->serverInfo ? std::optional<QString>(u->serverInfo->serverUrl) : std::nullopt,
+                              u && u->userInfo ? std::optional<QString>(u->userInfo->username) : std::nullopt);
+    };
+    if (!before || account(before) != account(user.value()))
+        IpTvApi::clearCatalogueMemo();
+    LocaleApi::saveUser(*user);
+    co_return std::move(user).toOptional();
+}
+
+} // namespace
+
+QCoro::Task<std::optional<UserModel>> AuthApi::registerUser(QString username, QString password, QString serverAddress)
+{
+    return registerUserImpl(std::move(username), std::move(password), std::move(serverAddress));
+}

@@ -1,0 +1,222 @@
+#include "repository/api/DeviceApi.h"
+
+#include "platform/core/DebugLog.h"
+#include "repository/api/BackendClient.h"
+#include "repository/locale/LocaleApi.h"
+#include "repository/models/JsonReaders.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+const QString kDeviceName = QStringLiteral("Ruvo WIN App");
+
+// The credentials in a reply reach the log's redaction list before anything else can print them.
+void registerSecrets(const DeviceIdentity &identity)
+{
+    DebugLog::addSecret(identity.deviceToken);
+    if (identity.iptvPassword)
+        DebugLog::addSecret(*identity.iptvPassword);
+}
+
+// Statuses of 500 and more, and transport failures, are failures even where refusals are read.
+bool isRefusal(const HttpResponse &r) { return r.ok() && r.status < 500; }
+
+QCoro::Task<DeviceApi::PairResult> pairDeviceImpl(QString deviceIdentifier, QString pairingCode)
+{
+    constexpr const char *op = "DeviceApi.pairDevice";
+    nlohmann::ordered_json body = nlohmann::ordered_json::object();
+    body["pairing_code"] = pairingCode.toStdString();
+    body["device_name"] = kDeviceName.toStdString();
+    body["device_identifier"] = deviceIdentifier.toStdString();
+
+    BackendClient::Call call;
+    call.method = "POST";
+    call.path = QStringLiteral("/devices/pair");
+    call.jsonBody = BackendClient::jsonText(body);
+    const HttpResponse r = co_await BackendClient::send(std::move(call));
+    if (!isRefusal(r)) {
+        BackendClient::logFailure(op, r.errorText());
+        co_return DeviceApi::PairResult{};
+    }
+    if (r.status == 200 || r.status == 201) {
+        JsonResult<DeviceIdentity> identity = JsonReaders::parseObject<DeviceIdentity>(r.body);
+        if (!identity) {
+            BackendClient::logFailure(op, identity.error());
+            co_return DeviceApi::PairResult{};
+        }
+        registerSecrets(*identity);
+        co_return DeviceApi::PairResult{std::move(identity).value(), std::nullopt};
+    }
+    std::optional<QString> message;
+    QString error;
+    if (!BackendClient::refusalMessage(r.body, &message, &error)) {
+        BackendClient::logFailure(op, error);
+        co_return DeviceApi::PairResult{};
+    }
+    co_return DeviceApi::PairResult{std::nullopt, message};
+}
+
+QCoro::Task<std::optional<DeviceIdentity>> fetchMyDeviceImpl()
+{
+    constexpr const char *op = "DeviceApi.fetchMyDevice";
+    const std::optional<QString> token = LocaleApi::getDeviceToken();
+    if (!token)
+        co_return std::nullopt;
+    BackendClient::Call call;
+    call.path = QStringLiteral("/devices/me");
+    call.token = token;
+    const HttpResponse r = co_await BackendClient::send(std::move(call));
+    if (!r.isSuccess()) {
+        BackendClient::logFailure(op, r.errorText());
+        co_return std::nullopt;
+    }
+    if (r.status != 200)
+        co_return std::nullopt;
+    JsonResult<DeviceIdentity> identity = JsonReaders::parseObject<DeviceIdentity>(r.body);
+    if (!identity) {
+        BackendClient::logFailure(op, identity.error());
+        co_return std::nullopt;
+    }
+    registerSecrets(*identity);
+    co_return std::move(identity).toOptional();
+}
+
+QCoro::Task<QList<FamilyMember>> fetchFamilyMembersImpl(QString deviceToken)
+{
+    constexpr const char *op = "DeviceApi.fetchFamilyMembers";
+    BackendClient::Call call;
+    call.path = QStringLiteral("/family-members");
+    call.token = deviceToken;
+    const HttpResponse r = co_await BackendClient::send(std::move(call));
+    if (!r.isSuccess()) {
+        BackendClient::logFailure(op, r.errorText());
+        co_return QList<FamilyMember>{};
+    }
+    if (r.status != 200)
+        co_return QList<FamilyMember>{};
+    JsonResult<QList<FamilyMember>> members = JsonReaders::parseDocument(r.body, [](JsonReaders::Element root) {
+        return JsonReaders::guard<QList<FamilyMember>>([&] {
+            const JsonReaders::Fields fields(root);
+            // Read for its type only: nothing here acts on it.
+            (void)fields.flag("auto_launch_on_tv_start", false);
+            const std::optional<JsonReaders::Element> list = fields.find("family_members");
+            if (!list)
+                JsonReaders::fail(QStringLiteral("family_members: missing"));
+            return JsonReaders::readRecords<FamilyMember>(*list, QStringLiteral("family_members"));
+        });
+    });
+    if (!members) {
+        BackendClient::logFailure(op, members.error());
+        co_return QList<FamilyMember>{};
+    }
+    co_return std::move(members).value();
+}
+
+QCoro::Task<DeviceApi::EnterResult> enterFamilyMemberImpl(QString deviceToken, qint64 memberId,
+                                                          std::optional<QString> pin)
+{
+    constexpr const char *op = "DeviceApi.enterFamilyMember";
+    nlohmann::ordered_json body = nlohmann::ordered_json::object();
+    if (pin)
+        body["pin"] = pin->toStdString();
+    BackendClient::Call call;
+    call.method = "POST";
+    call.path = QStringLiteral("/family-members/%1/enter").arg(memberId);
+    call.token = deviceToken;
+    call.jsonBody = BackendClient::jsonText(body);
+    const HttpResponse r = co_await BackendClient::send(std::move(call));
+    if (!isRefusal(r)) {
+        BackendClient::logFailure(op, r.errorText());
+        co_return DeviceApi::EnterResult{};
+    }
+    if (r.status == 200) {
+        JsonResult<FamilyMember> member = JsonReaders::parseDocument(r.body, [](JsonReaders::Element root) {
+            return JsonReaders::guard<FamilyMember>([&] {
+                const std::optional<JsonReaders::Element> value = JsonReaders::Fields(root).find("family_member");
+                if (!value)
+                    JsonReaders::fail(QStringLiteral("family_member: missing"));
+                return JsonReaders::readRecord<FamilyMember>(*value, QStringLiteral("family_member"));
+            });
+        });
+        if (!member) {
+            BackendClient::logFailure(op, member.error());
+            co_return DeviceApi::EnterResult{};
+        }
+        co_return DeviceApi::EnterResult{std::move(member).value(), std::nullopt};
+    }
+    std::optional<QString> message;
+    QString error;
+    if (!BackendClient::refusalMessage(r.body, &message, &error)) {
+        BackendClient::logFailure(op, error);
+        co_return DeviceApi::EnterResult{};
+    }
+    co_return DeviceApi::EnterResult{std::nullopt, message};
+}
+
+QCoro::Task<bool> deactivateDeviceImpl()
+{
+    const std::optional<QString> token = LocaleApi::getDeviceToken();
+    if (!token)
+        co_return false;
+    BackendClient::Call call;
+    call.method = "POST";
+    call.path = QStringLiteral("/devices/deactivate");
+    call.token = token;
+    const HttpResponse r = co_await BackendClient::send(std::move(call));
+    if (!r.isSuccess()) {
+        BackendClient::logFailure("DeviceApi.deactivateDevice", r.errorText());
+        co_return false;
+    }
+    co_return r.status == 200;
+}
+
+QCoro::Task<std::optional<QString>> fetchAuthBackgroundImpl()
+{
+    constexpr const char *op = "DeviceApi.fetchAuthBackground";
+    BackendClient::Call call;
+    call.path = QStringLiteral("/auth-background");
+    call.acceptLanguage = false;
+    const HttpResponse r = co_await BackendClient::send(std::move(call));
+    if (!r.isSuccess()) {
+        BackendClient::logFailure(op, r.errorText());
+        co_return std::nullopt;
+    }
+    if (r.status != 200)
+        co_return std::nullopt;
+    JsonResult<std::optional<QString>> url = JsonReaders::parseDocument(r.body, [](JsonReaders::Element root) {
+        return JsonReaders::guard<std::optional<QString>>(
+            [&] { return JsonReaders::Fields(root).stringOrNull("image_url"); });
+    });
+    if (!url) {
+        BackendClient::logFailure(op, url.error());
+        co_return std::nullopt;
+    }
+    co_return std::move(url).value();
+}
+
+} // namespace
+
+// The member functions hand over to free coroutines: callers may drop the client while a
+// request is still running.
+QCoro::Task<DeviceApi::PairResult> DeviceApi::pairDevice(QString deviceIdentifier, QString pairingCode)
+{
+    return pairDeviceImpl(std::move(deviceIdentifier), std::move(pairingCode));
+}
+
+QCoro::Task<std::optional<DeviceIdentity>> DeviceApi::fetchMyDevice() { return fetchMyDeviceImpl(); }
+
+QCoro::Task<QList<FamilyMember>> DeviceApi::fetchFamilyMembers(QString deviceToken)
+{
+    return fetchFamilyMembersImpl(std::move(deviceToken));
+}
+
+QCoro::Task<DeviceApi::EnterResult> DeviceApi::enterFamilyMember(QString deviceToken, qint64 memberId,
+                                                                 std::optional<QString> pin)
+{
+    return enterFamilyMemberImpl(std::move(deviceToken), memberId, std::move(pin));
+}
+
+QCoro::Task<bool> DeviceApi::deactivateDevice() { return deactivateDeviceImpl(); }
+
+QCoro::Task<std::optional<QString>> DeviceApi::fetchAuthBackground() { return fetchAuthBackgroundImpl(); }

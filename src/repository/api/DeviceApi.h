@@ -1,0 +1,29 @@
+#pragma once
+#include "repository/models/DeviceIdentity.h"
+#include "repository/models/FamilyMember.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <utility>
+
+// The backend's device and family calls. Holds no state: any number of instances behave the
+// same. Every operation catches its failures, writes one debug-log line and returns its failure
+// value; nothing is thrown.
+class DeviceApi final {
+public:
+    // The identity, or none with the backend's refusal message (or none).
+    using PairResult = std::pair<std::optional<DeviceIdentity>, std::optional<QString>>;
+    using EnterResult = std::pair<std::optional<FamilyMember>, std::optional<QString>>;
+
+    // The device name sent is always "Ruvo WIN App".
+    QCoro::Task<PairResult> pairDevice(QString deviceIdentifier, QString pairingCode);
+    QCoro::Task<std::optional<DeviceIdentity>> fetchMyDevice();
+    // The caller has checked that a token is stored and passes it.
+    QCoro::Task<QList<FamilyMember>> fetchFamilyMembers(QString deviceToken);
+    QCoro::Task<EnterResult> enterFamilyMember(QString deviceToken, qint64 memberId, std::optional<QString> pin);
+    QCoro::Task<bool> deactivateDevice();
+    // The pairing and lock screens' background picture address.
+    QCoro::Task<std::optional<QString>> fetchAuthBackground();
+};

@@ -1,0 +1,218 @@
+#include "repository/api/IptvListDecoder.h"
+
+#include "repository/models/CategoryModel.h"
+#include "repository/models/ChannelLive.h"
+#include "repository/models/ChannelMovie.h"
+#include "repository/models/ChannelSerie.h"
+#include "repository/models/JsonReaders.h"
+
+#include <algorithm>
+#include <functional>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+using Read = std::function<QString(JsonReaders::Element)>;
+
+QString notJson(simdjson::error_code error)
+{
+    return QStringLiteral("not JSON: ") + QString::fromUtf8(simdjson::error_message(error));
+}
+
+QString ondemandTypeName(simdjson::ondemand::json_type type)
+{
+    switch (type) {
+    case simdjson::ondemand::json_type::array: return QStringLiteral("a list");
+    case simdjson::ondemand::json_type::object: return QStringLiteral("an object");
+    case simdjson::ondemand::json_type::number: return QStringLiteral("a number");
+    case simdjson::ondemand::json_type::string: return QStringLiteral("a string");
+    case simdjson::ondemand::json_type::boolean: return QStringLiteral("a boolean");
+    case simdjson::ondemand::json_type::null: return QStringLiteral("null");
+    }
+    return QStringLiteral("an unknown value");
+}
+
+// Walks the list once. The document index is built over the whole body, but no tree of it:
+// each element is cut out as its own small text and decoded alone, so memory stays near the
+// body's size however long the list is.
+QString scan(QByteArray &body, qsizetype limit, const Read &read, qsizetype *received)
+{
+    *received = -1;
+    if (body.size() > JsonReaders::maxBodyBytes)
+        return QStringLiteral("reply too large: %1 bytes").arg(body.size());
+    IptvListDecoder::reservePadding(body);
+    const simdjson::padded_string_view view(body.constData(), size_t(body.size()), size_t(body.capacity()));
+
+    // Kept per thread: fresh parser buffers cost more in first-touch page faults than the
+    // decoding itself. They are freed with the thread (pool threads end when idle).
+    thread_local simdjson::ondemand::parser parser;
+    thread_local simdjson::dom::parser elementParser;
+    simdjson::ondemand::document doc;
+    if (const auto error = parser.iterate(view).get(doc))
+        return notJson(error);
+    simdjson::ondemand::json_type rootType;
+    if (const auto error = doc.type().get(rootType))
+        return notJson(error);
+    if (rootType != simdjson::ondemand::json_type::array)
+        return QStringLiteral("expected a list, found ") + ondemandTypeName(rootType);
+    simdjson::ondemand::array array;
+    if (const auto error = doc.get_array().get(array))
+        return notJson(error);
+
+    qsizetype index = 0;
+    for (auto item : array) {
+        simdjson::ondemand::value value;
+        if (const auto error = item.get(value))
+            return notJson(error);
+        simdjson::ondemand::json_type type;
+        if (const auto error = value.type().get(type))
+            return notJson(error);
+        const bool wanted = limit < 0 || index < limit;
+        if (wanted && type != simdjson::ondemand::json_type::object)
+            return QStringLiteral("[%1]: expected an object, found ").arg(index) + ondemandTypeName(type);
+
+        std::string_view raw;
+        if (type == simdjson::ondemand::json_type::object) {
+            simdjson::ondemand::object object;
+            if (const auto error = value.get_object().get(object))
+                return notJson(error);
+            if (const auto error = object.raw_json().get(raw))
+                return notJson(error);
+        } else if (type == simdjson::ondemand::json_type::array) {
+            simdjson::ondemand::array inner;
+            if (const auto error = value.get_array().get(inner))
+                return notJson(error);
+            if (const auto error = inner.raw_json().get(raw))
+                return notJson(error);
+        } else {
+            raw = value.raw_json_token();
+        }
+        // The element's text lies inside the padded body, so the bytes after it are readable.
+        JsonReaders::Element element;
+        if (const auto error = elementParser.parse(raw.data(), raw.size(), false).get(element))
+            return notJson(error);
+        if (wanted) {
+            const QString failed = read(element);
+            if (!failed.isEmpty())
+                return QStringLiteral("[%1]: ").arg(index) + failed;
+        }
+        ++index;
+    }
+    const char *location = nullptr;
+    if (doc.current_location().get(location) != simdjson::OUT_OF_BOUNDS)
+        return QStringLiteral("not JSON: content after the list");
+    *received = index;
+    return QString();
+}
+
+QString sortName(const CategoryModel &c) { return c.categoryName; }
+QString sortName(const ChannelLive &c) { return c.name; }
+QString sortName(const ChannelMovie &c) { return c.name.value_or(QString()); }
+QString sortName(const ChannelSerie &c) { return c.name; }
+
+struct NameKey {
+    bool arabic = false;
+    QString lower;
+};
+
+NameKey nameKey(const QString &name)
+{
+    return NameKey{IptvListDecoder::startsArabic(name), name.toLower()};
+}
+
+int compareKeys(const NameKey &a, const NameKey &b)
+{
+    if (a.arabic != b.arabic)
+        return a.arabic ? -1 : 1;
+    // QString compares UTF-16 code units, the shorter first on a common prefix.
+    const int c = QString::compare(a.lower, b.lower, Qt::CaseSensitive);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+} // namespace
+
+void IptvListDecoder::reservePadding(QByteArray &body)
+{
+    // The decoder reads a little past the end; large buffers usually have that room already.
+    if (body.capacity() - body.size() < qsizetype(simdjson::SIMDJSON_PADDING))
+        body.reserve(body.size() + qsizetype(simdjson::SIMDJSON_PADDING));
+}
+
+bool IptvListDecoder::startsArabic(QStringView name)
+{
+    qsizetype i = 0;
+    while (i < name.size() && name.at(i).isSpace())
+        ++i;
+    if (i >= name.size())
+        return false;
+    char32_t cp = name.at(i).unicode();
+    if (name.at(i).isHighSurrogate() && i + 1 < name.size() && name.at(i + 1).isLowSurrogate())
+        cp = QChar::surrogateToUcs4(name.at(i), name.at(i + 1));
+    return (cp >= 0x0600 && cp <= 0x06FF) || (cp >= 0x0750 && cp <= 0x077F) || (cp >= 0xFB50 && cp <= 0xFDFF)
+        || (cp >= 0xFE70 && cp <= 0xFEFF);
+}
+
+int IptvListDecoder::compareNames(const QString &a, const QString &b)
+{
+    return compareKeys(nameKey(a), nameKey(b));
+}
+
+template <class T>
+void IptvListDecoder::sortByName(QList<T> &items)
+{
+    // Keys once per item rather than once per comparison: lower-casing dominates otherwise.
+    std::vector<NameKey> keys;
+    keys.reserve(size_t(items.size()));
+    for (const T &item : std::as_const(items))
+        keys.push_back(nameKey(sortName(item)));
+    std::vector<qsizetype> order(size_t(items.size()));
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::sort(order.begin(), order.end(),
+              [&keys](qsizetype a, qsizetype b) { return compareKeys(keys[size_t(a)], keys[size_t(b)]) < 0; });
+    QList<T> sorted;
+    sorted.reserve(items.size());
+    for (const qsizetype i : order)
+        sorted.append(std::move(items[i]));
+    items = std::move(sorted);
+}
+
+template <class T>
+DecodedList<T> IptvListDecoder::decode(QByteArray body, qsizetype limit, bool sortByNameToo)
+{
+    DecodedList<T> out;
+    try {
+        out.error = scan(
+            body, limit,
+            [&out](JsonReaders::Element element) -> QString {
+                JsonResult<T> record = T::fromJson(element);
+                if (!record)
+                    return record.error();
+                out.items.append(std::move(record).value());
+                return QString();
+            },
+            &out.received);
+        if (!out.ok()) {
+            out.items.clear();
+            return out;
+        }
+        if (sortByNameToo)
+            sortByName(out.items);
+    } catch (const std::bad_alloc &) {
+        out = DecodedList<T>{};
+        out.error = QStringLiteral("out of memory");
+    } catch (const std::exception &e) {
+        out = DecodedList<T>{};
+        out.error = QString::fromUtf8(e.what());
+    }
+    return out;
+}
+
+template DecodedList<CategoryModel> IptvListDecoder::decode<CategoryModel>(QByteArray, qsizetype, bool);
+template DecodedList<ChannelLive> IptvListDecoder::decode<ChannelLive>(QByteArray, qsizetype, bool);
+template DecodedList<ChannelMovie> IptvListDecoder::decode<ChannelMovie>(QByteArray, qsizetype, bool);
+template DecodedList<ChannelSerie> IptvListDecoder::decode<ChannelSerie>(QByteArray, qsizetype, bool);
+template void IptvListDecoder::sortByName<CategoryModel>(QList<CategoryModel> &);
+template void IptvListDecoder::sortByName<ChannelLive>(QList<ChannelLive> &);
+template void IptvListDecoder::sortByName<ChannelMovie>(QList<ChannelMovie> &);
+template void IptvListDecoder::sortByName<ChannelSerie>(QList<ChannelSerie> &);

@@ -1,0 +1,163 @@
+// The clients against the local stand-in service (tools/demo-service), started from here on a
+// free port: every operation must read the stand-in's sample data without a failure line.
+#include "platform/core/DebugLog.h"
+#include "platform/core/KeyValueStore.h"
+#include "repository/api/AuthApi.h"
+#include "repository/api/BackendClient.h"
+#include "repository/api/DeviceApi.h"
+#include "repository/api/IpTvApi.h"
+#include "repository/api/IptvSessionApi.h"
+#include "repository/api/TelegramApi.h"
+#include "repository/api/TmdbApi.h"
+#include "repository/api/UsageSessionApi.h"
+#include "repository/api/YoutubeChannelApi.h"
+#include "repository/locale/LocaleApi.h"
+#include "support/TempStore.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTest>
+#include <qcoro/qcorotask.h>
+
+namespace {
+
+class LogCapture final {
+public:
+    LogCapture() { DebugLog::setSink([this](const QString &line) { lines.append(line); }); }
+    ~LogCapture() { DebugLog::setSink({}); }
+    QStringList lines;
+};
+
+// The tool is built next to the tests: <build>/tools/demo-service/zelka-demo-service.
+QString demoBinary()
+{
+    return QFileInfo(QCoreApplication::applicationDirPath()
+                     + QStringLiteral("/../tools/demo-service/zelka-demo-service"))
+        .absoluteFilePath();
+}
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+} // namespace
+
+class tst_DemoService final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void everyOperationReads();
+
+private:
+    QProcess m_demo;
+    QUrl m_base;
+};
+
+void tst_DemoService::initTestCase()
+{
+    const QString binary = demoBinary();
+    if (!QFileInfo::exists(binary))
+        QSKIP(qPrintable(QStringLiteral("demo service not built (%1)").arg(binary)));
+    const quint16 port = freePort();
+    m_base = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
+    m_demo.setProcessChannelMode(QProcess::MergedChannels);
+    // Paired devices kept in memory only: nothing is written outside the test.
+    m_demo.start(binary, {QStringLiteral("--port"), QString::number(port), QStringLiteral("--state"), QString()});
+    QVERIFY2(m_demo.waitForStarted(5000), qPrintable(m_demo.errorString()));
+    QByteArray banner;
+    while (!banner.contains("ZELKA demo service on") && m_demo.waitForReadyRead(10000))
+        banner += m_demo.readAll();
+    QVERIFY2(banner.contains("ZELKA demo service on"), banner.constData());
+    BackendClient::setBaseUrl(m_base.toString());
+}
+
+void tst_DemoService::cleanupTestCase()
+{
+    BackendClient::restoreBaseUrl();
+    if (m_demo.state() != QProcess::NotRunning) {
+        m_demo.terminate();
+        if (!m_demo.waitForFinished(5000))
+            m_demo.kill();
+        m_demo.waitForFinished(2000);
+    }
+}
+
+void tst_DemoService::everyOperationReads()
+{
+    TempStore temp;
+    KeyValueStore *store = temp.awaitOpen();
+    store->write(QStringLiteral("language_code"), "en_US");
+    IpTvApi::clearCatalogueMemo();
+    LogCapture log;
+
+    // Backend: pairing, then everything the token opens.
+    DeviceApi device;
+    const DeviceApi::PairResult refused =
+        QCoro::waitFor(device.pairDevice(LocaleApi::getOrCreateDeviceIdentifier(), QStringLiteral("WRONG1")));
+    QVERIFY(!refused.first);
+    QVERIFY(refused.second && !refused.second->isEmpty());
+    const DeviceApi::PairResult paired =
+        QCoro::waitFor(device.pairDevice(LocaleApi::getOrCreateDeviceIdentifier(), QStringLiteral("ZELKA1")));
+    QVERIFY2(paired.first, qPrintable(log.lines.join(QLatin1Char('\n'))));
+    const DeviceIdentity identity = *paired.first;
+    QVERIFY(LocaleApi::saveDeviceToken(identity.deviceToken));
+    QVERIFY(identity.iptvUsername && identity.iptvPassword && identity.iptvServerUrl);
+
+    QVERIFY(QCoro::waitFor(device.fetchMyDevice()));
+    QVERIFY(QCoro::waitFor(device.fetchAuthBackground()));
+    const QList<FamilyMember> members = QCoro::waitFor(device.fetchFamilyMembers(identity.deviceToken));
+    QCOMPARE(members.size(), 2);
+    const DeviceApi::EnterResult wrongPin =
+        QCoro::waitFor(device.enterFamilyMember(identity.deviceToken, 12, QStringLiteral("9999")));
+    QVERIFY(!wrongPin.first && wrongPin.second);
+    const DeviceApi::EnterResult entered =
+        QCoro::waitFor(device.enterFamilyMember(identity.deviceToken, 12, QStringLiteral("1234")));
+    QVERIFY(entered.first);
+    QVERIFY(entered.first->youtubeChannels && !entered.first->youtubeChannels->isEmpty());
+    QVERIFY(!QCoro::waitFor(YoutubeChannelApi().fetchVideos(12, entered.first->youtubeChannels->first().youtubeId))
+                 .isEmpty());
+
+    QCOMPARE(QCoro::waitFor(IptvSessionApi().verifyPin(QStringLiteral("0000"))).first, true);
+    const IptvSessionApi::PinResult badPin = QCoro::waitFor(IptvSessionApi().verifyPin(QStringLiteral("1111")));
+    QVERIFY(!badPin.first && badPin.second);
+    QCoro::waitFor(IptvSessionApi().logWatchEvent(QStringLiteral("Owl School"), QStringLiteral("movie")));
+    QCoro::waitFor(UsageSessionApi().logSection(12, QStringLiteral("tv"), QStringLiteral("Live")));
+    QVERIFY(!QCoro::waitFor(TelegramApi().getPosts()).isEmpty());
+    QVERIFY(QCoro::waitFor(TmdbApi().getCredits(QStringLiteral("Owl School"), QStringLiteral("movie"), std::nullopt)));
+
+    // IPTV: the login with the credentials from pairing, then the catalogue.
+    QVERIFY(QCoro::waitFor(
+        AuthApi().registerUser(*identity.iptvUsername, *identity.iptvPassword, *identity.iptvServerUrl)));
+    IpTvApi iptv;
+    for (const char *action : {"get_live_categories", "get_vod_categories", "get_series_categories"})
+        QVERIFY2(!QCoro::waitFor(iptv.getCategories(QString::fromLatin1(action))).isEmpty(), action);
+    const QList<CategoryModel> liveCats = QCoro::waitFor(iptv.getCategories(QStringLiteral("get_live_categories")));
+    QVERIFY(!QCoro::waitFor(iptv.getLiveChannels(liveCats.first().categoryId)).isEmpty());
+    const QList<ChannelLive> live = QCoro::waitFor(iptv.getAllLiveChannels());
+    const QList<ChannelMovie> movies = QCoro::waitFor(iptv.getAllMovies());
+    const QList<ChannelSerie> series = QCoro::waitFor(iptv.getAllSeries());
+    QVERIFY(!live.isEmpty() && !movies.isEmpty() && !series.isEmpty());
+    QVERIFY(!QCoro::waitFor(iptv.getMovieChannels(movies.first().categoryId.value_or(QString()))).isEmpty());
+    QVERIFY(!QCoro::waitFor(iptv.getSeriesChannels(series.first().categoryId)).isEmpty());
+    QVERIFY(QCoro::waitFor(iptv.getMovieDetails(movies.first().streamId.value_or(QString()))));
+    QVERIFY(QCoro::waitFor(iptv.getSerieDetails(series.first().seriesId)));
+    QVERIFY(!QCoro::waitFor(iptv.getEPGbyStreamId(live.first().streamId)).isEmpty());
+
+    QVERIFY(QCoro::waitFor(device.deactivateDevice()));
+
+    for (const QString &line : std::as_const(log.lines)) {
+        QVERIFY2(!line.contains(QStringLiteral("error"), Qt::CaseInsensitive) && line != QStringLiteral("User is Null"),
+                 qPrintable(line));
+        QVERIFY2(!line.contains(*identity.iptvPassword), qPrintable(line));
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_DemoService)
+#include "tst_DemoService.moc"
