@@ -37,7 +37,9 @@ QCoro::Task<> DeviceAuthBloc::onPair(DevicePair event)
     std::shared_ptr<DeviceApi> api = m_deviceApi;
     DeviceApi::PairResult result = co_await api->pairDevice(LocaleApi::getOrCreateDeviceIdentifier(), event.code);
     if (!result.first) {
-        emitState(DeviceAuthFailed{result.second.value_or(QStringLiteral("pairing_code_invalid"))});
+        // No reply is not a wrong code: the user is told to check the connection instead.
+        const QString fallback = result.reached ? QStringLiteral("pairing_code_invalid") : QStringLiteral("network_error");
+        emitState(DeviceAuthFailed{result.second.value_or(fallback)});
         co_return;
     }
     const DeviceIdentity &identity = *result.first;

@@ -17,6 +17,11 @@ QCoro::Task<> FamilyMembersBloc::onLoad(LoadFamilyMembers)
         co_return;
     }
     std::shared_ptr<DeviceApi> api = m_deviceApi;
-    QList<FamilyMember> members = co_await api->fetchFamilyMembers(*token);
-    emitState(FamilyMembersSuccess{std::move(members)});
+    std::optional<QList<FamilyMember>> members = co_await api->loadFamilyMembers(*token);
+    // An unreachable backend is a failure the screen can name, not an empty family.
+    if (!members) {
+        emitState(FamilyMembersFailed{QStringLiteral("network_error")});
+        co_return;
+    }
+    emitState(FamilyMembersSuccess{std::move(*members)});
 }

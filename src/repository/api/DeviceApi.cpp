@@ -37,7 +37,7 @@ QCoro::Task<DeviceApi::PairResult> pairDeviceImpl(QString deviceIdentifier, QStr
     const HttpResponse r = co_await BackendClient::send(std::move(call));
     if (!isRefusal(r)) {
         BackendClient::logFailure(op, r.errorText());
-        co_return DeviceApi::PairResult{};
+        co_return DeviceApi::PairResult::unreachable();
     }
     if (r.status == 200 || r.status == 201) {
         JsonResult<DeviceIdentity> identity = JsonReaders::parseObject<DeviceIdentity>(r.body);
@@ -82,13 +82,17 @@ QCoro::Task<std::optional<DeviceIdentity>> fetchMyDeviceImpl()
     co_return std::move(identity).toOptional();
 }
 
-QCoro::Task<QList<FamilyMember>> fetchFamilyMembersImpl(QString deviceToken)
+QCoro::Task<std::optional<QList<FamilyMember>>> fetchFamilyMembersImpl(QString deviceToken)
 {
     constexpr const char *op = "DeviceApi.fetchFamilyMembers";
     BackendClient::Call call;
     call.path = QStringLiteral("/family-members");
     call.token = deviceToken;
     const HttpResponse r = co_await BackendClient::send(std::move(call));
+    if (!isRefusal(r)) {
+        BackendClient::logFailure(op, r.errorText());
+        co_return std::nullopt;
+    }
     if (!r.isSuccess()) {
         BackendClient::logFailure(op, r.errorText());
         co_return QList<FamilyMember>{};
@@ -206,9 +210,15 @@ QCoro::Task<DeviceApi::PairResult> DeviceApi::pairDevice(QString deviceIdentifie
 
 QCoro::Task<std::optional<DeviceIdentity>> DeviceApi::fetchMyDevice() { return fetchMyDeviceImpl(); }
 
-QCoro::Task<QList<FamilyMember>> DeviceApi::fetchFamilyMembers(QString deviceToken)
+QCoro::Task<std::optional<QList<FamilyMember>>> DeviceApi::loadFamilyMembers(QString deviceToken)
 {
     return fetchFamilyMembersImpl(std::move(deviceToken));
+}
+
+QCoro::Task<QList<FamilyMember>> DeviceApi::fetchFamilyMembers(QString deviceToken)
+{
+    std::optional<QList<FamilyMember>> members = co_await fetchFamilyMembersImpl(std::move(deviceToken));
+    co_return members.value_or(QList<FamilyMember>{});
 }
 
 QCoro::Task<DeviceApi::EnterResult> DeviceApi::enterFamilyMember(QString deviceToken, qint64 memberId,

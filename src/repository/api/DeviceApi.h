@@ -13,8 +13,23 @@
 // value; nothing is thrown.
 class DeviceApi final {
 public:
-    // The identity, or none with the backend's refusal message (or none).
-    using PairResult = std::pair<std::optional<DeviceIdentity>, std::optional<QString>>;
+    // The identity, or none with the backend's refusal message (or none). `reached` is false when
+    // the backend could not be reached (no reply, or a server error), so that is not taken for a
+    // refused code.
+    struct PairResult : std::pair<std::optional<DeviceIdentity>, std::optional<QString>> {
+        PairResult() = default;
+        PairResult(std::optional<DeviceIdentity> identity, std::optional<QString> message)
+            : pair(std::move(identity), std::move(message))
+        {
+        }
+        static PairResult unreachable()
+        {
+            PairResult r;
+            r.reached = false;
+            return r;
+        }
+        bool reached = true;
+    };
     using EnterResult = std::pair<std::optional<FamilyMember>, std::optional<QString>>;
 
     // The device name sent is always "Ruvo WIN App".
@@ -22,6 +37,8 @@ public:
     QCoro::Task<std::optional<DeviceIdentity>> fetchMyDevice();
     // The caller has checked that a token is stored and passes it.
     QCoro::Task<QList<FamilyMember>> fetchFamilyMembers(QString deviceToken);
+    // The same, with none when the backend could not be reached (no reply, or a server error).
+    QCoro::Task<std::optional<QList<FamilyMember>>> loadFamilyMembers(QString deviceToken);
     QCoro::Task<EnterResult> enterFamilyMember(QString deviceToken, qint64 memberId, std::optional<QString> pin);
     QCoro::Task<bool> deactivateDevice();
     // The pairing and lock screens' background picture address.

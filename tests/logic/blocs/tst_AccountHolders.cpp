@@ -261,6 +261,8 @@ void tst_AccountHolders::pairing_data()
     QTest::newRow("refused without a message") << 422 << QByteArray("{}") << "failed:pairing_code_invalid";
     QTest::newRow("refused with a null message") << 400 << QByteArray(R"({"message":null})")
                                                  << "failed:pairing_code_invalid";
+    QTest::newRow("server error") << 500 << QByteArray("oops") << "failed:network_error";
+    QTest::newRow("backend unreachable") << 0 << QByteArray() << "failed:network_error";
 }
 
 void tst_AccountHolders::pairing()
@@ -273,6 +275,7 @@ void tst_AccountHolders::pairing()
     body.replace("IDENTITY", identityJson(w.iptv()));
     w.server.script("POST", QStringLiteral("/api/devices/pair"), ScriptReply::json(body, status));
     w.server.script("GET", QStringLiteral("/player_api.php"), ScriptReply::json(loginJson("u1", "pw-1")));
+    if (status == 0) BackendClient::setBaseUrl(unreachableAddress());
 
     DeviceAuthBloc bloc(w.deviceApi);
     Recorder rec(bloc, describe);
@@ -421,6 +424,7 @@ void tst_AccountHolders::familyMembers_data()
     QTest::newRow("no token") << false << kMembers << "failed:invalid_credentials";
     QTest::newRow("two children") << true << kMembers << "success:Lina,Omar";
     QTest::newRow("no children yet") << true << QByteArray(R"({"family_members":[]})") << "success:";
+    QTest::newRow("backend unreachable") << true << QByteArray("UNREACHABLE") << "failed:network_error";
 }
 
 void tst_AccountHolders::familyMembers()
@@ -432,12 +436,15 @@ void tst_AccountHolders::familyMembers()
     World w;
     if (token) QVERIFY(LocaleApi::saveDeviceToken(QStringLiteral("tok-1")));
     w.server.script("GET", QStringLiteral("/api/family-members"), ScriptReply::json(body));
+    const bool reachable = body != "UNREACHABLE";
+    if (!reachable) BackendClient::setBaseUrl(unreachableAddress());
 
     FamilyMembersBloc bloc(w.deviceApi);
     Recorder rec(bloc, describeMembers);
     bloc.add(LoadFamilyMembers{});
     QTRY_COMPARE(rec.seen.size(), 2);
     QCOMPARE(rec.seen, (QStringList{"loading", result}));
+    if (!reachable) return;
     QCOMPARE(w.server.requests().size(), token ? 1 : 0);
     if (token) QCOMPARE(w.server.requests().first().header("Authorization"), QByteArray("Bearer tok-1"));
 }
