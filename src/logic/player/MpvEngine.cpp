@@ -1,0 +1,170 @@
+#include "logic/player/MpvEngine.h"
+
+#include "logic/player/MpvRenderContext.h"
+
+#include <QMetaObject>
+#include <clocale>
+#include <mpv/client.h>
+#include <vector>
+
+namespace {
+
+QVariant toVariant(const mpv_node &node)
+{
+    switch (node.format) {
+    case MPV_FORMAT_STRING:
+    case MPV_FORMAT_OSD_STRING:
+        return QString::fromUtf8(node.u.string);
+    case MPV_FORMAT_FLAG:
+        return bool(node.u.flag);
+    case MPV_FORMAT_INT64:
+        return qint64(node.u.int64);
+    case MPV_FORMAT_DOUBLE:
+        return node.u.double_;
+    case MPV_FORMAT_NODE_ARRAY: {
+        QVariantList list;
+        for (int i = 0; i < node.u.list->num; ++i) list.append(toVariant(node.u.list->values[i]));
+        return list;
+    }
+    case MPV_FORMAT_NODE_MAP: {
+        QVariantMap map;
+        for (int i = 0; i < node.u.list->num; ++i)
+            map.insert(QString::fromUtf8(node.u.list->keys[i]), toVariant(node.u.list->values[i]));
+        return map;
+    }
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+MpvEngine::MpvEngine(const MpvProfile &profile, QObject *parent)
+    : QObject(parent)
+{
+    // libmpv refuses to start unless numbers are read the C way; the toolkit sets the user's
+    // locale when the application object is made, so this is repeated for every engine.
+    std::setlocale(LC_NUMERIC, "C");
+    m_handle = mpv_create();
+    if (!m_handle) return;
+    for (const auto &[name, value] : profile.options())
+        if (mpv_set_option_string(m_handle, name.constData(), value.constData()) < 0) m_refused.append(name);
+    if (mpv_initialize(m_handle) < 0) {
+        mpv_terminate_destroy(m_handle);
+        m_handle = nullptr;
+        return;
+    }
+    // Explicitly none: every line would name the stream address, password included.
+    mpv_request_log_messages(m_handle, "no");
+    mpv_set_wakeup_callback(m_handle, &MpvEngine::onWakeup, this);
+}
+
+MpvEngine::~MpvEngine()
+{
+    terminate();
+}
+
+void MpvEngine::onWakeup(void *self)
+{
+    // Called on one of mpv's threads: only hand over to the owner's thread.
+    auto *engine = static_cast<MpvEngine *>(self);
+    if (engine->m_drainQueued.exchange(true)) return;
+    QMetaObject::invokeMethod(engine, &MpvEngine::drain, Qt::QueuedConnection);
+}
+
+void MpvEngine::drain()
+{
+    m_drainQueued = false;
+    const QPointer<MpvEngine> alive(this);
+    // A listener reached through a signal may terminate or delete the engine.
+    while (alive && m_handle) {
+        mpv_event *event = mpv_wait_event(m_handle, 0);
+        if (!event || event->event_id == MPV_EVENT_NONE) break;
+        dispatch(*event);
+    }
+}
+
+void MpvEngine::dispatch(const mpv_event &event)
+{
+    switch (event.event_id) {
+    case MPV_EVENT_COMMAND_REPLY:
+    case MPV_EVENT_SET_PROPERTY_REPLY: {
+        const AsyncResult result = m_pending.take(event.reply_userdata);
+        result.complete(event.error);
+        break;
+    }
+    case MPV_EVENT_PROPERTY_CHANGE: {
+        const auto *property = static_cast<const mpv_event_property *>(event.data);
+        QVariant value;
+        if (property->format == MPV_FORMAT_NODE) value = toVariant(*static_cast<const mpv_node *>(property->data));
+        Q_EMIT propertyChanged(QByteArray(property->name), value);
+        break;
+    }
+    case MPV_EVENT_FILE_LOADED:
+        Q_EMIT fileLoaded();
+        break;
+    case MPV_EVENT_END_FILE: {
+        const auto *end = static_cast<const mpv_event_end_file *>(event.data);
+        Q_EMIT fileEnded(int(end->reason), end->error);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+AsyncResult MpvEngine::track(quint64 id, int submitted)
+{
+    if (submitted < 0) return AsyncResult::done(submitted);
+    AsyncResult result = AsyncResult::pending();
+    m_pending.insert(id, result);
+    return result;
+}
+
+AsyncResult MpvEngine::command(const QByteArrayList &args)
+{
+    if (!m_handle || args.isEmpty()) return AsyncResult::done(MPV_ERROR_UNINITIALIZED);
+    std::vector<const char *> argv;
+    argv.reserve(args.size() + 1);
+    for (const QByteArray &arg : args) argv.push_back(arg.constData());
+    argv.push_back(nullptr);
+    const quint64 id = ++m_nextId;
+    return track(id, mpv_command_async(m_handle, id, argv.data()));
+}
+
+AsyncResult MpvEngine::setProperty(const QByteArray &name, const QByteArray &value)
+{
+    if (!m_handle) return AsyncResult::done(MPV_ERROR_UNINITIALIZED);
+    const char *text = value.constData();
+    const quint64 id = ++m_nextId;
+    return track(id, mpv_set_property_async(m_handle, id, name.constData(), MPV_FORMAT_STRING, &text));
+}
+
+QByteArray MpvEngine::propertyText(const QByteArray &name) const
+{
+    if (!m_handle) return {};
+    char *text = mpv_get_property_string(m_handle, name.constData());
+    if (!text) return {};
+    QByteArray out(text);
+    mpv_free(text);
+    return out;
+}
+
+void MpvEngine::observe(const QByteArray &name)
+{
+    if (m_handle) mpv_observe_property(m_handle, 0, name.constData(), MPV_FORMAT_NODE);
+}
+
+void MpvEngine::terminate()
+{
+    if (!m_handle) return;
+    Q_EMIT aboutToTerminate();
+    // A render context that could not free itself in time (no surface left to do it).
+    if (m_renderContext) m_renderContext->release();
+    mpv_set_wakeup_callback(m_handle, nullptr, nullptr);
+    mpv_handle *handle = m_handle;
+    m_handle = nullptr;
+    mpv_terminate_destroy(handle);
+    const auto pending = std::exchange(m_pending, {});
+    for (const AsyncResult &result : pending) result.complete(MPV_ERROR_UNINITIALIZED);
+}

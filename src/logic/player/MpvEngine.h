@@ -1,0 +1,70 @@
+#pragma once
+#include "logic/player/AsyncResult.h"
+#include "logic/player/MpvProfile.h"
+
+#include <QByteArrayList>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+#include <atomic>
+
+struct mpv_handle;
+struct mpv_event;
+class MpvRenderContext;
+
+// Owns one libmpv handle. Commands go out as argv arrays, asynchronously; the engine's events
+// are drained on the thread that owns this object (the UI thread): the wakeup callback only
+// posts there. Needs no widget: picture surfaces attach through MpvRenderContext.
+//
+// mpv's log is never requested, so its messages (which name the stream address, password
+// included) never reach this application.
+class MpvEngine final : public QObject {
+    Q_OBJECT
+public:
+    explicit MpvEngine(const MpvProfile &profile, QObject *parent = nullptr);
+    ~MpvEngine() override;
+
+    // False when libmpv could not be created or initialised; every command then fails.
+    bool isValid() const { return m_handle != nullptr; }
+    // Options of the profile that this libmpv refused (unknown names, bad values); they are skipped.
+    QByteArrayList refusedOptions() const { return m_refused; }
+
+    // Runs the command (argv form) asynchronously; the result completes with mpv's reply code.
+    AsyncResult command(const QByteArrayList &args);
+    AsyncResult setProperty(const QByteArray &name, const QByteArray &value);
+    // Reads a property now (as text); empty when unavailable.
+    QByteArray propertyText(const QByteArray &name) const;
+    // Reports the property through propertyChanged() now and at every change.
+    void observe(const QByteArray &name);
+
+    // Destroys the handle now (render contexts are told first); pending commands complete with
+    // an error. Also done by the destructor.
+    void terminate();
+
+Q_SIGNALS:
+    // value: an invalid QVariant while the property is unavailable; otherwise bool, qint64,
+    // double, QString, QVariantList or QVariantMap.
+    void propertyChanged(const QByteArray &name, const QVariant &value);
+    void fileLoaded();
+    // reason: mpv_end_file_reason; error: mpv error code (0 when none).
+    void fileEnded(int reason, int error);
+    // Before the handle goes away: render contexts free themselves here.
+    void aboutToTerminate();
+
+private:
+    friend class MpvRenderContext;
+
+    static void onWakeup(void *self);
+    void drain();
+    void dispatch(const mpv_event &event);
+    AsyncResult track(quint64 id, int submitted);
+
+    mpv_handle *m_handle = nullptr;
+    QByteArrayList m_refused;
+    QHash<quint64, AsyncResult> m_pending;
+    quint64 m_nextId = 0;
+    std::atomic<bool> m_drainQueued{false};
+    // The one render context mpv allows per handle.
+    QPointer<MpvRenderContext> m_renderContext;
+};

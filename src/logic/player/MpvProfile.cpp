@@ -1,0 +1,115 @@
+#include "logic/player/MpvProfile.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+const QByteArray MpvProfile::kTrailerFormat =
+    "bestvideo[height<=?1080]+bestaudio/best[height<=?1080]/bestvideo[height<=?720]+bestaudio/"
+    "best[height<=?720]/bestvideo[height<=?360]+bestaudio/best[height<=?360]/best";
+
+namespace {
+
+// Network protocols the demuxer may open from inside a stream (HLS segments, keys). "file" and
+// "data" are left out: with "allowed_extensions=ALL" a playlist from the server could otherwise
+// make the player read local files.
+const QByteArray kDemuxerOptions = "seg_max_retry=5,strict=experimental,allowed_extensions=ALL,"
+                                   "protocol_whitelist=[udp,rtp,tcp,tls,http,https,crypto]";
+
+QList<MpvProfile::Option> commonOptions(const QString &cacheDir)
+{
+    return {
+        // Video stays off until a picture surface attaches (it then sets "auto", "libmpv", "auto").
+        {"vid", "no"},
+        {"vo", "null"},
+        {"idle", "yes"},
+        {"pause", "yes"},
+        {"keep-open", "yes"},
+        {"audio-display", "no"},
+        {"network-timeout", "5"},
+        {"scale", "bilinear"},
+        {"dscale", "bilinear"},
+        {"dither", "no"},
+        {"cache", "yes"},
+        {"cache-on-disk", "yes"},
+        {"cache-dir", QFile::encodeName(cacheDir)},
+        {"hr-seek", "yes"},
+        {"hr-seek-framedrop", "no"},
+        {"correct-downscaling", "no"},
+        {"linear-downscaling", "no"},
+        {"sigmoid-upscaling", "no"},
+        {"hdr-compute-peak", "no"},
+        // Unknown before mpv 0.36; the engine skips options it refuses.
+        {"subs-fallback", "yes"},
+        {"subs-with-matching-audio", "yes"},
+        {"osc", "no"},
+        {"osd-level", "0"},
+        {"demuxer-max-bytes", "33554432"},
+        {"demuxer-max-back-bytes", "33554432"},
+        {"demuxer-lavf-o", kDemuxerOptions},
+        // The application's view draws the subtitles from "sub-text".
+        {"sub-ass", "no"},
+        {"sub-visibility", "no"},
+        {"secondary-sub-visibility", "no"},
+        // No user configuration, scripts or terminal output: the engine's messages carry the
+        // stream address, and with it the IPTV password.
+        {"config", "no"},
+        {"load-scripts", "no"},
+        {"load-stats-overlay", "no"},
+        {"load-osd-console", "no"},
+        {"load-auto-profiles", "no"},
+        {"terminal", "no"},
+        {"input-default-bindings", "no"},
+        {"input-vo-keyboard", "no"},
+        {"tls-verify", "yes"},
+    };
+}
+
+} // namespace
+
+MpvProfile MpvProfile::iptv(const QString &cacheDir)
+{
+    MpvProfile profile;
+    profile.m_options = commonOptions(cacheDir);
+    // The youtube-dl hook would hand the address, password included, to a subprocess.
+    profile.set("ytdl", "no");
+    return profile;
+}
+
+MpvProfile MpvProfile::trailer(const QString &cacheDir)
+{
+    MpvProfile profile;
+    profile.m_options = commonOptions(cacheDir);
+    profile.set("ytdl", "yes");
+    profile.set("ytdl-format", kTrailerFormat);
+    return profile;
+}
+
+QString MpvProfile::defaultCacheDir()
+{
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/player");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+void MpvProfile::set(const QByteArray &name, const QByteArray &value)
+{
+    for (Option &option : m_options) {
+        if (option.first == name) {
+            option.second = value;
+            return;
+        }
+    }
+    m_options.append({name, value});
+}
+
+void MpvProfile::remove(const QByteArray &name)
+{
+    m_options.removeIf([&name](const Option &option) { return option.first == name; });
+}
+
+QByteArray MpvProfile::value(const QByteArray &name) const
+{
+    for (const Option &option : m_options)
+        if (option.first == name) return option.second;
+    return {};
+}

@@ -1,0 +1,65 @@
+#pragma once
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+struct mpv_render_context;
+class MpvEngine;
+
+// mpv's render API for one engine: OpenGL (for the application's surface) or mpv's software
+// renderer into a QImage (where OpenGL is missing: headless runs and screenshots). libmpv allows
+// one render context per engine, so creating one releases the one another surface held.
+//
+// Render calls are made on the owner's thread; updateRequested() arrives there too.
+class MpvRenderContext final : public QObject {
+    Q_OBJECT
+public:
+    enum class Api { OpenGl, Software };
+    using GetProcAddress = void *(*)(void *context, const char *name);
+
+    // Null when the engine is gone or mpv refuses. For OpenGl the surface's context must be
+    // current and getProcAddress resolve its functions. Attaching turns the engine's video on.
+    static std::unique_ptr<MpvRenderContext> create(MpvEngine *engine, Api api, GetProcAddress getProcAddress = nullptr,
+                                                    void *getProcAddressContext = nullptr);
+    ~MpvRenderContext() override;
+
+    Api api() const { return m_api; }
+    // False once released (engine gone, or taken over by another surface).
+    bool isActive() const { return m_context != nullptr; }
+
+    // An OpenGL context must be current while it is freed: the surface gives the calls that
+    // make its context current and done again.
+    void setCurrentHooks(std::function<void()> makeCurrent, std::function<void()> doneCurrent);
+
+    // Asks mpv what changed; true when a new video frame waits to be drawn.
+    bool takeFrameUpdate();
+    // Draws into the framebuffer object (0: the default) of the current context.
+    void renderOpenGl(int fbo, QSize pixelSize, bool flipY);
+    // Draws the current frame into target (Format_RGBX8888, any size); false when nothing was drawn.
+    bool renderSoftware(QImage &target);
+    void reportSwap();
+
+    // Frees the context now; released() follows. Safe to call more than once.
+    void release();
+
+Q_SIGNALS:
+    // mpv has something new to draw (a frame or a redraw).
+    void updateRequested();
+    void released();
+
+private:
+    MpvRenderContext(MpvEngine *engine, Api api, mpv_render_context *context);
+    static void onUpdate(void *self);
+    void deliverUpdate();
+
+    QPointer<MpvEngine> m_engine;
+    Api m_api;
+    mpv_render_context *m_context = nullptr;
+    std::function<void()> m_makeCurrent;
+    std::function<void()> m_doneCurrent;
+    std::atomic<bool> m_updateQueued{false};
+};

@@ -1,0 +1,49 @@
+#pragma once
+#include "logic/player/AppVideoController.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class PlayerSubtitleOverlay;
+class PlayerSurface;
+
+// A controller's picture (buildPlayer): a box of the controller's aspect ratio, or of the
+// fallback ratio when its text does not read, holding the surface; the rest is black. The view
+// draws the subtitle text itself, keeps the screen awake while the stream plays and pauses it
+// when the application goes to the background (it does not resume by itself).
+class AppVideoView final : public QWidget {
+    Q_OBJECT
+public:
+    AppVideoView(AppVideoController *controller, double fallbackRatio, QWidget *parent = nullptr);
+    ~AppVideoView() override;
+
+    // The player screens pass the width divided by the height of the space they give the view.
+    void setFallbackRatio(double ratio);
+    double fallbackRatio() const { return m_fallbackRatio; }
+    // Where the box sits in the view: centred (the default), or e.g. at the top start corner.
+    void setBoxAlignment(Qt::Alignment alignment);
+
+    QRect pictureRect() const;
+    PlayerSurface *surface() const { return m_surface; }
+    QString subtitleText() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void onValue();
+    void placeBox();
+
+    QPointer<AppVideoController> m_controller;
+    AppVideoController::ListenerId m_listener = 0;
+    PlayerSurface *m_surface = nullptr;
+    PlayerSubtitleOverlay *m_subtitles = nullptr;
+    double m_fallbackRatio;
+    Qt::Alignment m_alignment = Qt::AlignCenter;
+    QString m_aspectText;
+};
+
+// The view of the controller's picture (see AppVideoView).
+AppVideoView *buildPlayer(AppVideoController *controller, double fallbackRatio, QWidget *parent = nullptr);

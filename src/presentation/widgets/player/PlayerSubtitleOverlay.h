@@ -1,0 +1,21 @@
+#pragma once
+#include <QString>
+#include <QWidget>
+
+// The current subtitle line over the picture: centred at the bottom, white 32 px text of normal
+// weight with a line height of 1.4 on a 0xAA000000 background, 16 px from the sides and 24 px
+// from the bottom. Takes no input.
+class PlayerSubtitleOverlay final : public QWidget {
+    Q_OBJECT
+public:
+    explicit PlayerSubtitleOverlay(QWidget *parent = nullptr);
+
+    void setText(const QString &text);
+    QString text() const { return m_text; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_text;
+};
