@@ -1,6 +1,7 @@
 #include "platform/core/DebugLog.h"
 #include "platform/core/KeyValueStore.h"
 #include "platform/core/Protector.h"
+#include "support/LogCapture.h"
 #include "support/TempStore.h"
 
 #include <QFile>
@@ -10,13 +11,6 @@ using Json = KeyValueStore::Json;
 
 namespace {
 // Collects the debug-log lines of one test.
-class LogCapture final {
-public:
-    LogCapture() { DebugLog::setSink([this](const QString &line) { lines.append(line); }); }
-    ~LogCapture() { DebugLog::setSink({}); }
-    QStringList lines;
-};
-
 QByteArray compact(const Json &value)
 {
     const std::string text = value.dump();

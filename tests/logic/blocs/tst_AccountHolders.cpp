@@ -11,6 +11,7 @@
 #include "repository/api/IpTvApi.h"
 #include "repository/locale/LocaleApi.h"
 #include "repository/models/UserModel.h"
+#include "support/LogCapture.h"
 #include "support/ScriptServer.h"
 #include "support/TempStore.h"
 
@@ -18,13 +19,6 @@
 #include <qcoro/qcorotask.h>
 
 namespace {
-
-class LogCapture final {
-public:
-    LogCapture() { DebugLog::setSink([this](const QString &line) { lines.append(line); }); }
-    ~LogCapture() { DebugLog::setSink({}); }
-    QStringList lines;
-};
 
 // The states a holder emits, as short words, in the order they arrive.
 template <class State, class Describe>

@@ -6,19 +6,13 @@
 #include "platform/core/KeyValueStore.h"
 #include "repository/locale/LocaleApi.h"
 #include "repository/models/UserModel.h"
+#include "support/LogCapture.h"
 #include "support/ScriptServer.h"
 #include "support/TempStore.h"
 
 #include <QTest>
 
 namespace {
-
-class LogCapture final {
-public:
-    LogCapture() { DebugLog::setSink([this](const QString &line) { lines.append(line); }); }
-    ~LogCapture() { DebugLog::setSink({}); }
-    QStringList lines;
-};
 
 // The catalogue states as short words: "loading", "live:<category>:<names>", ...
 QString describe(const ChannelsState &s)

@@ -9,6 +9,7 @@
 #include "repository/api/UsageSessionApi.h"
 #include "repository/api/YoutubeChannelApi.h"
 #include "repository/locale/LocaleApi.h"
+#include "support/LogCapture.h"
 #include "support/ScriptServer.h"
 #include "support/TempStore.h"
 
@@ -18,13 +19,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-class LogCapture final {
-public:
-    LogCapture() { DebugLog::setSink([this](const QString &line) { lines.append(line); }); }
-    ~LogCapture() { DebugLog::setSink({}); }
-    QStringList lines;
-};
 
 // (Raw strings stay on one line: moc cannot read them across lines.)
 const QByteArray kIdentity = R"({"device_token":"tok-new","device_id":42,"device_label":"Living room",)"

@@ -12,6 +12,7 @@
 #include "repository/api/UsageSessionApi.h"
 #include "repository/api/YoutubeChannelApi.h"
 #include "repository/locale/LocaleApi.h"
+#include "support/LogCapture.h"
 #include "support/TempStore.h"
 
 #include <QCoreApplication>
@@ -22,13 +23,6 @@
 #include <qcoro/qcorotask.h>
 
 namespace {
-
-class LogCapture final {
-public:
-    LogCapture() { DebugLog::setSink([this](const QString &line) { lines.append(line); }); }
-    ~LogCapture() { DebugLog::setSink({}); }
-    QStringList lines;
-};
 
 // The tool is built next to the tests: <build>/tools/demo-service/zelka-demo-service.
 QString demoBinary()

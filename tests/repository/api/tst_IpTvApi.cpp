@@ -5,6 +5,7 @@
 #include "repository/api/IpTvApi.h"
 #include "repository/locale/LocaleApi.h"
 #include "repository/models/UserModel.h"
+#include "support/LogCapture.h"
 #include "support/ScriptServer.h"
 #include "support/TempStore.h"
 
@@ -25,13 +26,6 @@ namespace {
 
 const QString kPassword = QStringLiteral("p+ss&w=rd#1 %");
 const QByteArray kEncodedPassword = "p%2Bss%26w%3Drd%231%20%25";
-
-class LogCapture final {
-public:
-    LogCapture() { DebugLog::setSink([this](const QString &line) { lines.append(line); }); }
-    ~LogCapture() { DebugLog::setSink({}); }
-    QStringList lines;
-};
 
 UserModel userAt(const QString &server, const QString &username = QStringLiteral("kid user"),
                  const QString &password = kPassword)

@@ -6,18 +6,12 @@
 #include "repository/locale/WatchingLocale.h"
 #include "repository/models/JsonReaders.h"
 #include "repository/models/UserModel.h"
+#include "support/LogCapture.h"
 #include "support/TempStore.h"
 
 #include <QTest>
 
 namespace {
-
-class LogCapture final {
-public:
-    LogCapture() { DebugLog::setSink([this](const QString &line) { lines.append(line); }); }
-    ~LogCapture() { DebugLog::setSink({}); }
-    QStringList lines;
-};
 
 const QString kPassword = QStringLiteral("s3cret-pw");
 

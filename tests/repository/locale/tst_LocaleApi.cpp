@@ -2,6 +2,7 @@
 #include "platform/core/KeyValueStore.h"
 #include "platform/core/Protector.h"
 #include "repository/locale/LocaleApi.h"
+#include "support/LogCapture.h"
 #include "support/TempStore.h"
 
 #include <QRegularExpression>
@@ -10,13 +11,6 @@
 using Json = KeyValueStore::Json;
 
 namespace {
-class LogCapture final {
-public:
-    LogCapture() { DebugLog::setSink([this](const QString &line) { lines.append(line); }); }
-    ~LogCapture() { DebugLog::setSink({}); }
-    QStringList lines;
-};
-
 std::optional<QString> text(const char *value) { return QString::fromUtf8(value); }
 } // namespace
 
