@@ -12,7 +12,14 @@ MpvSoftwareSurface::MpvSoftwareSurface(AppVideoController *controller, QWidget *
     attach();
 }
 
-MpvSoftwareSurface::~MpvSoftwareSurface() = default;
+MpvSoftwareSurface::~MpvSoftwareSurface()
+{
+    // Released first and unheard: its "released" handler touches members already gone otherwise.
+    if (m_context) {
+        disconnect(m_context.get(), nullptr, this, nullptr);
+        m_context.reset();
+    }
+}
 
 bool MpvSoftwareSurface::isAttached() const
 {
