@@ -3,6 +3,7 @@
 #include "helpers/Translator.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Navigator.h"
+#include "platform/ui/Resources.h"
 #include "platform/ui/Units.h"
 #include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/DialogChoice.h"
@@ -12,8 +13,6 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QHash>
-#include "platform/ui/Resources.h"
-
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -193,34 +192,27 @@ void ConfirmDialog::answer(bool yes)
 
 void ConfirmDialog::keyPressEvent(QKeyEvent *event)
 {
-    // Picks by the physical side of the screen, so the direction is applied here, not normalised away.
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    switch (Keys::physical(event)) {
-    case NavKey::Left:
-        select(rtl ? kNo : kYes);
-        event->accept();
-        return;
-    case NavKey::Right:
-        select(rtl ? kYes : kNo);
-        event->accept();
-        return;
-    case NavKey::Activate:
+    switch (DialogChoice::keyFor(event, layoutDirection())) {
+    case DialogChoice::Key::First:
+        select(kYes);
+        break;
+    case DialogChoice::Key::Second:
+        select(kNo);
+        break;
+    case DialogChoice::Key::Activate:
         event->accept();
         answer(m_selected == kYes);
         return;
-    default:
+    case DialogChoice::Key::None:
         event->ignore();
         return;
     }
+    event->accept();
 }
 
 void ConfirmDialog::paintEvent(QPaintEvent *)
 {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath card;
-    card.addRoundedRect(QRectF(rect()), 20, 20);
-    p.fillPath(card, MyThemApp::primary());
+    DialogChoice::paintCard(this);
 }
 
 void ConfirmDialog::changeEvent(QEvent *event)

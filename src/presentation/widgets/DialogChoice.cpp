@@ -2,6 +2,7 @@
 
 #include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/KidTapEffect.h"
+#include "platform/ui/Keys.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -81,4 +82,24 @@ void DialogChoice::paintEvent(QPaintEvent *)
     p.setFont(labelFont());
     p.setLayoutDirection(layoutDirection());
     p.drawText(rect().adjusted(kPadX, 0, -kPadX, 0), Qt::AlignCenter | Qt::TextSingleLine, m_label);
+}
+
+DialogChoice::Key DialogChoice::keyFor(const QKeyEvent *event, Qt::LayoutDirection direction)
+{
+    const bool rtl = direction == Qt::RightToLeft;
+    switch (Keys::physical(event)) {
+    case NavKey::Left: return rtl ? Key::Second : Key::First;
+    case NavKey::Right: return rtl ? Key::First : Key::Second;
+    case NavKey::Activate: return Key::Activate;
+    default: return Key::None;
+    }
+}
+
+void DialogChoice::paintCard(QWidget *card)
+{
+    QPainter p(card);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(card->rect()), 20, 20);
+    p.fillPath(path, MyThemApp::primary());
 }

@@ -4,6 +4,7 @@
 #include <functional>
 
 class KidTapEffect;
+class QKeyEvent;
 
 // One pill-shaped answer of a yes/no question: the label in a pill, filled when it is the primary
 // answer, ringed in white while it is the selected one. A tap anywhere on the pill runs the action.
@@ -25,6 +26,13 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
 
     static QFont labelFont();
+
+    // What a key means to a question of two choices whose first stands on the start side: left and
+    // right pick by the physical side of the screen, so the direction is applied, not normalised away.
+    enum class Key { None, First, Second, Activate };
+    static Key keyFor(const QKeyEvent *event, Qt::LayoutDirection direction);
+    // The red rounded card such a question is drawn on.
+    static void paintCard(QWidget *card);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -151,32 +151,25 @@ void ResumeChoiceDialog::answer(bool resume)
 
 void ResumeChoiceDialog::keyPressEvent(QKeyEvent *event)
 {
-    // Picks by the physical side of the screen, so the direction is applied here, not normalised away.
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    switch (Keys::physical(event)) {
-    case NavKey::Left:
-        focusChoice(rtl ? kStartOver : kContinue);
-        event->accept();
-        return;
-    case NavKey::Right:
-        focusChoice(rtl ? kContinue : kStartOver);
-        event->accept();
-        return;
-    case NavKey::Activate:
+    switch (DialogChoice::keyFor(event, layoutDirection())) {
+    case DialogChoice::Key::First:
+        focusChoice(kContinue);
+        break;
+    case DialogChoice::Key::Second:
+        focusChoice(kStartOver);
+        break;
+    case DialogChoice::Key::Activate:
         event->accept();
         answer(m_focused == kContinue);
         return;
-    default:
+    case DialogChoice::Key::None:
         event->ignore();
         return;
     }
+    event->accept();
 }
 
 void ResumeChoiceDialog::paintEvent(QPaintEvent *)
 {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath panel;
-    panel.addRoundedRect(QRectF(rect()), 20, 20);
-    p.fillPath(panel, MyThemApp::primary());
+    DialogChoice::paintCard(this);
 }
