@@ -29,3 +29,21 @@ void StoredList::write(const Place &place, const QByteArray &text)
 {
     place.store->write(place.key, text.toStdString());
 }
+
+void StoredList::save(const QString &suffix, const QString &errorPrefix,
+                      const std::function<std::optional<QList<nlohmann::ordered_json>>()> &values)
+{
+    try {
+        const JsonResult<std::optional<Place>> place = locate(suffix);
+        if (!place) {
+            debugLog(errorPrefix + place.error());
+            return;
+        }
+        if (!place.value()) return;
+        const std::optional<QList<nlohmann::ordered_json>> items = values();
+        if (!items) return;
+        write(**place, text(*items));
+    } catch (const std::exception &e) {
+        debugLog(errorPrefix + QString::fromUtf8(e.what()));
+    }
+}

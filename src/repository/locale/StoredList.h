@@ -1,11 +1,14 @@
 #pragma once
 #include "platform/core/KeyValueStore.h"
 #include "repository/models/JsonReaders.h"
+#include "platform/core/DebugLog.h"
 #include "repository/models/JsonResult.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <exception>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -25,6 +28,35 @@ public:
 
     static QByteArray text(const QList<nlohmann::ordered_json> &items);
     static void write(const Place &place, const QByteArray &text);
+
+    // Stores the items that `values` gives for the stored IPTV user (nothing without one, or when
+    // `values` gives none). Every failure is one log line after `errorPrefix`; nothing is thrown.
+    static void save(const QString &suffix, const QString &errorPrefix,
+                     const std::function<std::optional<QList<nlohmann::ordered_json>>()> &values);
+
+    // The list of the stored IPTV user; empty without one, and empty with one log line after
+    // `errorPrefix` when it cannot be read.
+    template <class T>
+    static QList<T> load(const QString &suffix, const QString &errorPrefix)
+    {
+        try {
+            const JsonResult<std::optional<Place>> place = locate(suffix);
+            if (!place) {
+                debugLog(errorPrefix + place.error());
+                return {};
+            }
+            if (!place.value()) return {};
+            JsonResult<QList<T>> items = read<T>(**place);
+            if (!items) {
+                debugLog(errorPrefix + items.error());
+                return {};
+            }
+            return std::move(items).value();
+        } catch (const std::exception &e) {
+            debugLog(errorPrefix + QString::fromUtf8(e.what()));
+            return {};
+        }
+    }
 
     // The list stored at the place (an absent key is an empty list), or why it cannot be read.
     template <class T>

@@ -4,19 +4,11 @@
 #include "platform/core/Protector.h"
 #include "repository/locale/StoredList.h"
 
-#include <exception>
-
 namespace {
 
 void save(const QList<WatchingModel> &entries, const QString &suffix, const QString &errorPrefix)
 {
-    try {
-        const JsonResult<std::optional<StoredList::Place>> place = StoredList::locate(suffix);
-        if (!place) {
-            debugLog(errorPrefix + place.error());
-            return;
-        }
-        if (!place.value()) return;
+    StoredList::save(suffix, errorPrefix, [&]() -> std::optional<QList<nlohmann::ordered_json>> {
         QList<nlohmann::ordered_json> values;
         values.reserve(entries.size());
         for (const WatchingModel &entry : entries) {
@@ -31,52 +23,34 @@ void save(const QList<WatchingModel> &entries, const QString &suffix, const QStr
             if (sealed.isEmpty()) {
                 // Never the address in clear: the list stays as it was stored.
                 debugLog(errorPrefix + QStringLiteral("the stream address cannot be protected: ") + error);
-                return;
+                return std::nullopt;
             }
             value["stream"] = sealed.toStdString();
             values.append(std::move(value));
         }
-        StoredList::write(**place, StoredList::text(values));
-    } catch (const std::exception &e) {
-        debugLog(errorPrefix + QString::fromUtf8(e.what()));
-    }
+        return values;
+    });
 }
 
 QList<WatchingModel> load(const QString &suffix, const QString &errorPrefix)
 {
-    try {
-        const JsonResult<std::optional<StoredList::Place>> place = StoredList::locate(suffix);
-        if (!place) {
-            debugLog(errorPrefix + place.error());
-            return {};
+    QList<WatchingModel> out = StoredList::load<WatchingModel>(suffix, errorPrefix);
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        WatchingModel &entry = out[i];
+        // An address found in clear (written before protection) is taken as it is.
+        if (!Protector::isProtected(entry.stream)) continue;
+        QString error;
+        const std::optional<QString> plain = Protector::unprotect(entry.stream, &error);
+        if (!plain) {
+            // One unreadable address (a store copied from another user account) must not wipe
+            // the list: that entry keeps its place with an empty address.
+            debugLog(errorPrefix + QStringLiteral("[%1].stream cannot be read: ").arg(i) + error);
+            entry.stream.clear();
+            continue;
         }
-        if (!place.value()) return {};
-        JsonResult<QList<WatchingModel>> entries = StoredList::read<WatchingModel>(**place);
-        if (!entries) {
-            debugLog(errorPrefix + entries.error());
-            return {};
-        }
-        QList<WatchingModel> out = std::move(entries).value();
-        for (qsizetype i = 0; i < out.size(); ++i) {
-            WatchingModel &entry = out[i];
-            // An address found in clear (written before protection) is taken as it is.
-            if (!Protector::isProtected(entry.stream)) continue;
-            QString error;
-            const std::optional<QString> plain = Protector::unprotect(entry.stream, &error);
-            if (!plain) {
-                // One unreadable address (a store copied from another user account) must not wipe
-                // the list: that entry keeps its place with an empty address.
-                debugLog(errorPrefix + QStringLiteral("[%1].stream cannot be read: ").arg(i) + error);
-                entry.stream.clear();
-                continue;
-            }
-            entry.stream = *plain;
-        }
-        return out;
-    } catch (const std::exception &e) {
-        debugLog(errorPrefix + QString::fromUtf8(e.what()));
-        return {};
+        entry.stream = *plain;
     }
+    return out;
 }
 
 } // namespace
