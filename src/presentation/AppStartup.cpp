@@ -1,5 +1,6 @@
 #include "presentation/AppStartup.h"
 
+#include "logic/player/MpvSoundPlayer.h"
 #include "platform/core/KeyValueStore.h"
 #include "presentation/MyApp.h"
 #include "presentation/theme/MyThemApp.h"
@@ -22,6 +23,7 @@ QCoro::Task<MyApp *> run(bool show)
     co_await KeyValueStore::open(QString::fromLatin1(KeyValueStore::defaultName));
     co_await KeyValueStore::open(QStringLiteral("favorites"));
 
+    MpvSoundPlayer::install();
     MyThemApp::loadFonts();
     if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance())) MyThemApp::applyTo(*app);
 

@@ -1,0 +1,39 @@
+#pragma once
+#include "logic/player/MpvProfile.h"
+#include "platform/core/SoundPlayer.h"
+
+#include <QPointer>
+#include <QString>
+
+class MpvEngine;
+
+// The real short-sound player: one audio-only libmpv engine per player, made at the first play.
+// libmpv cannot read Qt resources, so each bundled sound is copied once into the cache folder and
+// played from there.
+class MpvSoundPlayer final : public SoundPlayer {
+public:
+    // Audio only: no video, window, configuration, scripts, youtube-dl or terminal.
+    static MpvProfile audioProfile();
+    // Makes MpvSoundPlayer the factory of SoundPlayer::create(); done once by the shell.
+    static void install();
+
+    // sourceRoot: folder the asset names are resolved in (the bundled resources by default);
+    // cacheDir: where the playable copies go (the application cache by default).
+    explicit MpvSoundPlayer(QString sourceRoot = QStringLiteral(":/assets"), QString cacheDir = {},
+                            MpvProfile profile = audioProfile());
+    ~MpvSoundPlayer() override;
+
+    void play(const QString &asset) override;
+
+    // The playable copy of the asset, made when missing or different; empty when the asset name
+    // is not a plain sound name or the sound cannot be read or copied.
+    QString cachedFile(const QString &asset) const;
+    // Null until the first play; for tests.
+    MpvEngine *engine() const { return m_engine.data(); }
+
+private:
+    QString m_sourceRoot;
+    QString m_cacheDir;
+    MpvProfile m_profile;
+    QPointer<MpvEngine> m_engine;
+};
