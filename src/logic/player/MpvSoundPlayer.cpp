@@ -63,10 +63,7 @@ MpvSoundPlayer::MpvSoundPlayer(QString sourceRoot, QString cacheDir, MpvProfile 
 {
 }
 
-MpvSoundPlayer::~MpvSoundPlayer()
-{
-    delete m_engine.data();
-}
+MpvSoundPlayer::~MpvSoundPlayer() = default;
 
 QString MpvSoundPlayer::cachedFile(const QString &asset) const
 {
@@ -102,7 +99,7 @@ void MpvSoundPlayer::play(const QString &asset)
         return;
     }
     if (!m_engine) {
-        m_engine = new MpvEngine(m_profile);
+        m_engine = std::make_unique<MpvEngine>(m_profile);
         if (!m_engine->isValid()) debugLog(QStringLiteral("Sound engine could not start"));
     }
     if (!m_engine->isValid()) return;

@@ -2,8 +2,8 @@
 #include "logic/player/MpvProfile.h"
 #include "platform/core/SoundPlayer.h"
 
-#include <QPointer>
 #include <QString>
+#include <memory>
 
 class MpvEngine;
 
@@ -29,11 +29,11 @@ public:
     // is not a plain sound name or the sound cannot be read or copied.
     QString cachedFile(const QString &asset) const;
     // Null until the first play; for tests.
-    MpvEngine *engine() const { return m_engine.data(); }
+    MpvEngine *engine() const { return m_engine.get(); }
 
 private:
     QString m_sourceRoot;
     QString m_cacheDir;
     MpvProfile m_profile;
-    QPointer<MpvEngine> m_engine;
+    std::unique_ptr<MpvEngine> m_engine;
 };
