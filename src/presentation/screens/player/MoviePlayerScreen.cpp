@@ -1,0 +1,80 @@
+#include "presentation/screens/player/MoviePlayerScreen.h"
+
+#include "presentation/screens/player/FsBtn.h"
+#include "presentation/screens/player/PlayerPositionRow.h"
+#include "presentation/screens/player/PlayerTitleLabel.h"
+#include "repository/api/IptvSessionApi.h"
+
+#include <QBoxLayout>
+#include <cmath>
+
+MoviePlayerScreen::MoviePlayerScreen(QString url, QString title, std::optional<double> startSeconds, QWidget *parent)
+    : PlayerScreenBase(1, 1, parent), m_url(std::move(url)), m_title(std::move(title))
+{
+    start(m_url, startPositionFor(startSeconds));
+}
+
+std::optional<PlayerScreenBase::Duration> MoviePlayerScreen::startPositionFor(std::optional<double> startSeconds)
+{
+    if (!startSeconds || !(*startSeconds > 0) || !std::isfinite(*startSeconds)) return std::nullopt;
+    return std::chrono::duration_cast<Duration>(std::chrono::seconds(std::llround(*startSeconds)));
+}
+
+QList<QList<PlayerButton>> MoviePlayerScreen::rows() const
+{
+    return {
+        {backButton(), subtitlesButton(), audioButton()},
+        {rewindButton(), playPauseButton(false), forwardButton(), aspectButton()},
+    };
+}
+
+QBoxLayout *MoviePlayerScreen::buildRow(int row, const QList<FsBtn *> &buttons)
+{
+    auto *layout = new QHBoxLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (row == 0) {
+        m_titleLabel = new PlayerTitleLabel(15, true, Qt::white, overlay());
+        m_titleLabel->setText(m_title);
+        layout->addWidget(buttons.at(0));
+        layout->addSpacing(12);
+        layout->addWidget(m_titleLabel, 1);
+        layout->addSpacing(12);
+        layout->addWidget(buttons.at(1));
+        layout->addSpacing(8);
+        layout->addWidget(buttons.at(2));
+        return layout;
+    }
+    layout->addWidget(buttons.at(0));
+    layout->addSpacing(8);
+    layout->addWidget(buttons.at(1));
+    layout->addSpacing(8);
+    layout->addWidget(buttons.at(2));
+    layout->addSpacing(12);
+    layout->addWidget(positionRow(), 1);
+    layout->addSpacing(12);
+    layout->addWidget(buttons.at(3));
+    return layout;
+}
+
+void MoviePlayerScreen::onNotified(const AppVideoValue &value)
+{
+    if (!value.isInitialized || m_watchEventSent) return;
+    m_watchEventSent = true;
+    // Reported once; nobody waits for it.
+    auto sending = IptvSessionApi{}.logWatchEvent(m_title, QStringLiteral("movie"));
+    Q_UNUSED(sending);
+}
+
+void MoviePlayerScreen::refreshRows()
+{
+    if (m_titleLabel) m_titleLabel->setText(m_title);
+}
+
+void MoviePlayerScreen::goBack()
+{
+    const qint64 pos = std::chrono::floor<std::chrono::seconds>(position()).count();
+    const qint64 dur = std::chrono::floor<std::chrono::seconds>(duration()).count();
+    if (pos > 0) closeScreen(QVariantList{pos, dur});
+    else closeScreen();
+}

@@ -1,0 +1,629 @@
+#include "presentation/screens/player/PlayerScreenBase.h"
+
+#include "helpers/Translator.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/Navigator.h"
+#include "platform/ui/SystemInterface.h"
+#include "presentation/screens/player/FsBtn.h"
+#include "presentation/screens/player/PlayerIcons.h"
+#include "presentation/screens/player/PlayerOverlay.h"
+#include "presentation/screens/player/PlayerPositionRow.h"
+#include "presentation/screens/player/PlayerSpinner.h"
+#include "presentation/screens/player/SelectKey.h"
+#include "presentation/screens/player/VodTrackPanel.h"
+#include "presentation/widgets/player/AppVideoView.h"
+
+#include <QBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QStyle>
+
+namespace {
+
+PlayerScreenBase::ControllerFactory &factorySlot()
+{
+    static PlayerScreenBase::ControllerFactory factory;
+    return factory;
+}
+
+std::optional<PlayerScreenBase::Duration> &hideDelaySlot()
+{
+    static std::optional<PlayerScreenBase::Duration> delay;
+    return delay;
+}
+
+constexpr PlayerScreenBase::Duration kDefaultHideDelay{5000};
+constexpr int kSpinnerSize = 44;
+// Where the track panel sits: near the top right corner, under the top row.
+constexpr int kPanelTop = 76;
+constexpr int kPanelRight = 16;
+constexpr int kEdge = 16;
+
+// Leaving: pause, stop, then release; nobody waits for it and failures change nothing.
+QCoro::Task<> releaseController(std::shared_ptr<AppVideoController> controller)
+{
+    co_await controller->pause();
+    co_await controller->stop();
+    co_await controller->dispose();
+}
+
+QCoro::Task<> ignoreResult(QCoro::Task<bool> task)
+{
+    co_await std::move(task);
+}
+
+} // namespace
+
+const QStringList &PlayerScreenBase::aspects()
+{
+    static const QStringList list{QStringLiteral("16:9"), QStringLiteral("4:3"), QStringLiteral("1:1"),
+                                  QStringLiteral("21:9")};
+    return list;
+}
+
+void PlayerScreenBase::setControllerFactory(ControllerFactory factory) { factorySlot() = std::move(factory); }
+
+void PlayerScreenBase::setHideDelay(std::optional<Duration> delay) { hideDelaySlot() = delay; }
+
+PlayerScreenBase::Duration PlayerScreenBase::hideDelay() { return hideDelaySlot().value_or(kDefaultHideDelay); }
+
+PlayerScreenBase::PlayerScreenBase(int startRow, int startColumn, QWidget *parent)
+    : Page(parent), m_row(startRow), m_col(startColumn)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    setPalette(pal);
+    m_hideTimer.setSingleShot(true);
+    connect(&m_hideTimer, &QTimer::timeout, this, [this] { hideOverlay(); });
+}
+
+PlayerScreenBase::~PlayerScreenBase()
+{
+    m_hideTimer.stop();
+    if (m_ctrl) {
+        m_ctrl->removeListener(m_listener);
+        // The picture lets go of the engine before the engine goes.
+        delete m_view;
+        m_view = nullptr;
+        auto leaving = releaseController(m_ctrl);
+        Q_UNUSED(leaving);
+    }
+    if (m_started) {
+        SystemInterface::setEnabledSystemUIMode(SystemInterface::UiMode::manual);
+        SystemInterface::releaseKeepScreenOn(this);
+    }
+}
+
+void PlayerScreenBase::start(const QString &url, std::optional<Duration> startPosition)
+{
+    if (m_started) return;
+    m_started = true;
+    const ControllerFactory &factory = factorySlot();
+    m_ctrl = factory ? factory(url, startPosition) : AppVideoController::network(url, startPosition);
+    if (m_ctrl) {
+        QPointer<PlayerScreenBase> self(this);
+        m_listener = m_ctrl->addListener([self] {
+            if (self) self->onVlc();
+        });
+    }
+    SystemInterface::setEnabledSystemUIMode(SystemInterface::UiMode::immersiveSticky);
+    SystemInterface::acquireKeepScreenOn(this);
+
+    // Picture stack, bottom to top.
+    const double ratio = height() > 0 ? double(width()) / height() : 16.0 / 9.0;
+    m_view = buildPlayer(m_ctrl.get(), ratio, this);
+    m_view->setBoxAlignment(Qt::AlignTop | Qt::AlignLeading);
+    m_view->setFocusPolicy(Qt::NoFocus);
+    m_tapArea = new QWidget(this);
+    m_tapArea->setAttribute(Qt::WA_TranslucentBackground);
+    m_tapArea->installEventFilter(this);
+    m_spinner = new PlayerSpinner(this);
+    buildOverlay();
+    layoutStack();
+    refresh();
+    scheduleHide();
+
+    // After the first frame this screen takes the keys.
+    QPointer<PlayerScreenBase> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self) self->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void PlayerScreenBase::buildOverlay()
+{
+    m_overlay = new PlayerOverlay(kFadeMs, this);
+    auto *column = new QVBoxLayout(m_overlay);
+    column->setContentsMargins(kEdge, 12, kEdge, 12);
+    column->setSpacing(0);
+    const QList<QList<PlayerButton>> grid = rows();
+    for (int r = 0; r < grid.size(); ++r) {
+        QList<FsBtn *> buttons;
+        for (int c = 0; c < grid.at(r).size(); ++c) {
+            const PlayerButton &spec = grid.at(r).at(c);
+            auto *btn = new FsBtn(spec.icon, spec.label, nullptr, m_overlay);
+            // A tap does what the activate key does on that button.
+            btn->setOnTap([this, r, c] {
+                const QList<QList<PlayerButton>> now = rows();
+                if (r >= now.size() || c >= now.at(r).size()) return;
+                const PlayerButton &b = now.at(r).at(c);
+                if (!b.disabled && b.action) b.action();
+            });
+            buttons.append(btn);
+        }
+        m_buttons.append(buttons);
+        QBoxLayout *row = buildRow(r, buttons);
+        if (r == 1) column->addStretch(1);
+        else if (r > 1) column->addSpacing(8);
+        if (row) column->addLayout(row);
+    }
+    if (grid.size() < 2) column->addStretch(1);
+}
+
+void PlayerScreenBase::layoutStack()
+{
+    if (!m_view) return;
+    const QRect all = rect();
+    m_view->setGeometry(all);
+    if (height() > 0) m_view->setFallbackRatio(double(width()) / height());
+    m_tapArea->setGeometry(all);
+    m_spinner->setGeometry(QRect(all.center().x() - kSpinnerSize / 2, all.center().y() - kSpinnerSize / 2, kSpinnerSize,
+                                 kSpinnerSize));
+    m_overlay->setGeometry(all);
+    if (m_trackPanel) {
+        const QSize s = m_trackPanel->sizeHint();
+        m_trackPanel->setGeometry(width() - kPanelRight - s.width(), kPanelTop, s.width(), s.height());
+    }
+}
+
+void PlayerScreenBase::resizeEvent(QResizeEvent *event)
+{
+    Page::resizeEvent(event);
+    layoutStack();
+}
+
+bool PlayerScreenBase::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_tapArea && event->type() == QEvent::MouseButtonPress) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            toggleControls();
+            return true;
+        }
+    }
+    return Page::eventFilter(watched, event);
+}
+
+bool PlayerScreenBase::event(QEvent *event)
+{
+    // Every key-down is the player's, Tab included (it would otherwise walk the focus chain).
+    if (event->type() == QEvent::KeyPress) {
+        onKey(static_cast<QKeyEvent *>(event));
+        return true;
+    }
+    return Page::event(event);
+}
+
+FsBtn *PlayerScreenBase::button(int row, int column) const
+{
+    if (row < 0 || row >= m_buttons.size() || column < 0 || column >= m_buttons.at(row).size()) return nullptr;
+    return m_buttons.at(row).at(column);
+}
+
+int PlayerScreenBase::lastColumn(int row) const
+{
+    if (row < 0 || row >= m_buttons.size()) return 0;
+    return std::max(0, int(m_buttons.at(row).size()) - 1);
+}
+
+QWidget *PlayerScreenBase::overlay() const { return m_overlay; }
+QWidget *PlayerScreenBase::spinner() const { return m_spinner; }
+
+qreal PlayerScreenBase::overlayOpacity() const { return m_overlay ? m_overlay->opacity() : 0; }
+
+void PlayerScreenBase::finishAnimations()
+{
+    if (m_overlay) m_overlay->finishAnimation();
+    for (const auto &row : m_buttons)
+        for (FsBtn *b : row) b->finishAnimation();
+    if (m_trackPanel) m_trackPanel->finishAnimation();
+}
+
+// ---- keys
+
+void PlayerScreenBase::onKey(QKeyEvent *event)
+{
+    event->accept();
+    if (event->type() != QEvent::KeyPress || event->isAutoRepeat()) return;
+
+    if (!m_overlayShown) {
+        showOverlay();
+        scheduleHide();
+        return;
+    }
+
+    const int key = event->key();
+    if (m_panel != Panel::None) {
+        const int count = int(panelTracks().size());
+        if (key == Qt::Key_Up) {
+            if (m_highlight > 0) {
+                m_highlight -= 1;
+                if (m_trackPanel) m_trackPanel->setHighlighted(m_highlight);
+            }
+        } else if (key == Qt::Key_Down) {
+            if (m_highlight < count - 1) {
+                m_highlight += 1;
+                if (m_trackPanel) m_trackPanel->setHighlighted(m_highlight);
+            }
+        } else if (isSelectKey(event)) {
+            if (count > 0) selectTrack(panelTracks().at(m_highlight).first);
+        } else if (key == Qt::Key_Escape || key == Qt::Key_Left) {
+            // The left arrow closes in both directions; the go-back key does not.
+            closeTrackPanel();
+        }
+        return;
+    }
+
+    if (isSelectKey(event)) {
+        activate();
+        return;
+    }
+    if (key == Qt::Key_Escape || Keys::isSystemBack(key)) {
+        goBack();
+        return;
+    }
+    switch (Keys::normalize(event, layoutDirection())) {
+    case NavKey::Up:
+        if (m_row > 0) moveFocus(m_row - 1, std::min(m_col, lastColumn(m_row - 1)));
+        scheduleHide();
+        break;
+    case NavKey::Down:
+        if (m_row < rowCount() - 1) moveFocus(m_row + 1, std::min(m_col, lastColumn(m_row + 1)));
+        scheduleHide();
+        break;
+    case NavKey::Left:
+        if (m_col > 0) moveFocus(m_row, m_col - 1);
+        scheduleHide();
+        break;
+    case NavKey::Right:
+        if (m_col < lastColumn(m_row)) moveFocus(m_row, m_col + 1);
+        scheduleHide();
+        break;
+    default:
+        break;
+    }
+}
+
+void PlayerScreenBase::moveFocus(int row, int column)
+{
+    m_row = row;
+    m_col = column;
+    applyButtons();
+}
+
+void PlayerScreenBase::activate()
+{
+    const QList<QList<PlayerButton>> grid = rows();
+    if (m_row < 0 || m_row >= grid.size() || m_col < 0 || m_col >= grid.at(m_row).size()) return;
+    const PlayerButton &b = grid.at(m_row).at(m_col);
+    if (!b.disabled && b.action) b.action();
+}
+
+bool PlayerScreenBase::onPopRequested()
+{
+    goBack();
+    return false;
+}
+
+void PlayerScreenBase::closeScreen(const QVariant &result)
+{
+    if (m_closing) return;
+    m_closing = true;
+    m_hideTimer.stop();
+    if (Navigator *navigator = Navigator::of(this); navigator && navigator->currentPage() == this)
+        navigator->pop(result);
+    Q_EMIT closed(result);
+}
+
+void PlayerScreenBase::retranslate() { refresh(); }
+
+// ---- overlay and timer
+
+void PlayerScreenBase::scheduleHide()
+{
+    m_hideTimer.stop();
+    if (m_panel != Panel::None || m_closing) return;
+    m_hideTimer.start(int(hideDelay().count()));
+}
+
+void PlayerScreenBase::showOverlay()
+{
+    if (m_overlayShown) return;
+    m_overlayShown = true;
+    if (m_overlay) m_overlay->setShown(true);
+    applyButtons();
+}
+
+void PlayerScreenBase::hideOverlay()
+{
+    if (!m_overlayShown) return;
+    m_overlayShown = false;
+    if (m_overlay) m_overlay->setShown(false);
+    applyButtons();
+}
+
+void PlayerScreenBase::toggleControls()
+{
+    if (m_overlayShown) {
+        m_hideTimer.stop();
+        hideOverlay();
+    } else {
+        showOverlay();
+        scheduleHide();
+    }
+}
+
+// ---- actions
+
+void PlayerScreenBase::togglePlay()
+{
+    if (m_ctrl) {
+        auto command = m_playing ? m_ctrl->pause() : m_ctrl->play();
+        auto waiting = ignoreResult(std::move(command));
+        Q_UNUSED(waiting);
+    }
+    scheduleHide();
+}
+
+void PlayerScreenBase::rewind10s()
+{
+    const Duration target = std::max(Duration(0), m_position - kStep);
+    if (m_ctrl) {
+        auto waiting = ignoreResult(m_ctrl->seekTo(target));
+        Q_UNUSED(waiting);
+    }
+    scheduleHide();
+}
+
+void PlayerScreenBase::forward10s()
+{
+    const Duration target = std::min(m_duration, m_position + kStep);
+    if (m_ctrl) {
+        auto waiting = ignoreResult(m_ctrl->seekTo(target));
+        Q_UNUSED(waiting);
+    }
+    scheduleHide();
+}
+
+void PlayerScreenBase::cycleAspect()
+{
+    const int next = (m_aspectIdx + 1) % int(aspects().size());
+    if (m_ctrl) m_ctrl->setVideoAspectRatio(aspects().at(next));
+    m_aspectIdx = next;
+    refresh();
+    scheduleHide();
+}
+
+void PlayerScreenBase::openTrackPanel(Panel panel)
+{
+    const QMap<int, QString> &labels = panel == Panel::Subtitles ? m_spuLabels : m_audioLabels;
+    if (panel == Panel::None || labels.isEmpty()) return;
+    m_panel = panel;
+    m_highlight = 0;
+    m_hideTimer.stop();
+    setPanelWidget();
+    refresh();
+}
+
+void PlayerScreenBase::closeTrackPanel()
+{
+    m_panel = Panel::None;
+    setPanelWidget();
+    refresh();
+    scheduleHide();
+}
+
+void PlayerScreenBase::selectTrack(int index)
+{
+    if (m_ctrl) {
+        auto command = m_panel == Panel::Subtitles ? m_ctrl->setSpuTrack(index) : m_ctrl->setAudioTrack(index);
+        auto waiting = ignoreResult(std::move(command));
+        Q_UNUSED(waiting);
+    }
+    closeTrackPanel();
+}
+
+QList<QPair<int, QString>> PlayerScreenBase::panelTracks() const
+{
+    QList<QPair<int, QString>> out;
+    if (m_panel == Panel::None) return out;
+    const QMap<int, QString> &labels = m_panel == Panel::Subtitles ? m_spuLabels : m_audioLabels;
+    for (auto it = labels.cbegin(); it != labels.cend(); ++it) out.append({it.key(), it.value()});
+    return out;
+}
+
+void PlayerScreenBase::setPanelWidget()
+{
+    if (m_panel == Panel::None) {
+        delete m_trackPanel;
+        m_trackPanel = nullptr;
+        return;
+    }
+    const bool subtitles = m_panel == Panel::Subtitles;
+    if (!m_trackPanel) {
+        m_trackPanel = new VodTrackPanel(subtitles, panelTracks(), m_highlight,
+                                         [this](int index) { selectTrack(index); }, this);
+        m_trackPanel->show();
+    } else {
+        m_trackPanel->setContent(subtitles, panelTracks(), m_highlight);
+    }
+    m_trackPanel->raise();
+    layoutStack();
+}
+
+PlayerButton PlayerScreenBase::backButton() const
+{
+    PlayerButton b;
+    b.icon = PlayerIcons::kBack;
+    b.label = i18n::tr(QStringLiteral("back"));
+    b.action = [this] { const_cast<PlayerScreenBase *>(this)->goBack(); };
+    return b;
+}
+
+PlayerButton PlayerScreenBase::subtitlesButton() const
+{
+    PlayerButton b;
+    b.icon = PlayerIcons::kSubtitles;
+    b.style = FaIcon::Style::Regular;
+    b.label = i18n::tr(QStringLiteral("sub_short"));
+    b.disabled = m_spuLabels.isEmpty();
+    if (!m_spuLabels.isEmpty()) b.badge = QString::number(m_spuLabels.size());
+    b.action = [this] { const_cast<PlayerScreenBase *>(this)->openTrackPanel(Panel::Subtitles); };
+    return b;
+}
+
+PlayerButton PlayerScreenBase::audioButton() const
+{
+    PlayerButton b;
+    b.icon = PlayerIcons::kAudio;
+    b.label = i18n::tr(QStringLiteral("aud_short"));
+    b.disabled = m_audioLabels.isEmpty();
+    if (!m_audioLabels.isEmpty()) b.badge = QString::number(m_audioLabels.size());
+    b.action = [this] { const_cast<PlayerScreenBase *>(this)->openTrackPanel(Panel::Audio); };
+    return b;
+}
+
+PlayerButton PlayerScreenBase::rewindButton() const
+{
+    PlayerButton b;
+    b.icon = PlayerIcons::kRewind;
+    b.action = [this] { const_cast<PlayerScreenBase *>(this)->rewind10s(); };
+    return b;
+}
+
+PlayerButton PlayerScreenBase::playPauseButton(bool withLabel) const
+{
+    PlayerButton b;
+    b.icon = m_playing ? PlayerIcons::kPause : PlayerIcons::kPlay;
+    if (withLabel) b.label = i18n::tr(m_playing ? QStringLiteral("pause") : QStringLiteral("play"));
+    b.large = true;
+    b.action = [this] { const_cast<PlayerScreenBase *>(this)->togglePlay(); };
+    return b;
+}
+
+PlayerButton PlayerScreenBase::forwardButton() const
+{
+    PlayerButton b;
+    b.icon = PlayerIcons::kForward;
+    b.action = [this] { const_cast<PlayerScreenBase *>(this)->forward10s(); };
+    return b;
+}
+
+PlayerButton PlayerScreenBase::aspectButton() const
+{
+    PlayerButton b;
+    b.icon = PlayerIcons::kAspect;
+    b.label = aspectText();
+    b.action = [this] { const_cast<PlayerScreenBase *>(this)->cycleAspect(); };
+    return b;
+}
+
+// ---- controller
+
+void PlayerScreenBase::onVlc()
+{
+    if (!m_ctrl) return;
+    const AppVideoValue v = m_ctrl->value();
+    m_playing = v.isPlaying;
+    m_buffering = v.isInitialized ? v.isBuffering : true;
+    m_position = v.position;
+    m_duration = v.duration;
+    if (v.isInitialized && !m_tracksLoaded) {
+        m_tracksLoaded = true;
+        m_tracksRevision = v.tracksRevision;
+        loadTracks();
+    } else if (m_tracksLoaded && v.tracksRevision != m_tracksRevision) {
+        // The engine's track list arrives after the open has completed: read the maps again
+        // when it changes, or the subtitle and audio buttons would stay disabled.
+        m_tracksRevision = v.tracksRevision;
+        loadTracks();
+    }
+    onNotified(v);
+    refresh();
+}
+
+void PlayerScreenBase::loadTracks()
+{
+    if (!m_ctrl) return;
+    m_audioLabels = m_ctrl->getAudioTracks();
+    m_spuLabels = m_ctrl->getSpuTracks();
+    if (m_panel != Panel::None) {
+        if (panelTracks().isEmpty()) {
+            closeTrackPanel();
+            return;
+        }
+        m_highlight = std::min(m_highlight, int(panelTracks().size()) - 1);
+        setPanelWidget();
+    }
+}
+
+void PlayerScreenBase::resetForNewMedia()
+{
+    m_buffering = true;
+    m_audioLabels.clear();
+    m_spuLabels.clear();
+    m_tracksLoaded = false;
+    m_tracksRevision = 0;
+    m_panel = Panel::None;
+    setPanelWidget();
+    m_position = Duration(0);
+    m_duration = Duration(0);
+    refresh();
+}
+
+PlayerPositionRow *PlayerScreenBase::positionRow()
+{
+    if (!m_positionRow) {
+        m_positionRow = new PlayerPositionRow(
+            [this](Duration target) {
+                if (!m_ctrl) return;
+                auto waiting = ignoreResult(m_ctrl->seekTo(target));
+                Q_UNUSED(waiting);
+            },
+            m_overlay ? static_cast<QWidget *>(m_overlay) : this);
+    }
+    return m_positionRow;
+}
+
+// ---- drawing
+
+void PlayerScreenBase::refresh()
+{
+    if (!m_started) return;
+    if (m_spinner) m_spinner->setVisible(m_buffering);
+    if (m_positionRow) m_positionRow->setTimes(m_position, m_duration);
+    applyButtons();
+    refreshRows();
+}
+
+void PlayerScreenBase::applyButtons()
+{
+    if (m_buttons.isEmpty()) return;
+    const QList<QList<PlayerButton>> grid = rows();
+    for (int r = 0; r < m_buttons.size() && r < grid.size(); ++r) {
+        for (int c = 0; c < m_buttons.at(r).size() && c < grid.at(r).size(); ++c) {
+            const PlayerButton &spec = grid.at(r).at(c);
+            FsBtn *btn = m_buttons.at(r).at(c);
+            btn->setIcon(spec.icon, spec.style);
+            btn->setLabel(spec.label);
+            btn->setBadge(spec.badge);
+            btn->setDisabled(spec.disabled);
+            btn->setLarge(spec.large);
+            // Drawn focused only while the overlay is shown.
+            btn->setFocused(m_overlayShown && r == m_row && c == m_col);
+        }
+    }
+}

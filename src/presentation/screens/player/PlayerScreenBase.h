@@ -1,0 +1,207 @@
+#pragma once
+#include "logic/player/AppVideoController.h"
+#include "platform/ui/Page.h"
+#include "presentation/theme/FaIcon.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QTimer>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AppVideoView;
+class FsBtn;
+class PlayerOverlay;
+class PlayerPositionRow;
+class PlayerSpinner;
+class QBoxLayout;
+class QHBoxLayout;
+class QKeyEvent;
+class QWidget;
+class VodTrackPanel;
+
+// One button of a player overlay's grid as the screen describes it for its current state.
+struct PlayerButton {
+    char32_t icon = 0;
+    FaIcon::Style style = FaIcon::Style::Solid;
+    QString label;
+    std::optional<QString> badge = std::nullopt;
+    // Dimmed; neither a tap nor the activate key runs the action.
+    bool disabled = false;
+    bool large = false;
+    std::function<void()> action;
+};
+
+// What the three full-screen players share: the picture at the top start corner, a tap area that
+// shows and hides the overlay, the buffering spinner, the overlay (top row, free space, lower rows,
+// over a gradient; 250 ms fade; hidden after 5 s), the audio and subtitle panels, the key rules of
+// the button grid, and setup and leaving. A screen gives its rows of buttons (rows()), lays each
+// row out (buildRow()), and says what its back action does (goBack()).
+//
+// A subclass, in its constructor, sets up its own members and then calls start(); from then on
+// the base calls rows() whenever the state changes and refreshRows() for the subclass's other
+// widgets. The grid's shape (rows and their button counts) must stay the same for the screen's
+// life; the buttons' looks and actions follow rows().
+class PlayerScreenBase : public Page {
+    Q_OBJECT
+public:
+    using Duration = AppVideoController::Duration;
+    using ControllerFactory =
+        std::function<std::shared_ptr<AppVideoController>(const QString &url, std::optional<Duration> start)>;
+    enum class Panel { None, Audio, Subtitles };
+
+    static constexpr int kFadeMs = 250;
+    static constexpr Duration kStep{30000};
+    static const QStringList &aspects(); // "16:9", "4:3", "1:1", "21:9"
+
+    // Test seam: how the screens make their controller (empty: AppVideoController::network).
+    static void setControllerFactory(ControllerFactory factory);
+    // Test seam: the overlay's auto-hide delay (5 s unless changed; empty restores it).
+    static void setHideDelay(std::optional<Duration> delay);
+    static Duration hideDelay();
+
+    ~PlayerScreenBase() override;
+
+    // A system pop attempt runs the back action instead of closing the screen directly.
+    bool onPopRequested() override;
+    void retranslate() override;
+
+    // The key rules (key-down only; every key-down is consumed).
+    void onKey(QKeyEvent *event);
+
+    // State, for the subclasses and tests.
+    AppVideoController *controller() const { return m_ctrl.get(); }
+    bool isPlaying() const { return m_playing; }
+    bool isBufferingShown() const { return m_buffering; }
+    Duration position() const { return m_position; }
+    Duration duration() const { return m_duration; }
+    bool isOverlayShown() const { return m_overlayShown; }
+    // The overlay's current opacity (animating towards 1 or 0).
+    qreal overlayOpacity() const;
+    bool isHideTimerActive() const { return m_hideTimer.isActive(); }
+    int focusRow() const { return m_row; }
+    int focusColumn() const { return m_col; }
+    Panel openPanel() const { return m_panel; }
+    int highlightedTrack() const { return m_highlight; }
+    const QMap<int, QString> &audioLabels() const { return m_audioLabels; }
+    const QMap<int, QString> &spuLabels() const { return m_spuLabels; }
+    bool tracksLoaded() const { return m_tracksLoaded; }
+    int aspectIndex() const { return m_aspectIdx; }
+    QString aspectText() const { return aspects().at(m_aspectIdx); }
+    FsBtn *button(int row, int column) const;
+    int rowCount() const { return int(m_buttons.size()); }
+    int lastColumn(int row) const;
+    VodTrackPanel *trackPanel() const { return m_trackPanel; }
+    AppVideoView *videoView() const { return m_view; }
+    QWidget *overlay() const;
+    QWidget *spinner() const;
+    // Ends running fades and look changes at once (screenshots).
+    void finishAnimations();
+
+Q_SIGNALS:
+    // The screen asked to close with this result (also when no navigator holds it).
+    void closed(const QVariant &result);
+
+protected:
+    PlayerScreenBase(int startRow, int startColumn, QWidget *parent = nullptr);
+
+    // Setup, in this order: creates the controller (start position when given), listens to it,
+    // immersive sticky mode, keep-screen-on, builds the picture stack and the overlay, starts the
+    // hide timer, and gives this screen the key focus after the first frame.
+    void start(const QString &url, std::optional<Duration> startPosition);
+
+    // The grid for the current state: rows()[row][column]. Row 0 is the top row.
+    virtual QList<QList<PlayerButton>> rows() const = 0;
+    // The layout of one row, holding that row's buttons (in order) and the subclass's own widgets.
+    // Row 0 goes at the top, the other rows at the bottom 8 px apart.
+    virtual QBoxLayout *buildRow(int row, const QList<FsBtn *> &buttons) = 0;
+    // The screen's back action (back button, Escape/go-back while the overlay is shown, a system
+    // pop attempt).
+    virtual void goBack() = 0;
+    // Called on every controller notification while the screen is alive, after the copies have
+    // been refreshed (watch events).
+    virtual void onNotified(const AppVideoValue &value) { Q_UNUSED(value); }
+    // Called after every state change for the subclass's own widgets (titles, counters).
+    virtual void refreshRows() {}
+
+    // Closes the screen through its navigator (once); emits closed() as well.
+    void closeScreen(const QVariant &result = {});
+
+    // Shared actions.
+    void activate();
+    void togglePlay();
+    void rewind10s();
+    void forward10s();
+    void cycleAspect();
+    void openTrackPanel(Panel panel);
+    void closeTrackPanel();
+    void selectTrack(int index);
+    void scheduleHide();
+    void toggleControls();
+    void showOverlay();
+    void hideOverlay();
+    // Buttons every screen has; their actions are the shared ones.
+    PlayerButton backButton() const;
+    PlayerButton subtitlesButton() const;
+    PlayerButton audioButton() const;
+    PlayerButton rewindButton() const;
+    // With the "pause"/"play" text as label when `withLabel` (the live player).
+    PlayerButton playPauseButton(bool withLabel) const;
+    PlayerButton forwardButton() const;
+    PlayerButton aspectButton() const;
+
+    // For an episode switch: buffering copy true, both label maps empty and not loaded, the panel
+    // closed, position and duration copies 0. Overlay and focus stay.
+    void resetForNewMedia();
+    // The position row of the movie and episode screens (made once, kept up to date by the base).
+    PlayerPositionRow *positionRow();
+    // Redraws everything from the state (calls rows() and refreshRows()).
+    void refresh();
+
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void onVlc();
+    void loadTracks();
+    void buildOverlay();
+    void layoutStack();
+    void applyButtons();
+    void moveFocus(int row, int column);
+    void setPanelWidget();
+    QList<QPair<int, QString>> panelTracks() const;
+
+    std::shared_ptr<AppVideoController> m_ctrl;
+    AppVideoController::ListenerId m_listener = 0;
+    bool m_started = false;
+    bool m_closing = false;
+
+    bool m_playing = false;
+    bool m_buffering = true;
+    Duration m_position{0};
+    Duration m_duration{0};
+
+    bool m_overlayShown = true;
+    QTimer m_hideTimer;
+    int m_row;
+    int m_col;
+    Panel m_panel = Panel::None;
+    int m_highlight = 0;
+    QMap<int, QString> m_audioLabels;
+    QMap<int, QString> m_spuLabels;
+    bool m_tracksLoaded = false;
+    int m_tracksRevision = 0;
+    int m_aspectIdx = 0;
+
+    AppVideoView *m_view = nullptr;
+    QWidget *m_tapArea = nullptr;
+    PlayerSpinner *m_spinner = nullptr;
+    PlayerOverlay *m_overlay = nullptr;
+    VodTrackPanel *m_trackPanel = nullptr;
+    PlayerPositionRow *m_positionRow = nullptr;
+    QList<QList<FsBtn *>> m_buttons;
+};
