@@ -1,6 +1,8 @@
 #include "presentation/Routes.h"
 
 #include "platform/ui/Navigator.h"
+#include "presentation/screens/start/DeviceLockScreen.h"
+#include "presentation/screens/start/SplashScreen.h"
 
 namespace Routes {
 
@@ -19,6 +21,8 @@ QStringList all()
 void registerAll(Navigator &navigator)
 {
     for (const QString &name : all()) navigator.addRoute(name, nullptr);
+    navigator.addRoute(QString::fromLatin1(splash), []() -> Page * { return new SplashScreen; });
+    navigator.addRoute(QString::fromLatin1(deviceLock), []() -> Page * { return new DeviceLockScreen; });
 }
 
 } // namespace Routes

@@ -1,0 +1,318 @@
+#include "presentation/screens/start/DeviceLockScreen.h"
+
+#include "helpers/Translator.h"
+#include "platform/ui/Navigator.h"
+#include "platform/ui/Toasts.h"
+#include "presentation/Routes.h"
+#include "presentation/theme/FaIcon.h"
+#include "presentation/theme/MyThemApp.h"
+#include "presentation/widgets/ConfirmExit.h"
+#include "presentation/widgets/KidFloatyLogo.h"
+#include "presentation/widgets/NetworkImageLoader.h"
+#include "presentation/widgets/PinKeypad.h"
+#include "repository/api/DeviceApi.h"
+#include "repository/api/IptvSessionApi.h"
+#include "repository/locale/LocaleApi.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QColor white(qreal alpha)
+{
+    QColor c(Qt::white);
+    c.setAlphaF(alpha);
+    return c;
+}
+
+void setTextColour(QLabel *label, const QColor &colour)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+} // namespace
+
+// The round device picture, or the TV icon when there is none.
+class DeviceLockScreen::Avatar final : public QWidget {
+public:
+    explicit Avatar(DeviceLockScreen *screen) : QWidget(screen), m_screen(screen)
+    {
+        setFixedSize(kAvatarSize, kAvatarSize);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        QPainterPath circle;
+        circle.addEllipse(QRectF(rect()));
+        p.fillPath(circle, QColor::fromRgba(kAvatarFill));
+        const QPixmap &picture = m_screen->m_avatarPicture;
+        if (picture.isNull()) {
+            FaIcon::paint(p, QRectF(0, 0, 36, 36).translated(QRectF(rect()).center() - QPointF(18, 18)), kTvIcon,
+                          FaIcon::Style::Solid, white(0.7));
+            return;
+        }
+        // Covering the circle, centred.
+        const QSizeF size = QSizeF(picture.size()).scaled(QSizeF(rect().size()), Qt::KeepAspectRatioByExpanding);
+        const QRectF target(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size);
+        p.setClipPath(circle);
+        p.drawPixmap(target, picture, QRectF(picture.rect()));
+    }
+
+private:
+    DeviceLockScreen *m_screen;
+};
+
+DeviceLockScreen::DeviceLockScreen(QWidget *parent) : Page(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+
+    m_logo = new QLabel(this);
+    {
+        const QImage image(KidFloatyLogo::logoPath());
+        const qreal dpr = devicePixelRatioF();
+        QPixmap logo = QPixmap::fromImage(image.scaledToHeight(qRound(kLogoHeight * dpr), Qt::SmoothTransformation));
+        logo.setDevicePixelRatio(dpr);
+        m_logo->setPixmap(logo);
+        m_logo->setFixedSize(qRound(logo.width() / dpr), kLogoHeight);
+        m_logo->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    m_scroll->viewport()->setAutoFillBackground(false);
+
+    auto *content = new QWidget;
+    content->setAutoFillBackground(false);
+    auto *outer = new QHBoxLayout(content);
+    outer->setContentsMargins(24, 0, 24, 0);
+
+    // The row keeps the keypad on the left and the device on the right in both languages.
+    m_row = new QWidget(content);
+    m_row->setLayoutDirection(Qt::LeftToRight);
+    m_row->setMaximumWidth(kMaxContentWidth);
+    auto *row = new QHBoxLayout(m_row);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(kPanelGap);
+
+    auto *column = new QWidget(m_row);
+    auto *columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->setSpacing(8);
+    m_title = new QLabel(column);
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setAlignment(Qt::AlignCenter);
+    m_title->setWordWrap(true);
+    QFont titleFont = MyThemApp::textStyle(MyThemApp::TextSlot::titleLarge);
+    titleFont.setWeight(QFont::ExtraBold);
+    m_title->setFont(titleFont);
+    setTextColour(m_title, Qt::white);
+    m_subtitle = new QLabel(column);
+    m_subtitle->setTextFormat(Qt::PlainText);
+    m_subtitle->setAlignment(Qt::AlignCenter);
+    m_subtitle->setWordWrap(true);
+    QFont bodyFont(MyThemApp::tajawalFamily());
+    bodyFont.setPixelSize(14);
+    m_subtitle->setFont(bodyFont);
+    setTextColour(m_subtitle, white(0.7));
+    m_keypad = new PinKeypad([this](const QString &pin) { auto task = onSubmit(pin); Q_UNUSED(task); },
+                             [this] { confirmExit(); }, {}, false, 4, column);
+    columnLayout->addStretch(1);
+    columnLayout->addWidget(m_title);
+    columnLayout->addWidget(m_subtitle);
+    columnLayout->addSpacing(16);
+    columnLayout->addWidget(m_keypad, 0, Qt::AlignHCenter);
+    columnLayout->addStretch(1);
+    row->addWidget(column, 1);
+    row->addWidget(buildDevicePanel(), 0, Qt::AlignVCenter);
+
+    outer->addStretch(0);
+    outer->addWidget(m_row, 1, Qt::AlignVCenter);
+    outer->addStretch(0);
+    m_scroll->setWidget(content);
+
+    setFocusProxy(m_keypad);
+    retranslate();
+}
+
+DeviceLockScreen::~DeviceLockScreen() = default;
+
+QWidget *DeviceLockScreen::buildDevicePanel()
+{
+    auto *panel = new QWidget(m_row);
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    m_avatar = new Avatar(this);
+    m_avatar->setParent(panel);
+    m_label = new QLabel(panel);
+    m_label->setTextFormat(Qt::PlainText);
+    m_label->setAlignment(Qt::AlignCenter);
+    m_label->setWordWrap(true);
+    m_label->setMaximumWidth(kLabelWidth);
+    QFont font(MyThemApp::tajawalFamily());
+    font.setPixelSize(15);
+    font.setWeight(QFont::Bold);
+    m_label->setFont(font);
+    setTextColour(m_label, Qt::white);
+    layout->addWidget(m_avatar, 0, Qt::AlignHCenter);
+    layout->addWidget(m_label, 0, Qt::AlignHCenter);
+    return panel;
+}
+
+void DeviceLockScreen::readDevice()
+{
+    const std::optional<QString> label = LocaleApi::getDeviceLabel();
+    m_label->setText(label && !label->isEmpty() ? *label : i18n::tr(QStringLiteral("tv")));
+    const QString url = LocaleApi::getDeviceAvatarUrl().value_or(QString());
+    if (url != m_avatarUrl) {
+        m_avatarUrl = url;
+        m_avatarPicture = QPixmap();
+        m_avatar->update();
+        if (!url.isEmpty()) {
+            auto task = loadAvatar(url);
+            Q_UNUSED(task);
+        }
+    }
+}
+
+void DeviceLockScreen::retranslate()
+{
+    m_title->setText(i18n::tr(QStringLiteral("device_lock_title")));
+    m_subtitle->setText(i18n::tr(QStringLiteral("device_lock_subtitle")));
+    readDevice();
+}
+
+void DeviceLockScreen::onShownOnTop()
+{
+    readDevice();
+    m_keypad->setFocus(Qt::OtherFocusReason);
+}
+
+void DeviceLockScreen::showEvent(QShowEvent *event)
+{
+    Page::showEvent(event);
+    if (!m_firstShow) return;
+    m_firstShow = false;
+    m_keypad->setFocus(Qt::OtherFocusReason);
+    auto task = loadBackground();
+    Q_UNUSED(task);
+}
+
+QCoro::Task<> DeviceLockScreen::loadBackground()
+{
+    QPointer<DeviceLockScreen> self(this);
+    DeviceApi api;
+    const std::optional<QString> url = co_await api.fetchAuthBackground();
+    if (!self || !stillShown() || !url) co_return;
+    m_backgroundUrl = url;
+    const QPixmap picture = co_await NetworkImageLoader::instance().load(QUrl(*url));
+    if (!self) co_return;
+    m_background = picture;
+    m_scaledBackground = QPixmap();
+    update();
+}
+
+QCoro::Task<> DeviceLockScreen::loadAvatar(QString url)
+{
+    QPointer<DeviceLockScreen> self(this);
+    const QPixmap picture = co_await NetworkImageLoader::instance().load(QUrl(url));
+    // A newer address may have been stored meanwhile.
+    if (!self || url != m_avatarUrl) co_return;
+    m_avatarPicture = picture;
+    m_avatar->update();
+}
+
+QCoro::Task<> DeviceLockScreen::onSubmit(QString pin)
+{
+    QPointer<DeviceLockScreen> self(this);
+    // A new client for every attempt; the keypad stays usable while the check runs.
+    IptvSessionApi api;
+    const IptvSessionApi::PinResult result = co_await api.verifyPin(pin);
+    if (!self || !stillShown()) co_return;
+    if (result.first) {
+        if (Navigator *navigator = Navigator::of(this)) navigator->replaceAllNamed(QString::fromLatin1(Routes::tv));
+        co_return;
+    }
+    setError(true);
+    // A backend text that is no key comes back from the table unchanged.
+    if (result.second) showWarningToast(this, i18n::tr(QStringLiteral("login")), i18n::tr(*result.second));
+    // Back to off, so that the next refusal plays the feedback again.
+    QTimer::singleShot(kErrorResetMs, this, [this] {
+        if (stillShown()) setError(false);
+    });
+}
+
+void DeviceLockScreen::setError(bool error)
+{
+    m_error = error;
+    m_keypad->setError(error);
+}
+
+void DeviceLockScreen::confirmExit()
+{
+    auto task = ::confirmExit(this);
+    Q_UNUSED(task);
+}
+
+bool DeviceLockScreen::onPopRequested()
+{
+    confirmExit();
+    return false;
+}
+
+void DeviceLockScreen::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    if (!m_background.isNull()) {
+        const qreal dpr = devicePixelRatioF();
+        const QSize target = (QSizeF(size()) * dpr).toSize();
+        if (m_scaledBackground.isNull() || m_scaledBackground.size() != target) {
+            // Covering the page, centred.
+            const QPixmap cover =
+                m_background.scaled(target, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+            m_scaledBackground = cover.copy((cover.width() - target.width()) / 2,
+                                            (cover.height() - target.height()) / 2, target.width(), target.height());
+            m_scaledBackground.setDevicePixelRatio(dpr);
+        }
+        p.drawPixmap(0, 0, m_scaledBackground);
+    } else {
+        p.fillRect(rect(), QColor::fromRgba(kPlainBackground));
+    }
+    QLinearGradient shade(0, 0, 0, height());
+    shade.setColorAt(0, Qt::black);
+    shade.setColorAt(1, QColor::fromRgba(0x66000000));
+    p.fillRect(rect(), shade);
+}
+
+void DeviceLockScreen::resizeEvent(QResizeEvent *)
+{
+    layoutChildren();
+}
+
+void DeviceLockScreen::layoutChildren()
+{
+    m_logo->move((width() - m_logo->width()) / 2, kLogoTop);
+    const int top = kLogoTop + kLogoHeight;
+    m_scroll->setGeometry(0, top, width(), std::max(0, height() - top));
+    m_logo->raise();
+}
