@@ -1,7 +1,9 @@
 #include "presentation/Routes.h"
 
 #include "platform/ui/Navigator.h"
+#include "presentation/screens/children/ChildSelectionScreen.h"
 #include "presentation/screens/start/DeviceLockScreen.h"
+#include "presentation/screens/start/ParentLoginScreen.h"
 #include "presentation/screens/start/SplashScreen.h"
 
 namespace Routes {
@@ -21,6 +23,8 @@ QStringList all()
 void registerAll(Navigator &navigator)
 {
     for (const QString &name : all()) navigator.addRoute(name, nullptr);
+    navigator.addRoute(QString::fromLatin1(childSelection), []() -> Page * { return new ChildSelectionScreen; });
+    navigator.addRoute(QString::fromLatin1(parentLogin), []() -> Page * { return new ParentLoginScreen; });
     navigator.addRoute(QString::fromLatin1(splash), []() -> Page * { return new SplashScreen; });
     navigator.addRoute(QString::fromLatin1(deviceLock), []() -> Page * { return new DeviceLockScreen; });
 }

@@ -1,0 +1,680 @@
+#include "presentation/screens/start/ParentLoginScreen.h"
+
+#include "BuildConfig.h"
+#include "helpers/Translator.h"
+#include "logic/HolderRegistry.h"
+#include "logic/blocs/AuthBloc.h"
+#include "logic/blocs/DeviceAuthBloc.h"
+#include "logic/cubits/SettingsCubit.h"
+#include "platform/core/SoundPlayer.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/Navigator.h"
+#include "platform/ui/Resources.h"
+#include "platform/ui/Toasts.h"
+#include "platform/ui/Units.h"
+#include "presentation/Routes.h"
+#include "presentation/screens/start/QrCodeView.h"
+#include "presentation/theme/MyThemApp.h"
+#include "presentation/widgets/CardTallButton.h"
+#include "presentation/widgets/ConfirmExit.h"
+#include "presentation/widgets/NetworkImageLoader.h"
+#include "repository/api/DeviceApi.h"
+#include "repository/locale/LocaleApi.h"
+
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kShakeAmplitude = 10;
+// Room on both sides of the boxes so the shaken row is never cut.
+constexpr int kShakeRoom = kShakeAmplitude + 2;
+constexpr QRgb kErrorFill = 0xFFF44336;
+constexpr QRgb kErrorBorder = 0xFFFF5252;
+constexpr QRgb kAccent = 0xFFD72036;
+constexpr QRgb kPanelText = 0xFF3A3A3A;
+constexpr qreal kLanguageButtonHeight = 40;
+constexpr qreal kLanguageButtonFont = 13;
+constexpr int kCornerInset = 12;
+constexpr int kLogoHeight = 110;
+constexpr int kLogoTop = 20;
+
+std::function<void()> &hapticHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+// The code field: it takes the typing, pasting and input method, but draws nothing; the boxes
+// beneath show its content.
+class HiddenCodeField final : public QLineEdit {
+public:
+    explicit HiddenCodeField(QWidget *parent) : QLineEdit(parent)
+    {
+        setFrame(false);
+        setFocusPolicy(Qt::StrongFocus);
+        setContextMenuPolicy(Qt::NoContextMenu);
+        setInputMethodHints(Qt::ImhPreferUppercase | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
+        setAttribute(Qt::WA_TranslucentBackground);
+        setLayoutDirection(Qt::LeftToRight);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {}
+};
+
+// A scroll area that leaves every key to the page: the arrows move the screen's focus, not the view.
+class KeylessScrollArea final : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override { event->ignore(); }
+};
+
+// The white card of the QR panel, with a soft shadow around it.
+class QrCard final : public QWidget {
+public:
+    static constexpr int kShadow = 10;
+    explicit QrCard(QWidget *parent) : QWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF card = QRectF(rect()).adjusted(kShadow, kShadow, -kShadow, -kShadow);
+        // The shadow: rings fading outwards, a little lower than the card.
+        for (int i = kShadow; i > 0; --i) {
+            QPainterPath ring;
+            ring.addRoundedRect(card.adjusted(-i, -i + 3, i, i + 3), 24 + i, 24 + i);
+            p.fillPath(ring, QColor(0, 0, 0, 6));
+        }
+        QPainterPath path;
+        path.addRoundedRect(card, 24, 24);
+        p.fillPath(path, QColor(255, 255, 255, qRound(255 * 0.92)));
+    }
+};
+
+QLabel *plainLabel(QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    // Texts here may come from the backend: never read as markup.
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    return label;
+}
+
+void setTextColor(QLabel *label, const QColor &color)
+{
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, color);
+    label->setPalette(pal);
+}
+
+QFont tajawal(int pixelSize, QFont::Weight weight)
+{
+    QFont f(MyThemApp::tajawalFamily());
+    f.setPixelSize(pixelSize);
+    f.setWeight(weight);
+    return f;
+}
+
+// The holder of the running application, or nullptr when there is no registry (a screen shown alone).
+template <class T>
+T *lookupHolder()
+{
+    HolderRegistry *registry = HolderRegistry::current();
+    return registry ? registry->get<T>() : nullptr;
+}
+
+} // namespace
+
+// The six boxes, always left to right, drawn moved by the shake; the hidden field lies over them.
+class ParentLoginScreen::CodeBoxes final : public QWidget {
+public:
+    CodeBoxes(ParentLoginScreen *screen, QWidget *parent) : QWidget(parent), m_screen(screen)
+    {
+        setFixedSize(kCodeAreaWidth + 2 * kShakeRoom, kBoxHeight);
+        setLayoutDirection(Qt::LeftToRight);
+    }
+    // Where the six boxes lie when at rest.
+    QRect boxesRect() const { return QRect(kShakeRoom, 0, kCodeAreaWidth, kBoxHeight); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QString &code = m_screen->m_code;
+        const bool error = m_screen->m_errorLook;
+        const bool cursorShown = m_screen->codeFieldHasFocus();
+        const qreal dx = m_screen->shakeOffset();
+        p.setFont(tajawal(30, QFont::Bold));
+        for (int i = 0; i < kCodeLength; ++i) {
+            const QRectF box(kShakeRoom + dx + i * (kBoxWidth + 2 * kBoxMargin) + kBoxMargin, 0, kBoxWidth,
+                             kBoxHeight);
+            const bool filled = code.size() > i;
+            QColor fill = error ? QColor::fromRgba(kErrorFill) : QColor(Qt::white);
+            fill.setAlphaF(error ? 0.12 : 0.08);
+            QColor border;
+            qreal width = 1.5;
+            if (error) {
+                border = QColor::fromRgba(kErrorBorder);
+                width = 2.5;
+            } else if (filled) {
+                border = QColor::fromRgba(kAccent);
+                width = 2.5;
+            } else if (cursorShown && i == code.size()) {
+                border = QColor::fromRgba(kAccent);
+            } else {
+                border = QColor(255, 255, 255, qRound(255 * 0.38));
+            }
+            // The border lies inside the box, as wide as it is.
+            const QRectF inner = box.adjusted(width / 2, width / 2, -width / 2, -width / 2);
+            p.setPen(Qt::NoPen);
+            p.setBrush(fill);
+            p.drawRoundedRect(box, 14, 14);
+            p.setPen(QPen(border, width));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(inner, 14 - width / 2, 14 - width / 2);
+            if (filled) {
+                p.setPen(Qt::white);
+                p.drawText(box, Qt::AlignCenter, code.mid(i, 1));
+            }
+        }
+    }
+
+private:
+    ParentLoginScreen *m_screen;
+};
+
+// A small turning arc shown while the pairing request is out; it keeps its slot when idle.
+class ParentLoginScreen::Spinner final : public QWidget {
+public:
+    explicit Spinner(QWidget *parent) : QWidget(parent)
+    {
+        setFixedSize(22, 22);
+        m_turn = new QVariantAnimation(this);
+        m_turn->setStartValue(0.0);
+        m_turn->setEndValue(360.0);
+        m_turn->setDuration(1000);
+        m_turn->setLoopCount(-1);
+        connect(m_turn, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    }
+    void setActive(bool active)
+    {
+        m_active = active;
+        if (active && isVisible()) m_turn->start();
+        else m_turn->stop();
+        update();
+    }
+    bool isActive() const { return m_active; }
+
+protected:
+    void showEvent(QShowEvent *) override
+    {
+        if (m_active) m_turn->start();
+    }
+    void hideEvent(QHideEvent *) override { m_turn->stop(); }
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!m_active) return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const qreal stroke = 2.5;
+        p.setPen(QPen(MyThemApp::progress(), stroke, Qt::SolidLine, Qt::RoundCap));
+        const QRectF box = QRectF(rect()).adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
+        p.drawArc(box, int(-m_turn->currentValue().toReal() * 16), 270 * 16);
+    }
+
+private:
+    QVariantAnimation *m_turn = nullptr;
+    bool m_active = false;
+};
+
+ParentLoginScreen::ParentLoginScreen(QWidget *parent) : Page(parent), m_sound(SoundPlayer::create())
+{
+    Resources::ensureRegistered();
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+
+    m_shake = new QVariantAnimation(this);
+    m_shake->setDuration(kShakeMs);
+    m_shake->setStartValue(0.0);
+    m_shake->setEndValue(1.0);
+    connect(m_shake, &QVariantAnimation::valueChanged, this, [this] { m_codeArea->update(); });
+    connect(m_shake, &QVariantAnimation::finished, this, [this] { m_codeArea->update(); });
+
+    m_scroll = new KeylessScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->setAttribute(Qt::WA_TranslucentBackground);
+
+    auto *content = new QWidget;
+    content->setAutoFillBackground(false);
+    auto *outer = new QVBoxLayout(content);
+    outer->setContentsMargins(24, kLogoTop + kLogoHeight + 12, 24, 24);
+    outer->addStretch(1);
+    auto *centre = new QHBoxLayout;
+    centre->addStretch(1);
+
+    // The card is always on the left of the QR panel, whatever the interface direction.
+    m_row = new QWidget(content);
+    m_row->setLayoutDirection(Qt::LeftToRight);
+    m_row->setMaximumWidth(kMaxContentWidth);
+    m_row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto *row = new QHBoxLayout(m_row);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(kCardGap);
+    m_card = buildPairingCard();
+    m_qrPanel = buildQrPanel();
+    row->addWidget(m_card, 1, Qt::AlignVCenter);
+    row->addWidget(m_qrPanel, 0, Qt::AlignVCenter);
+
+    centre->addWidget(m_row, 100);
+    centre->addStretch(1);
+    outer->addLayout(centre);
+    outer->addStretch(1);
+    m_scroll->setWidget(content);
+    // The scroll area paints its content's background by default; the page's own shows through.
+    content->setAutoFillBackground(false);
+
+    m_logo = new QLabel(this);
+    m_logo->setAttribute(Qt::WA_TransparentForMouseEvents);
+    const QPixmap logo(QStringLiteral(":/assets/images/logo_ruvo.png"));
+    if (!logo.isNull()) {
+        const qreal dpr = devicePixelRatioF();
+        QPixmap scaled = logo.scaledToHeight(qRound(kLogoHeight * dpr), Qt::SmoothTransformation);
+        scaled.setDevicePixelRatio(dpr);
+        m_logo->setPixmap(scaled);
+        m_logo->setFixedSize((scaled.size() / dpr));
+    }
+
+    m_language = new CardTallButton(this);
+    m_language->setCompact(true);
+    m_language->setFaceHeight(kLanguageButtonHeight);
+    m_language->setFontSize(kLanguageButtonFont);
+    m_language->setOnTap([this] { toggleLanguage(); });
+
+    m_field->installEventFilter(this);
+
+    DeviceAuthBloc *device = lookupHolder<DeviceAuthBloc>();
+    if (device) {
+        m_loading = std::holds_alternative<DeviceAuthLoading>(*device->state());
+        // Only states emitted from now on count: an earlier result (the start-up check) is not ours.
+        device->listen(this, [this](const DeviceAuthState &state) {
+            m_loading = std::holds_alternative<DeviceAuthLoading>(state);
+            m_spinner->setActive(m_loading);
+            if (std::holds_alternative<DeviceAuthSuccess>(state)) {
+                if (auto *auth = lookupHolder<AuthBloc>()) auth->add(AuthGetUser{});
+                if (auto *settings = lookupHolder<SettingsCubit>()) settings->rememberAsParentLanguage();
+                const char *next = LocaleApi::isDevicePinEnabled() ? Routes::deviceLock : Routes::tv;
+                if (Navigator *nav = Navigator::of(this)) nav->replaceAllNamed(QString::fromLatin1(next));
+            } else if (const auto *failed = std::get_if<DeviceAuthFailed>(&state)) {
+                onPairingFailed();
+                if (failed->message)
+                    showWarningToast(this, i18n::tr(QStringLiteral("login")), i18n::tr(*failed->message));
+            }
+        });
+    }
+    m_spinner->setActive(m_loading);
+    if (auto *settings = lookupHolder<SettingsCubit>())
+        settings->listen(this, [this](const SettingsState &) { refreshLanguageLabel(); });
+
+    retranslate();
+    followDirection();
+    auto task = loadBackground();
+    Q_UNUSED(task);
+}
+
+ParentLoginScreen::~ParentLoginScreen() = default;
+
+QWidget *ParentLoginScreen::buildPairingCard()
+{
+    auto *card = new QWidget;
+    card->setAttribute(Qt::WA_TranslucentBackground);
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_title = plainLabel(card);
+    setTextColor(m_title, Qt::white);
+    m_subtitle = plainLabel(card);
+    setTextColor(m_subtitle, QColor(255, 255, 255, qRound(255 * 0.70)));
+    m_subtitle->setFont(tajawal(14, QFont::Normal));
+
+    m_codeArea = new CodeBoxes(this, card);
+    m_field = new HiddenCodeField(m_codeArea);
+    m_field->setGeometry(m_codeArea->boxesRect());
+    connect(m_field, &QLineEdit::textEdited, this, &ParentLoginScreen::onCodeChanged);
+
+    m_spinner = new Spinner(card);
+
+    column->addWidget(m_title);
+    column->addSpacing(6);
+    column->addWidget(m_subtitle);
+    column->addSpacing(28);
+    column->addWidget(m_codeArea, 0, Qt::AlignHCenter);
+    column->addSpacing(20);
+    column->addWidget(m_spinner, 0, Qt::AlignHCenter);
+    return card;
+}
+
+QWidget *ParentLoginScreen::buildQrPanel()
+{
+    auto *panel = new QrCard(nullptr);
+    auto *column = new QVBoxLayout(panel);
+    const int pad = QrCard::kShadow + 16;
+    column->setContentsMargins(pad, pad, pad, pad);
+    column->setSpacing(0);
+
+    m_qr = new QrCodeView(panel);
+    m_qr->setText(QString::fromUtf8(BuildConfig::websiteUrl));
+
+    m_scanText = plainLabel(panel);
+    m_scanText->setFont(tajawal(11, QFont::Normal));
+    setTextColor(m_scanText, QColor::fromRgba(kPanelText));
+    m_scanText->setFixedWidth(160);
+
+    m_hostText = plainLabel(panel);
+    m_hostText->setFont(tajawal(13, QFont::Bold));
+    setTextColor(m_hostText, QColor::fromRgba(MyThemApp::kSecondary));
+    m_hostText->setText(hostText(QString::fromUtf8(BuildConfig::websiteUrl)));
+
+    column->addWidget(m_qr, 0, Qt::AlignHCenter);
+    column->addSpacing(10);
+    column->addWidget(m_scanText, 0, Qt::AlignHCenter);
+    column->addSpacing(4);
+    column->addWidget(m_hostText, 0, Qt::AlignHCenter);
+    return panel;
+}
+
+QString ParentLoginScreen::sanitize(const QString &text)
+{
+    static const QRegularExpression notAllowed(QStringLiteral("[^A-Z0-9]"));
+    QString code = text.toUpper();
+    code.remove(notAllowed);
+    return code.left(kCodeLength);
+}
+
+qreal ParentLoginScreen::shakeOffsetAt(qreal t) { return std::sin(6 * M_PI * t) * (1 - t) * kShakeAmplitude; }
+
+QString ParentLoginScreen::hostText(const QString &websiteUrl)
+{
+    QString host = websiteUrl;
+    const qsizetype scheme = host.indexOf(QStringLiteral("://"));
+    if (scheme >= 0) host = host.mid(scheme + 3);
+    while (host.endsWith(QLatin1Char('/'))) host.chop(1);
+    return host;
+}
+
+void ParentLoginScreen::setHapticFeedback(std::function<void()> vibrate) { hapticHook() = std::move(vibrate); }
+
+bool ParentLoginScreen::codeFieldHasFocus() const { return m_codeFocused; }
+
+QWidget *ParentLoginScreen::codeArea() const { return m_codeArea; }
+
+qreal ParentLoginScreen::shakeOffset() const
+{
+    if (m_shake->state() != QAbstractAnimation::Running) return 0;
+    return shakeOffsetAt(m_shake->currentValue().toReal());
+}
+
+void ParentLoginScreen::onCodeChanged(const QString &text)
+{
+    const QString code = sanitize(text);
+    // The field holds exactly what the boxes show.
+    if (code != text) m_field->setText(code);
+    m_code = code;
+    m_errorLook = false;
+    m_codeArea->update();
+    if (m_code.size() == kCodeLength && !m_submitting) {
+        m_submitting = true;
+        // Off the field, so further typing cannot change the code that was sent.
+        m_languageFocused = false;
+        setFocus(Qt::OtherFocusReason);
+        refreshLanguageRing();
+        submit();
+    }
+}
+
+void ParentLoginScreen::submit()
+{
+    if (auto *device = lookupHolder<DeviceAuthBloc>()) device->add(DevicePair{m_code, kDeviceName});
+}
+
+void ParentLoginScreen::onPairingFailed()
+{
+    if (const auto &vibrate = hapticHook()) vibrate();
+    m_shake->stop();
+    m_shake->start();
+    m_errorLook = true;
+    m_codeArea->update();
+    // Half a second for the red boxes to be seen, then a fresh start; the red stays until the next edit.
+    QTimer::singleShot(kErrorResetMs, this, [this] {
+        m_submitting = false;
+        m_field->setText(QString());
+        m_code.clear();
+        m_codeArea->update();
+        focusCodeField();
+    });
+}
+
+void ParentLoginScreen::onCodeFocusChanged(bool focused)
+{
+    if (focused == m_codeFocused) return;
+    m_codeFocused = focused;
+    if (focused) {
+        m_languageFocused = false;
+        refreshLanguageRing();
+        m_sound->play(kPopSound);
+    }
+    m_codeArea->update();
+}
+
+void ParentLoginScreen::toggleLanguage()
+{
+    auto *settings = lookupHolder<SettingsCubit>();
+    if (!settings) return;
+    const bool arabic = settings->state()->uiLanguage == QLatin1String("ar_SA");
+    settings->changeLanguage(arabic ? QStringLiteral("en_US") : QStringLiteral("ar_SA"));
+}
+
+void ParentLoginScreen::confirmExit()
+{
+    auto task = ::confirmExit(this);
+    Q_UNUSED(task);
+}
+
+void ParentLoginScreen::focusCodeField()
+{
+    m_languageFocused = false;
+    refreshLanguageRing();
+    m_field->setFocus(Qt::OtherFocusReason);
+}
+
+void ParentLoginScreen::focusLanguageButton()
+{
+    // The button never takes key focus itself: the page holds it and the button draws the ring.
+    m_languageFocused = true;
+    setFocus(Qt::OtherFocusReason);
+    refreshLanguageRing();
+}
+
+void ParentLoginScreen::refreshLanguageRing() { m_language->setFocused(languageButtonHasFocus()); }
+
+bool ParentLoginScreen::languageButtonHasFocus() const { return m_languageFocused && hasFocus(); }
+
+void ParentLoginScreen::focusInEvent(QFocusEvent *event)
+{
+    Page::focusInEvent(event);
+    refreshLanguageRing();
+}
+
+void ParentLoginScreen::focusOutEvent(QFocusEvent *event)
+{
+    Page::focusOutEvent(event);
+    // A dialog over the page takes the ring away; it comes back with the focus.
+    refreshLanguageRing();
+}
+
+bool ParentLoginScreen::onPopRequested()
+{
+    confirmExit();
+    return false;
+}
+
+void ParentLoginScreen::retranslate()
+{
+    m_title->setText(i18n::tr(QStringLiteral("parent_login_title")));
+    m_subtitle->setText(i18n::tr(QStringLiteral("parent_login_subtitle")));
+    m_scanText->setText(i18n::tr(QStringLiteral("scan_to_register")));
+    refreshLanguageLabel();
+}
+
+void ParentLoginScreen::refreshLanguageLabel()
+{
+    auto *settings = lookupHolder<SettingsCubit>();
+    const QString language = settings ? settings->state()->uiLanguage : getSavedLanguageCode();
+    m_language->setLabel(language == QLatin1String("ar_SA") ? QStringLiteral("English")
+                                                             : QStringLiteral("العربية"));
+    layoutChildren();
+}
+
+void ParentLoginScreen::followDirection()
+{
+    // The row stays left to right; the card and the panel read in the interface's direction.
+    m_card->setLayoutDirection(layoutDirection());
+    m_qrPanel->setLayoutDirection(layoutDirection());
+}
+
+void ParentLoginScreen::layoutChildren()
+{
+    QFont title = MyThemApp::textStyle(MyThemApp::TextSlot::titleLarge);
+    title.setWeight(QFont::ExtraBold);
+    m_title->setFont(title);
+    m_scroll->setGeometry(rect());
+    if (!m_logo->pixmap().isNull()) m_logo->move((width() - m_logo->width()) / 2, kLogoTop);
+    const QSize button = m_language->sizeHint();
+    m_language->setGeometry(width() - kCornerInset - button.width(), kCornerInset, button.width(), button.height());
+    m_logo->raise();
+    m_language->raise();
+}
+
+QCoro::Task<> ParentLoginScreen::loadBackground()
+{
+    QPointer<ParentLoginScreen> self(this);
+    auto *device = lookupHolder<DeviceAuthBloc>();
+    if (!device) co_return;
+    DeviceApi &api = device->deviceApi();
+    const std::optional<QString> address = co_await api.fetchAuthBackground();
+    if (!self || !address) co_return;
+    m_backgroundUrl = address;
+    update();
+    const QPixmap picture = co_await NetworkImageLoader::instance().load(QUrl(*address));
+    if (!self) co_return;
+    m_background = picture;
+    m_scaledBackground = QPixmap();
+    update();
+}
+
+void ParentLoginScreen::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), QColor::fromRgba(kPlainBackground));
+    if (!m_background.isNull()) {
+        const qreal dpr = devicePixelRatioF();
+        const QSize target = size() * dpr;
+        if (m_scaledBackground.isNull() || m_scaledBackground.size() != target) {
+            // Cover: fill the page, cropping what overflows, centred.
+            const QPixmap scaled =
+                m_background.scaled(target, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+            m_scaledBackground = scaled.copy((scaled.width() - target.width()) / 2,
+                                             (scaled.height() - target.height()) / 2, target.width(), target.height());
+            m_scaledBackground.setDevicePixelRatio(dpr);
+        }
+        p.drawPixmap(0, 0, m_scaledBackground);
+    }
+    QLinearGradient shade(0, 0, 0, height());
+    shade.setColorAt(0, QColor(0, 0, 0, 255));
+    shade.setColorAt(0.4, QColor::fromRgba(0xE6000000));
+    shade.setColorAt(1, QColor::fromRgba(0x66000000));
+    p.fillRect(rect(), shade);
+}
+
+void ParentLoginScreen::resizeEvent(QResizeEvent *event)
+{
+    Page::resizeEvent(event);
+    layoutChildren();
+}
+
+void ParentLoginScreen::showEvent(QShowEvent *event)
+{
+    Page::showEvent(event);
+    layoutChildren();
+    if (!m_firstShow) return;
+    m_firstShow = false;
+    // After the first frame, the code field takes the focus.
+    QPointer<ParentLoginScreen> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self && self->isVisible()) self->focusCodeField();
+    });
+}
+
+void ParentLoginScreen::keyPressEvent(QKeyEvent *event)
+{
+    switch (Keys::normalize(event, layoutDirection())) {
+    case NavKey::Down:
+        if (languageButtonHasFocus()) focusCodeField();
+        break;
+    case NavKey::Up:
+        if (m_codeFocused) focusLanguageButton();
+        break;
+    case NavKey::Activate:
+        if (languageButtonHasFocus()) toggleLanguage();
+        break;
+    case NavKey::Back:
+        confirmExit();
+        break;
+    default:
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void ParentLoginScreen::changeEvent(QEvent *event)
+{
+    Page::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange) followDirection();
+}
+
+bool ParentLoginScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_field) {
+        if (event->type() == QEvent::FocusIn) onCodeFocusChanged(true);
+        else if (event->type() == QEvent::FocusOut) onCodeFocusChanged(false);
+    }
+    return Page::eventFilter(watched, event);
+}
