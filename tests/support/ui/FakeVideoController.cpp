@@ -1,5 +1,7 @@
 #include "support/ui/FakeVideoController.h"
 
+#include <algorithm>
+
 void FakeVideoController::setValue(const AppVideoValue &value)
 {
     m_value = value;
