@@ -62,6 +62,7 @@ public:
     bool languageButtonHasFocus() const;
     qreal shakeOffset() const;
     std::optional<QString> backgroundAddress() const { return m_backgroundUrl; }
+    bool hasBackgroundPicture() const { return !m_background.isNull(); }
     QLineEdit *codeField() const { return m_field; }
     CardTallButton *languageButton() const { return m_language; }
     QrCodeView *qrCode() const { return m_qr; }
