@@ -14,6 +14,7 @@
 #include "repository/api/IptvSessionApi.h"
 #include "repository/locale/LocaleApi.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
@@ -115,6 +116,7 @@ DeviceLockScreen::DeviceLockScreen(QWidget *parent) : Page(parent)
     row->setSpacing(kPanelGap);
 
     auto *column = new QWidget(m_row);
+    m_column = column;
     auto *columnLayout = new QVBoxLayout(column);
     columnLayout->setContentsMargins(0, 0, 0, 0);
     columnLayout->setSpacing(8);
@@ -143,7 +145,8 @@ DeviceLockScreen::DeviceLockScreen(QWidget *parent) : Page(parent)
     columnLayout->addWidget(m_keypad, 0, Qt::AlignHCenter);
     columnLayout->addStretch(1);
     row->addWidget(column, 1);
-    row->addWidget(buildDevicePanel(), 0, Qt::AlignVCenter);
+    m_panel = buildDevicePanel();
+    row->addWidget(m_panel, 0, Qt::AlignVCenter);
 
     outer->addStretch(0);
     outer->addWidget(m_row, 1, Qt::AlignVCenter);
@@ -151,6 +154,7 @@ DeviceLockScreen::DeviceLockScreen(QWidget *parent) : Page(parent)
     m_scroll->setWidget(content);
 
     setFocusProxy(m_keypad);
+    followDirection();
     retranslate();
 }
 
@@ -168,7 +172,8 @@ QWidget *DeviceLockScreen::buildDevicePanel()
     m_label->setTextFormat(Qt::PlainText);
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setWordWrap(true);
-    m_label->setMaximumWidth(kLabelWidth);
+    // A fixed width lets a long label wrap to its full height.
+    m_label->setFixedWidth(kLabelWidth);
     QFont font(MyThemApp::tajawalFamily());
     font.setPixelSize(15);
     font.setWeight(QFont::Bold);
@@ -208,9 +213,22 @@ void DeviceLockScreen::onShownOnTop()
     m_keypad->setFocus(Qt::OtherFocusReason);
 }
 
+void DeviceLockScreen::followDirection()
+{
+    m_column->setLayoutDirection(layoutDirection());
+    m_panel->setLayoutDirection(layoutDirection());
+}
+
+void DeviceLockScreen::changeEvent(QEvent *event)
+{
+    Page::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange) followDirection();
+}
+
 void DeviceLockScreen::showEvent(QShowEvent *event)
 {
     Page::showEvent(event);
+    followDirection();
     if (!m_firstShow) return;
     m_firstShow = false;
     m_keypad->setFocus(Qt::OtherFocusReason);

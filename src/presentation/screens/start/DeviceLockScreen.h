@@ -46,6 +46,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     class Avatar;
@@ -56,6 +57,8 @@ private:
     void setError(bool error);
     void readDevice();
     void layoutChildren();
+    // Inside the fixed left-to-right row, the two columns follow the interface's direction.
+    void followDirection();
     QCoro::Task<> loadBackground();
     QCoro::Task<> loadAvatar(QString url);
     bool stillShown() const { return !isHidden(); }
@@ -71,6 +74,8 @@ private:
     QLabel *m_logo = nullptr;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_row = nullptr;
+    QWidget *m_column = nullptr;
+    QWidget *m_panel = nullptr;
     QLabel *m_title = nullptr;
     QLabel *m_subtitle = nullptr;
     PinKeypad *m_keypad = nullptr;

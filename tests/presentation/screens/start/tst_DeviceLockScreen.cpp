@@ -1,0 +1,310 @@
+#include "helpers/AppLocale.h"
+#include "helpers/Translator.h"
+#include "platform/core/KeyValueStore.h"
+#include "platform/ui/Navigator.h"
+#include "platform/ui/ToastHost.h"
+#include "presentation/Routes.h"
+#include "presentation/screens/start/DeviceLockScreen.h"
+#include "presentation/theme/MyThemApp.h"
+#include "presentation/widgets/AnimationClock.h"
+#include "presentation/widgets/PinKeypad.h"
+#include "repository/api/BackendClient.h"
+#include "repository/locale/LocaleApi.h"
+#include "support/LogCapture.h"
+#include "support/ScriptServer.h"
+#include "support/TempStore.h"
+#include "support/ui/Screenshot.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace {
+
+const QString kVerify = QStringLiteral("/api/iptv/verify-pin");
+
+QString unreachableAddress()
+{
+    ScriptServer closed;
+    const QString address = closed.baseUrl().toString();
+    closed.stop();
+    return address;
+}
+
+// Our own stand-in picture for a device avatar: a blue disc with a white screen shape.
+QByteArray avatarPng()
+{
+    QImage image(240, 240, QImage::Format_ARGB32);
+    image.fill(QColor(0x3b, 0x82, 0xc4));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(Qt::white);
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(QRectF(50, 70, 140, 90), 12, 12);
+    p.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A paired device: a stored token, a loopback backend, and a navigator whose other routes are
+// plain pages; a page lies beneath the lock to show that nothing stays below the TV hub.
+struct World {
+    TempStore temp;
+    KeyValueStore *store = temp.awaitOpen();
+    ScriptServer server;
+    LogCapture log;
+    Navigator navigator;
+    DeviceLockScreen *lock = nullptr;
+    int vibrations = 0;
+
+    World()
+    {
+        BackendClient::setBaseUrl(server.baseUrl().toString());
+        PinKeypad::setHapticFeedback([this] { ++vibrations; });
+        ToastHost::setDisplayDurationMs(60000);
+        for (const QString &name : Routes::all()) navigator.addRoute(name, nullptr);
+        navigator.resize(1280, 720);
+        LocaleApi::saveDeviceToken(QStringLiteral("tok-1"));
+    }
+    ~World()
+    {
+        BackendClient::restoreBaseUrl();
+        PinKeypad::setHapticFeedback({});
+    }
+
+    bool open()
+    {
+        auto below = navigator.pushNamed(QString::fromLatin1(Routes::settings));
+        lock = new DeviceLockScreen;
+        lock->setRouteName(QString::fromLatin1(Routes::deviceLock));
+        auto task = navigator.push(lock);
+        Q_UNUSED(below);
+        Q_UNUSED(task);
+        navigator.show();
+        navigator.activateWindow();
+        return QTest::qWaitForWindowExposed(&navigator);
+    }
+
+    void key(Qt::Key k) { QTest::keyClick(lock->keypad(), k); }
+
+    // Walks the keypad focus to each digit with the arrows and presses OK, as a remote would.
+    void typePin(const QString &pin)
+    {
+        // Left and right follow the reading direction: under right-to-left, Right goes back.
+        const bool rtl = lock->keypad()->layoutDirection() == Qt::RightToLeft;
+        const Qt::Key forward = rtl ? Qt::Key_Left : Qt::Key_Right;
+        const Qt::Key backward = rtl ? Qt::Key_Right : Qt::Key_Left;
+        for (const QChar digit : pin) {
+            const int index = digit == u'0' ? 9 : digit.digitValue() - 1;
+            const int row = index / PinKeypad::kColumns;
+            const int column = index % PinKeypad::kColumns;
+            for (int guard = 0; guard < 12; ++guard) {
+                const PinKeypad::Focus f = lock->keypad()->focusPosition();
+                if (f.row < row) key(Qt::Key_Down);
+                else if (f.row > row) key(Qt::Key_Up);
+                else if (f.column < column) key(forward);
+                else if (f.column > column) key(backward);
+                else break;
+            }
+            key(Qt::Key_Select);
+        }
+    }
+
+    std::optional<ToastInfo> toast() { return ToastHost::current(&navigator); }
+};
+
+} // namespace
+
+class tst_DeviceLockScreen final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+
+    void refusal_data();
+    void refusal();
+    void rightPinOpensTvAlone();
+    void devicePanel_data();
+    void devicePanel();
+    void leavingAsksToQuit_data();
+    void leavingAsksToQuit();
+    void screenshots_data();
+    void screenshots();
+};
+
+void tst_DeviceLockScreen::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    MyThemApp::loadFonts();
+}
+
+void tst_DeviceLockScreen::init()
+{
+    Translator::instance().setLocale(localeFromCode(QStringLiteral("en_US")));
+}
+
+void tst_DeviceLockScreen::refusal_data()
+{
+    QTest::addColumn<bool>("reachable");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("toast");
+
+    QTest::newRow("backend message") << true << 422 << QByteArray(R"({"message":"Wrong PIN, try again"})")
+                                     << "Wrong PIN, try again";
+    QTest::newRow("message naming a key") << true << 422 << QByteArray(R"({"message":"network_error"})")
+                                          << "tr:network_error";
+    QTest::newRow("refusal without message") << true << 401 << QByteArray("{}") << QString();
+    QTest::newRow("server error") << true << 500 << QByteArray(R"({"message":"boom"})") << QString();
+    QTest::newRow("backend down") << false << 0 << QByteArray() << QString();
+}
+
+// Each refusal vibrates and shakes again, because the error goes back to off after 600 ms.
+void tst_DeviceLockScreen::refusal()
+{
+    QFETCH(bool, reachable);
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, toast);
+    // A message that names a translation key is shown translated.
+    if (toast.startsWith(QLatin1String("tr:"))) toast = i18n::tr(toast.mid(3));
+
+    World w;
+    w.server.script("POST", kVerify, ScriptReply::json(body, status));
+    if (!reachable) BackendClient::setBaseUrl(unreachableAddress());
+    QVERIFY(w.open());
+
+    for (const QString pin : {QStringLiteral("1234"), QStringLiteral("5670")}) {
+        const int before = w.vibrations;
+        w.typePin(pin);
+        QTRY_VERIFY(w.lock->error());
+        QCOMPARE(w.vibrations, before + 1);
+        QVERIFY(w.lock->keypad()->errorLook());
+        if (toast.isEmpty()) {
+            QVERIFY(!w.toast());
+        } else {
+            QVERIFY(w.toast());
+            QCOMPARE(w.toast()->title, QStringLiteral("Login"));
+            QCOMPARE(w.toast()->message, toast);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!w.lock->error(), 1000);
+        QTRY_VERIFY(w.lock->keypad()->digits().isEmpty());
+        QCOMPARE(w.navigator.currentPage(), w.lock);
+    }
+    const QList<RecordedRequest> sent = w.server.requestsTo(kVerify);
+    QCOMPARE(sent.size(), reachable ? 2 : 0);
+    if (reachable) {
+        QCOMPARE(sent.at(0).body, QByteArray(R"({"pin":"1234"})"));
+        QCOMPARE(sent.at(1).body, QByteArray(R"({"pin":"5670"})"));
+        QCOMPARE(sent.at(0).header("Authorization"), QByteArray("Bearer tok-1"));
+    }
+}
+
+void tst_DeviceLockScreen::rightPinOpensTvAlone()
+{
+    World w;
+    ScriptReply accepted = ScriptReply::json("{}");
+    accepted.delayMs = 150;
+    w.server.script("POST", kVerify, accepted);
+    QVERIFY(w.open());
+    w.typePin(QStringLiteral("2468"));
+    QTRY_COMPARE(w.navigator.stackRouteNames(), QStringList{QString::fromLatin1(Routes::tv)});
+    QCOMPARE(w.vibrations, 0);
+}
+
+void tst_DeviceLockScreen::devicePanel_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<bool>("avatar");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("nothing stored") << QString() << false << "TV";
+    QTest::newRow("label and avatar") << "Living room" << true << "Living room";
+}
+
+void tst_DeviceLockScreen::devicePanel()
+{
+    QFETCH(QString, label);
+    QFETCH(bool, avatar);
+    QFETCH(QString, shown);
+    World w;
+    w.server.script("GET", QStringLiteral("/avatar.png"), ScriptReply{200, avatarPng(), "image/png"});
+    if (!label.isEmpty()) w.store->write(QStringLiteral("device_label"), label.toStdString());
+    if (avatar)
+        w.store->write(QStringLiteral("device_avatar_url"),
+                       (w.server.baseUrl().toString() + QStringLiteral("/avatar.png")).toStdString());
+    QVERIFY(w.open());
+    QCOMPARE(w.lock->deviceLabel()->text(), shown);
+    if (avatar) QTRY_VERIFY(!w.lock->showsTvIcon());
+    else QVERIFY(w.lock->showsTvIcon());
+    if (!avatar) Screenshot::save(&w.navigator, QStringLiteral("device-lock-no-device-en"));
+    QCOMPARE(w.lock->deviceLabel()->textFormat(), Qt::PlainText);
+}
+
+void tst_DeviceLockScreen::leavingAsksToQuit_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("up from the top row, then OK") << "exit position";
+    QTest::newRow("escape on the keypad") << "escape";
+    QTest::newRow("system back request") << "back";
+}
+
+void tst_DeviceLockScreen::leavingAsksToQuit()
+{
+    QFETCH(QString, how);
+    World w;
+    QVERIFY(w.open());
+    if (how == QLatin1String("exit position")) {
+        w.key(Qt::Key_Up);
+        QVERIFY(w.lock->keypad()->focusPosition().exit);
+        w.key(Qt::Key_Select);
+    } else if (how == QLatin1String("escape")) {
+        w.key(Qt::Key_Escape);
+    } else {
+        QVERIFY(!w.navigator.maybePop());
+    }
+    QTRY_VERIFY(w.navigator.isDialogOpen());
+    QCOMPARE(w.navigator.currentPage(), w.lock);
+    QCOMPARE(w.navigator.depth(), 2);
+    QVERIFY(w.server.requestsTo(kVerify).isEmpty());
+}
+
+void tst_DeviceLockScreen::screenshots_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("en") << "en_US";
+    QTest::newRow("ar") << "ar_SA";
+}
+
+void tst_DeviceLockScreen::screenshots()
+{
+    QFETCH(QString, locale);
+    World w;
+    Translator::instance().setLocale(localeFromCode(locale));
+    w.navigator.setLayoutDirection(Translator::instance().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    w.server.script("GET", QStringLiteral("/avatar.png"), ScriptReply{200, avatarPng(), "image/png"});
+    w.store->write(QStringLiteral("device_label"), "Living room");
+    w.store->write(QStringLiteral("device_avatar_url"),
+                   (w.server.baseUrl().toString() + QStringLiteral("/avatar.png")).toStdString());
+    QVERIFY(w.open());
+    QTRY_VERIFY(!w.lock->showsTvIcon());
+    w.typePin(QStringLiteral("12"));
+    AnimationClock::instance()->setTime(0);
+    Screenshot::save(&w.navigator, QStringLiteral("device-lock-") + locale.left(2));
+    AnimationClock::instance()->resumeRealTime();
+    // The keypad stays on the left and the device on the right in both languages.
+    const QPoint keypad = w.lock->keypad()->mapTo(w.lock, QPoint());
+    const QPoint label = w.lock->deviceLabel()->mapTo(w.lock, QPoint());
+    QVERIFY(keypad.x() < label.x());
+    QCOMPARE(w.lock->keypad()->layoutDirection(), w.navigator.layoutDirection());
+    QCOMPARE(w.lock->keypad()->digits(), QStringLiteral("12"));
+}
+
+QTEST_MAIN(tst_DeviceLockScreen)
+#include "tst_DeviceLockScreen.moc"
