@@ -38,6 +38,7 @@ public:
     PinKeypad *keypad() const { return m_keypad; }
     bool error() const { return m_error; }
     std::optional<QString> backgroundAddress() const { return m_backgroundUrl; }
+    bool hasBackgroundPicture() const { return !m_background.isNull(); }
     QLabel *deviceLabel() const { return m_label; }
     // True while the TV icon stands in for the device's avatar.
     bool showsTvIcon() const { return m_avatarPicture.isNull(); }

@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -93,28 +94,33 @@ struct World {
 
     void key(Qt::Key k) { QTest::keyClick(lock->keypad(), k); }
 
-    // Walks the keypad focus to each digit with the arrows and presses OK, as a remote would.
-    void typePin(const QString &pin)
+    // Walks the keypad focus to a key with the arrows and presses OK, as a remote would. The
+    // bottom row holds only the backspace key, so the walk changes columns outside that row.
+    void pressAt(int row, int column)
     {
         // Left and right follow the reading direction: under right-to-left, Right goes back.
         const bool rtl = lock->keypad()->layoutDirection() == Qt::RightToLeft;
         const Qt::Key forward = rtl ? Qt::Key_Left : Qt::Key_Right;
         const Qt::Key backward = rtl ? Qt::Key_Right : Qt::Key_Left;
+        const int bottom = PinKeypad::kRows - 1;
+        for (int guard = 0; guard < 12; ++guard) {
+            const PinKeypad::Focus f = lock->keypad()->focusPosition();
+            if (f.row == row && f.column == column) break;
+            if (f.row == bottom) key(Qt::Key_Up);
+            else if (f.column < column) key(forward);
+            else if (f.column > column) key(backward);
+            else key(f.row < row ? Qt::Key_Down : Qt::Key_Up);
+        }
+        key(Qt::Key_Select);
+    }
+    void typePin(const QString &pin)
+    {
         for (const QChar digit : pin) {
             const int index = digit == u'0' ? 9 : digit.digitValue() - 1;
-            const int row = index / PinKeypad::kColumns;
-            const int column = index % PinKeypad::kColumns;
-            for (int guard = 0; guard < 12; ++guard) {
-                const PinKeypad::Focus f = lock->keypad()->focusPosition();
-                if (f.row < row) key(Qt::Key_Down);
-                else if (f.row > row) key(Qt::Key_Up);
-                else if (f.column < column) key(forward);
-                else if (f.column > column) key(backward);
-                else break;
-            }
-            key(Qt::Key_Select);
+            pressAt(index / PinKeypad::kColumns, index % PinKeypad::kColumns);
         }
     }
+    void pressBackspace() { pressAt(PinKeypad::kRows - 1, 2); }
 
     std::optional<ToastInfo> toast() { return ToastHost::current(&navigator); }
 };
@@ -131,6 +137,9 @@ private Q_SLOTS:
     void refusal_data();
     void refusal();
     void rightPinOpensTvAlone();
+    void keypadStaysUsableWhileChecking();
+    void background_data();
+    void background();
     void devicePanel_data();
     void devicePanel();
     void leavingAsksToQuit_data();
@@ -217,6 +226,62 @@ void tst_DeviceLockScreen::rightPinOpensTvAlone()
     w.typePin(QStringLiteral("2468"));
     QTRY_COMPARE(w.navigator.stackRouteNames(), QStringList{QString::fromLatin1(Routes::tv)});
     QCOMPARE(w.vibrations, 0);
+}
+
+// A second PIN typed while the first is still being checked is checked too; the late refusal of
+// the first finds the page gone and does nothing.
+void tst_DeviceLockScreen::keypadStaysUsableWhileChecking()
+{
+    World w;
+    ScriptReply slowRefusal = ScriptReply::json(R"({"message":"Wrong PIN"})", 422);
+    slowRefusal.delayMs = 500;
+    w.server.script("POST", kVerify, {slowRefusal, ScriptReply::json("{}")});
+    QVERIFY(w.open());
+    QPointer<DeviceLockScreen> lock = w.lock;
+    w.typePin(QStringLiteral("1111"));
+    QTRY_COMPARE(w.server.requestsTo(kVerify).size(), 1);
+    w.pressBackspace();
+    QCOMPARE(w.lock->keypad()->digits(), QStringLiteral("111"));
+    w.typePin(QStringLiteral("2"));
+    QTRY_COMPARE(w.navigator.stackRouteNames(), QStringList{QString::fromLatin1(Routes::tv)});
+    QTest::qWait(700);
+    QCOMPARE(w.server.requestsTo(kVerify).size(), 2);
+    QCOMPARE(w.server.requestsTo(kVerify).at(1).body, QByteArray(R"({"pin":"1112"})"));
+    QVERIFY(!w.toast());
+    QCOMPARE(w.vibrations, 0);
+    QVERIFY(!lock);
+}
+
+void tst_DeviceLockScreen::background_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("image");
+    QTest::addColumn<bool>("picture");
+    QTest::newRow("no address") << 404 << QString() << false;
+    QTest::newRow("address with a picture") << 200 << "/avatar.png" << true;
+    QTest::newRow("address without a picture") << 200 << "/missing.png" << false;
+}
+
+void tst_DeviceLockScreen::background()
+{
+    QFETCH(int, status);
+    QFETCH(QString, image);
+    QFETCH(bool, picture);
+    World w;
+    const QString address = w.server.baseUrl().toString() + image;
+    w.server.script("GET", QStringLiteral("/avatar.png"), ScriptReply{200, avatarPng(), "image/png"});
+    w.server.script("GET", QStringLiteral("/api/auth-background"),
+                    ScriptReply::json(R"({"image_url":")" + address.toUtf8() + R"("})", status));
+    QVERIFY(w.open());
+    QTRY_COMPARE(w.server.requestsTo(QStringLiteral("/api/auth-background")).size(), 1);
+    if (status == 200) {
+        QTRY_COMPARE(w.lock->backgroundAddress().value_or(QString()), address);
+        QTRY_COMPARE(w.server.requestsTo(image).size(), 1);
+    }
+    QTRY_COMPARE(w.lock->hasBackgroundPicture(), picture);
+    QTest::qWait(100);
+    QCOMPARE(w.lock->hasBackgroundPicture(), picture);
+    if (status != 200) QVERIFY(!w.lock->backgroundAddress());
 }
 
 void tst_DeviceLockScreen::devicePanel_data()
