@@ -105,7 +105,8 @@ void tst_EndToEnd::newcomerPairsWithTheDemoCodeAndReachesTheHub()
     clock.start();
     QCOMPARE(nav->stackRouteNames(), QStringList{QStringLiteral("/")});
     QTRY_COMPARE_WITH_TIMEOUT(nav->stackRouteNames(), QStringList{QStringLiteral("/parent-login")}, 15000);
-    QVERIFY2(clock.elapsed() >= 4900, qPrintable(QString::number(clock.elapsed())));
+    // The splash's own tests hold its exact timing; here only that it waited its seconds.
+    QVERIFY2(clock.elapsed() >= 4000, qPrintable(QString::number(clock.elapsed())));
     auto *screen = qobject_cast<ParentLoginScreen *>(nav->currentPage());
     QVERIFY(screen);
     QTRY_VERIFY(screen->codeFieldHasFocus());

@@ -524,7 +524,11 @@ void ParentLoginScreen::focusLanguageButton()
 
 void ParentLoginScreen::refreshLanguageRing() { m_language->setFocused(languageButtonHasFocus()); }
 
-bool ParentLoginScreen::languageButtonHasFocus() const { return m_languageFocused && hasFocus(); }
+bool ParentLoginScreen::languageButtonHasFocus() const
+{
+    // The window's focus widget, so that the ring stays while another window is active.
+    return m_languageFocused && window()->focusWidget() == this;
+}
 
 void ParentLoginScreen::focusInEvent(QFocusEvent *event)
 {
@@ -672,9 +676,10 @@ void ParentLoginScreen::changeEvent(QEvent *event)
 
 bool ParentLoginScreen::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_field) {
-        if (event->type() == QEvent::FocusIn) onCodeFocusChanged(true);
-        else if (event->type() == QEvent::FocusOut) onCodeFocusChanged(false);
+    if (watched == m_field && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        // The window losing and regaining activation leaves the field's focus as it was (no pop).
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason) onCodeFocusChanged(event->type() == QEvent::FocusIn);
     }
     return Page::eventFilter(watched, event);
 }

@@ -215,8 +215,13 @@ void tst_ParentLogin::keystrokesSendOneRequest()
     // Held long enough to see the loading state and the keys typed meanwhile.
     world.server.script("POST", QStringLiteral("/api/devices/pair"),
                         ScriptReply{422, R"({"message":"held"})", "application/json", 400});
+    // A result from before the screen existed (the start-up check) is not the screen's.
+    world.registry.get<DeviceAuthBloc>()->add(DeviceCheckSavedToken{});
+    QVERIFY(std::holds_alternative<DeviceAuthFailed>(*world.registry.get<DeviceAuthBloc>()->state()));
     ParentLoginScreen *screen = world.open();
     QVERIFY(screen);
+    QVERIFY(!screen->errorLook());
+    QCOMPARE(world.vibrations, 0);
     QCOMPARE(world.sounds.assets(), QStringList{ParentLoginScreen::kPopSound});
 
     const QList<Qt::Key> keys{Qt::Key_A, Qt::Key_B, Qt::Key_Minus, Qt::Key_1, Qt::Key_2,
