@@ -11,6 +11,7 @@
 #include "platform/ui/Units.h"
 #include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/DialogBtn.h"
+#include "presentation/widgets/DialogTrailerPlayerCover.h"
 #include "presentation/widgets/DialogTrailerPlayerView.h"
 #include "presentation/widgets/DialogTrailerYoutube.h"
 #include "presentation/widgets/player/AppVideoView.h"
@@ -498,6 +499,18 @@ private Q_SLOTS:
         QVERIFY(!*done);
         QVERIFY(shell.nav->isDialogOpen());
         QCOMPARE(QApplication::focusWidget(), dialog);
+
+        // The player's own play button starts the trailer without redrawing the footer; the
+        // footer follows at the dialog's next redraw, a focus move.
+        auto *cover = qobject_cast<DialogTrailerPlayerCover *>(over);
+        QVERIFY(cover);
+        QTest::mouseClick(cover, Qt::LeftButton, {}, cover->playButtonRect().center().toPoint());
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->player()->isPlaying(), 10000);
+        QTest::qWait(100);
+        QCOMPARE(dialog->playButton()->label(), i18n::tr("play"));
+        shell.key(Qt::Key_Right);
+        QCOMPARE(dialog->playButton()->label(), i18n::tr("pause"));
+        QCOMPARE(dialog->playButton()->icon(), char32_t(0xf04c));
         shell.key(Qt::Key_Escape);
         QTRY_VERIFY(*done);
     }
