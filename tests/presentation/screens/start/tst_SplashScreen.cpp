@@ -2,6 +2,8 @@
 #include "helpers/Translator.h"
 #include "logic/HolderRegistry.h"
 #include "logic/OrientationRequest.h"
+#include "logic/player/MpvEngine.h"
+#include "logic/player/MpvSoundPlayer.h"
 #include "logic/blocs/AuthBloc.h"
 #include "logic/blocs/DeviceAuthBloc.h"
 #include "platform/core/KeyValueStore.h"
@@ -24,6 +26,8 @@
 #include "support/ui/Screenshot.h"
 
 #include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QStandardPaths>
 #include <QTest>
@@ -121,6 +125,8 @@ private Q_SLOTS:
     void userIsReadAgainAfterTheCheck_data();
     void userIsReadAgainAfterTheCheck();
     void splashGoneEarlyDoesNothing();
+    void bundledSoundsPlay_data();
+    void bundledSoundsPlay();
     void screenshots_data();
     void screenshots();
 };
@@ -256,6 +262,30 @@ void tst_SplashScreen::splashGoneEarlyDoesNothing()
     QTest::qWait(kShort.minimumMs + 300);
     QCOMPARE(w.navigator.stackRouteNames(), QStringList{QString::fromLatin1(Routes::settings)});
     QVERIFY(sounds.plays().isEmpty());
+}
+
+void tst_SplashScreen::bundledSoundsPlay_data()
+{
+    QTest::addColumn<QString>("asset");
+    QTest::newRow("chime") << SplashScreen::kChimeSound;
+    QTest::newRow("pop") << "sounds/pop.wav";
+    QTest::newRow("match") << "sounds/match.wav";
+}
+
+// The sounds are bundled, and the engine can open the copy it is given of each.
+void tst_SplashScreen::bundledSoundsPlay()
+{
+    QFETCH(QString, asset);
+    QTemporaryDir cache;
+    MpvProfile profile = MpvSoundPlayer::audioProfile();
+    profile.set("ao", "null");
+    MpvSoundPlayer player(QStringLiteral(":/assets"), cache.path(), profile);
+    player.play(asset);
+    QVERIFY(player.engine() && player.engine()->isValid());
+    QSignalSpy loaded(player.engine(), &MpvEngine::fileLoaded);
+    QVERIFY(loaded.wait(5000));
+    const double seconds = player.engine()->propertyText("duration").toDouble();
+    QVERIFY2(seconds > 0.05 && seconds < 2.5, qPrintable(QString::number(seconds)));
 }
 
 void tst_SplashScreen::screenshots_data()
