@@ -47,7 +47,7 @@ void SplashScreen::startRoad()
     // The user stored by the previous run, for now; asked again when the check has finished.
     if (auth) auth->add(AuthGetUser{});
 
-    QTimer::singleShot(m_timing.chimeDelayMs, this, [this] {
+    QTimer::singleShot(m_timing.chimeDelayMs, Qt::PreciseTimer, this, [this] {
         if (stillShown()) m_sound->play(kChimeSound);
     });
 
@@ -58,7 +58,7 @@ void SplashScreen::startRoad()
         if (std::holds_alternative<DeviceAuthSuccess>(state)) onCheckFinished(true);
         else if (std::holds_alternative<DeviceAuthFailed>(state)) onCheckFinished(false);
     });
-    QTimer::singleShot(m_timing.minimumMs, this, [this] {
+    QTimer::singleShot(m_timing.minimumMs, Qt::PreciseTimer, this, [this] {
         m_minimumPassed = true;
         routeWhenReady();
     });
