@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QStyle>
 
 PlayerTitleLabel::PlayerTitleLabel(int pixelSize, bool bold, QColor color, QWidget *parent)
     : QWidget(parent), m_color(std::move(color))
@@ -39,8 +40,11 @@ void PlayerTitleLabel::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setFont(font());
     p.setPen(m_color);
+    // Mixed texts ("episode 4 / 10" in Arabic) read in the page's direction.
+    p.setLayoutDirection(layoutDirection());
     const QFontMetricsF m(font());
-    // The text's own direction decides where an Arabic title starts inside a left-to-right page.
     const QString shown = m.elidedText(m_text, Qt::ElideRight, width());
-    p.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeading | Qt::TextSingleLine, shown);
+    // The text starts on the row's start side: the right under a right-to-left page.
+    p.drawText(rect(), Qt::AlignVCenter | QStyle::visualAlignment(layoutDirection(), Qt::AlignLeading) | Qt::TextSingleLine,
+               shown);
 }
