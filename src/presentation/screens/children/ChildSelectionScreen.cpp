@@ -285,7 +285,9 @@ ChildSelectionScreen::ChildSelectionScreen(QWidget *parent) : Page(parent), m_so
     m_gridArea = new QScrollArea(content);
     m_gridArea->setFrameShape(QFrame::NoFrame);
     m_gridArea->setWidgetResizable(true);
+    // The remote scrolls by moving the focus and the wheel still works; no bar is drawn.
     m_gridArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_gridArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_gridArea->setFocusPolicy(Qt::NoFocus);
     m_gridArea->viewport()->setAutoFillBackground(false);
     m_gridArea->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));

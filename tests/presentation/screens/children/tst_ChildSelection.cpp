@@ -195,6 +195,8 @@ private Q_SLOTS:
     void logOutClearsTheSession_data();
     void logOutClearsTheSession();
     void routeOpensTheScreen();
+    void manyChildrenWrapAndScroll_data();
+    void manyChildrenWrapAndScroll();
     void gallery_data();
     void gallery();
 };
@@ -655,6 +657,56 @@ void tst_ChildSelection::routeOpensTheScreen()
     // Made afresh, it asks for the list once.
     QTRY_COMPARE(screen->children().size(), 3);
     QCOMPARE(w.server.requestsTo(kMembersPath).size(), 1);
+}
+
+void tst_ChildSelection::manyChildrenWrapAndScroll_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("english") << "en_US" << "en";
+    QTest::newRow("arabic") << "ar_SA" << "ar";
+}
+
+void tst_ChildSelection::manyChildrenWrapAndScroll()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, suffix);
+    World w(language);
+    QByteArray list;
+    const int count = 30;
+    for (int i = 1; i <= count; ++i) {
+        if (i > 1) list += ",";
+        list += childJson(i, "Child " + QByteArray::number(i), i % 3 == 0 ? "\"has_pin\":true" : "");
+    }
+    w.server.script("GET", kMembersPath, ScriptReply::json(membersJson(list)));
+    ChildSelectionScreen *screen = w.open(count);
+    QVERIFY(screen);
+    const QList<ChildAvatar *> tiles = screen->avatars();
+    // 24 between the drawn columns in a line and between lines; one sequence for the keys.
+    auto column = [&](int i) { return tiles[i]->columnRect().translated(tiles[i]->pos()); };
+    const bool rtl = language.startsWith(QLatin1String("ar"));
+    const QRect a = column(0), b = column(1);
+    QCOMPARE(rtl ? a.left() - b.right() - 1 : b.left() - a.right() - 1, ChildSelectionScreen::kTileSpacing);
+    int perLine = 1;
+    while (perLine < count && tiles[perLine]->y() == tiles[0]->y()) ++perLine;
+    QVERIFY(perLine > 1 && perLine < count);
+    // The tallest tile of the first line carries a lock; the next line starts 24 below it.
+    int lineBottom = 0;
+    for (int i = 0; i < perLine; ++i) lineBottom = std::max(lineBottom, column(i).bottom());
+    QCOMPARE(column(perLine).top() - lineBottom - 1, ChildSelectionScreen::kTileSpacing);
+    // Lines are centred: a full line leaves the same room on both sides.
+    const int left = std::min(column(0).left(), column(perLine - 1).left());
+    const int right = std::max(column(0).right(), column(perLine - 1).right());
+    QVERIFY(std::abs(left - (tiles[0]->parentWidget()->width() - 1 - right)) <= 1);
+    for (int i = 1; i < count; ++i) w.key(forwardKey(language));
+    QCOMPARE(screen->focusIndex(), count - 1);
+    QVERIFY(tiles[count - 1]->isFocused());
+    // The focused tile was scrolled into view.
+    const QRect shown = tiles[count - 1]->rect().translated(tiles[count - 1]->mapTo(screen, QPoint()));
+    QVERIFY2(screen->rect().contains(shown), qPrintable(QStringLiteral("tile at %1").arg(shown.top())));
+    w.key(Qt::Key_Up);
+    QCOMPARE(screen->focusIndex(), count - 1);
+    Screenshot::save(&w.window, QStringLiteral("child_selection_many_") + suffix);
 }
 
 void tst_ChildSelection::gallery_data()
