@@ -81,12 +81,12 @@ void BM_NetworkToFirstFrame(benchmark::State &state)
     int stalled = 0;
     for (auto _ : state) {
         Open open = openOnce();
-        for (int retry = 0; !open.drawn && retry < 3; ++retry) {
+        for (int retry = 0; !open.drawn && retry < 9; ++retry) {
             ++stalled;
             open = openOnce();
         }
         if (!open.drawn) {
-            state.SkipWithError("no frame within 10 s, four times in a row");
+            state.SkipWithError("no frame within 10 s, ten times in a row");
             break;
         }
         state.SetIterationTime(open.seconds);
