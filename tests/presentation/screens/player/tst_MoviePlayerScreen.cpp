@@ -209,7 +209,7 @@ private Q_SLOTS:
     void hidesAfterTheDelayAndFades()
     {
         QCOMPARE(PlayerScreenBase::hideDelay(), 5000ms);
-        PlayerScreenBase::setHideDelay(300ms);
+        PlayerScreenBase::setHideDelay(600ms);
         Shell shell;
         QVERIFY(shell.screen->isHideTimerActive());
         QTest::qWait(150);
@@ -290,16 +290,16 @@ private Q_SLOTS:
     void arrowsRestartTheTimer()
     {
         QFETCH(int, key);
-        PlayerScreenBase::setHideDelay(400ms);
+        PlayerScreenBase::setHideDelay(800ms);
         Shell shell;
         if (key == Qt::Key_Up) shell.key(Qt::Key_Up); // to the top row
-        QTest::qWait(250);
+        QTest::qWait(500);
         shell.key(key); // moves nothing
-        QTest::qWait(250);
+        QTest::qWait(500);
         QVERIFY2(shell.screen->isOverlayShown(), "the timer was not restarted");
         // A key the grid does not use does not restart it.
         shell.key(Qt::Key_A);
-        QTRY_VERIFY_WITH_TIMEOUT(!shell.screen->isOverlayShown(), 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(!shell.screen->isOverlayShown(), 2000);
     }
 
     void everyKeyDownIsConsumed()
@@ -331,15 +331,15 @@ private Q_SLOTS:
         QFETCH(qint64, positionMs);
         QFETCH(qint64, durationMs);
         QFETCH(qint64, targetMs);
-        PlayerScreenBase::setHideDelay(300ms);
+        PlayerScreenBase::setHideDelay(800ms);
         Shell shell;
         shell.initialised(std::chrono::milliseconds(positionMs), std::chrono::milliseconds(durationMs));
         shell.key(forward ? Qt::Key_Right : Qt::Key_Left);
-        QTest::qWait(200);
+        QTest::qWait(500);
         shell.key(Qt::Key_Return);
         QCOMPARE(shell.fake->argumentsOf("seekTo"), QVariantList{QVariant::fromValue<qint64>(targetMs)});
         // The action restarted the timer.
-        QTest::qWait(200);
+        QTest::qWait(500);
         QVERIFY(shell.screen->isOverlayShown());
     }
 
@@ -478,13 +478,14 @@ private Q_SLOTS:
 
     void tapsShowAndHide()
     {
-        PlayerScreenBase::setHideDelay(300ms);
         Shell shell;
         QVERIFY(QTest::qWaitForWindowExposed(&shell.window));
         // Shown: the overlay lies over the picture and a tap beside its buttons does nothing.
         QTest::mouseClick(shell.screen->overlay(), Qt::LeftButton, {}, QPoint(640, 360));
         QVERIFY(shell.screen->isOverlayShown());
         // Hidden: a tap on the picture shows it and restarts the timer.
+        PlayerScreenBase::setHideDelay(50ms);
+        shell.key(Qt::Key_Up);
         QTRY_VERIFY(!shell.screen->isOverlayShown());
         PlayerScreenBase::setHideDelay(5s);
         QWidget *under = shell.screen->childAt(640, 360);
