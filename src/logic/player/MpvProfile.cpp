@@ -25,6 +25,8 @@ QList<MpvProfile::Option> commonOptions(const QString &cacheDir)
         {"pause", "yes"},
         {"keep-open", "yes"},
         {"audio-display", "no"},
+        // A machine without a sound device still shows the picture (otherwise an open may stall).
+        {"audio-fallback-to-null", "yes"},
         {"network-timeout", "5"},
         {"scale", "bilinear"},
         {"dscale", "bilinear"},

@@ -165,11 +165,19 @@ struct Rig {
         return titles;
     }
     // The reports settle: nothing more arrives after a pause.
-    bool reportsStayAt(const QStringList &expected) const
+    // Watch events are not awaited, so the server may receive them in any order: compared as a
+    // multiset.
+    bool reportsStayAt(QStringList expected) const
     {
-        if (!QTest::qWaitFor([&] { return reported() == expected; }, 2000)) return false;
+        expected.sort();
+        const auto same = [&] {
+            QStringList got = reported();
+            got.sort();
+            return got == expected;
+        };
+        if (!QTest::qWaitFor(same, 2000)) return false;
         QTest::qWait(150);
-        return reported() == expected;
+        return same();
     }
     QList<WatchingModel> saved() const { return registry.current()->get<WatchingCubit>()->state()->series; }
     QList<WatchingModel> stored()
