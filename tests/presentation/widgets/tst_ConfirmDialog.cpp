@@ -10,23 +10,16 @@
 #include "presentation/widgets/ConfirmExit.h"
 #include "presentation/widgets/DialogChoice.h"
 #include "presentation/widgets/LogOutDialog.h"
+#include "support/ui/QuietBackend.h"
+#include "support/ui/TestWindow.h"
 
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
-#include <QVBoxLayout>
 #include <memory>
 #include <optional>
 
 namespace {
-
-// Records the requests only: nothing leaves the test process.
-class QuietBackend final : public SystemInterface::Backend {
-public:
-    void applyUiMode(SystemInterface::UiMode) override {}
-    void setScreenKeptOn(bool) override {}
-    void quit() override {}
-};
 
 class KeyPage final : public Page {
 public:
@@ -60,15 +53,7 @@ struct Shell {
 
     explicit Shell(bool rtl)
     {
-        Translator::instance().setLocale(localeFromCode(rtl ? QStringLiteral("ar_SA") : QStringLiteral("en_US")));
-        window.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
-        auto *layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        nav = new Navigator(&window);
-        layout->addWidget(nav);
-        window.resize(1280, 720);
-        Units::setWindow(&window);
-        window.show();
+        nav = TestWindow::withNavigator(window, rtl);
         page = new KeyPage;
         button = new QPushButton(QStringLiteral("page"), page);
         auto t = nav->push(page);

@@ -19,7 +19,9 @@
 #include "presentation/widgets/player/PlayerSurface.h"
 #include "support/MediaServer.h"
 #include "support/TestMedia.h"
+#include "support/ui/QuietBackend.h"
 #include "support/ui/Screenshot.h"
+#include "support/ui/TestWindow.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -29,20 +31,12 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QVBoxLayout>
 #include <QtTest>
 #include <memory>
 
 using namespace std::chrono_literals;
 
 namespace {
-
-class QuietBackend final : public SystemInterface::Backend {
-public:
-    void applyUiMode(SystemInterface::UiMode) override {}
-    void setScreenKeptOn(bool) override {}
-    void quit() override {}
-};
 
 // Distinct colours on a coarse grid: a decoded test pattern has many, black or one flat colour few.
 int colours(const QImage &image)
@@ -60,15 +54,7 @@ struct Shell {
 
     explicit Shell(bool rtl)
     {
-        Translator::instance().setLocale(localeFromCode(rtl ? QStringLiteral("ar_SA") : QStringLiteral("en_US")));
-        window.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
-        auto *layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        nav = new Navigator(&window);
-        layout->addWidget(nav);
-        window.resize(1280, 720);
-        Units::setWindow(&window);
-        window.show();
+        nav = TestWindow::withNavigator(window, rtl);
         window.activateWindow();
         if (!QTest::qWaitForWindowActive(&window)) qWarning("window not active");
         auto pushed = nav->push(Navigator::placeholder(QStringLiteral("/movie_details")));

@@ -11,7 +11,10 @@
 #include "presentation/widgets/NetworkImageLoader.h"
 #include "support/ScriptServer.h"
 #include "support/ui/FakeVideoController.h"
+#include "support/ui/PlayerTestSupport.h"
+#include "support/ui/QuietBackend.h"
 #include "support/ui/Screenshot.h"
+#include "support/ui/TestWindow.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -20,7 +23,6 @@
 #include <QPainter>
 #include <QStandardPaths>
 #include <QTest>
-#include <QVBoxLayout>
 #include <memory>
 
 using namespace std::chrono_literals;
@@ -30,24 +32,6 @@ using Panel = PlayerScreenBase::Panel;
 namespace {
 
 const QString kUrl = QStringLiteral("http://iptv.test/u/p/1001");
-
-class QuietBackend final : public SystemInterface::Backend {
-public:
-    void applyUiMode(SystemInterface::UiMode) override {}
-    void setScreenKeptOn(bool) override {}
-    void quit() override {}
-};
-
-struct Result {
-    bool done = false;
-    QVariant value;
-};
-
-QCoro::Task<> capture(QCoro::Task<QVariant> task, std::shared_ptr<Result> out)
-{
-    out->value = co_await task;
-    out->done = true;
-}
 
 QByteArray logoPng()
 {
@@ -71,26 +55,14 @@ struct Shell {
     LivePlayerScreen *screen = nullptr;
     std::shared_ptr<FakeVideoController> fake;
     int made = 0;
-    std::shared_ptr<Result> result = std::make_shared<Result>();
+    std::shared_ptr<PageResult> result = std::make_shared<PageResult>();
 
     explicit Shell(bool rtl = false, const QString &logo = QString(),
                    const QString &name = QStringLiteral("Cartoon Planet"))
     {
-        Translator::instance().setLocale(localeFromCode(rtl ? QStringLiteral("ar_SA") : QStringLiteral("en_US")));
-        window.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
-        auto *layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        nav = new Navigator(&window);
-        layout->addWidget(nav);
-        window.resize(1280, 720);
-        Units::setWindow(&window);
-        window.show();
+        nav = TestWindow::withNavigator(window, rtl);
         auto first = nav->push(new Page);
-        PlayerScreenBase::setControllerFactory([this](const QString &url, std::optional<AppVideoValue::Duration> s) {
-            ++made;
-            fake = std::make_shared<FakeVideoController>(url, s);
-            return fake;
-        });
+        PlayerTestSupport::useFakeControllers(fake, made);
         screen = new LivePlayerScreen(kUrl, name, logo);
         auto pushed = capture(nav->push(screen), result);
     }

@@ -1,4 +1,3 @@
-#include "helpers/Translator.h"
 #include "logic/player/MpvProfile.h"
 #include "logic/player/MpvVideoController.h"
 #include "platform/ui/Navigator.h"
@@ -13,35 +12,19 @@
 #include "support/MediaServer.h"
 #include "support/TempStore.h"
 #include "support/TestMedia.h"
+#include "support/ui/PlayerTestSupport.h"
+#include "support/ui/QuietBackend.h"
 #include "support/ui/Screenshot.h"
+#include "support/ui/TestWindow.h"
 
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QVBoxLayout>
 
 using namespace std::chrono_literals;
 
 namespace {
-
-class QuietBackend final : public SystemInterface::Backend {
-public:
-    void applyUiMode(SystemInterface::UiMode) override {}
-    void setScreenKeptOn(bool) override {}
-    void quit() override {}
-};
-
-struct Result {
-    bool done = false;
-    QVariant value;
-};
-
-QCoro::Task<> capture(QCoro::Task<QVariant> task, std::shared_ptr<Result> out)
-{
-    out->value = co_await task;
-    out->done = true;
-}
 
 // Distinct colours on a coarse grid of a region: a decoded test pattern has many, black has one.
 int colours(const QImage &image, const QRect &region)
@@ -100,22 +83,14 @@ private Q_SLOTS:
     {
         QFETCH(QString, locale);
         const bool rtl = locale.startsWith("ar");
-        Translator::instance().setLocale(localeFromCode(locale));
         QWidget window;
-        window.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
-        auto *layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto *nav = new Navigator(&window);
-        layout->addWidget(nav);
-        window.resize(1280, 720);
-        Units::setWindow(&window);
-        window.show();
+        Navigator *nav = TestWindow::withNavigator(window, rtl);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto first = nav->push(new Page);
         PlayerScreenBase::setHideDelay(60s);
         const QString title = rtl ? QStringLiteral("الأسد الصغير") : QStringLiteral("The Little Lion");
         auto *screen = new MoviePlayerScreen(m_url, title, 12.5);
-        auto result = std::make_shared<Result>();
+        auto result = std::make_shared<PageResult>();
         auto pushed = capture(nav->push(screen), result);
 
         QVERIFY(!PlayerSurface::openGlAvailable());

@@ -17,12 +17,14 @@
 #include "support/ScriptServer.h"
 #include "support/TempStore.h"
 #include "support/ui/FakeVideoController.h"
+#include "support/ui/PlayerTestSupport.h"
+#include "support/ui/QuietBackend.h"
+#include "support/ui/TestWindow.h"
 
 #include <QKeyEvent>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
-#include <QVBoxLayout>
 #include <memory>
 
 using namespace std::chrono_literals;
@@ -31,25 +33,6 @@ using Panel = PlayerScreenBase::Panel;
 
 namespace {
 
-// Records the system requests without full-screening the test window.
-class QuietBackend final : public SystemInterface::Backend {
-public:
-    void applyUiMode(SystemInterface::UiMode) override {}
-    void setScreenKeptOn(bool) override {}
-    void quit() override {}
-};
-
-struct Result {
-    bool done = false;
-    QVariant value;
-};
-
-QCoro::Task<> capture(QCoro::Task<QVariant> task, std::shared_ptr<Result> out)
-{
-    out->value = co_await task;
-    out->done = true;
-}
-
 // A 1280 × 720 window with a navigator and a first page; the movie player is pushed over it with
 // a fake controller that the test drives.
 struct Shell {
@@ -57,25 +40,15 @@ struct Shell {
     Navigator *nav = nullptr;
     MoviePlayerScreen *screen = nullptr;
     std::shared_ptr<FakeVideoController> fake;
-    std::shared_ptr<Result> result = std::make_shared<Result>();
+    int made = 0;
+    std::shared_ptr<PageResult> result = std::make_shared<PageResult>();
 
     explicit Shell(bool rtl = false, std::optional<double> start = std::nullopt,
                    const QString &title = QStringLiteral("The Lion Cub"))
     {
-        Translator::instance().setLocale(localeFromCode(rtl ? QStringLiteral("ar_SA") : QStringLiteral("en_US")));
-        window.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
-        auto *layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        nav = new Navigator(&window);
-        layout->addWidget(nav);
-        window.resize(1280, 720);
-        Units::setWindow(&window);
-        window.show();
+        nav = TestWindow::withNavigator(window, rtl);
         auto first = nav->push(new Page);
-        PlayerScreenBase::setControllerFactory([this](const QString &url, std::optional<AppVideoValue::Duration> s) {
-            fake = std::make_shared<FakeVideoController>(url, s);
-            return fake;
-        });
+        PlayerTestSupport::useFakeControllers(fake, made);
         screen = new MoviePlayerScreen(QStringLiteral("http://iptv.test/movie/u/p/7.mkv"), title, start);
         auto pushed = capture(nav->push(screen), result);
     }

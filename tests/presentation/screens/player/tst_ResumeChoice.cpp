@@ -7,11 +7,11 @@
 #include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/DialogChoice.h"
 #include "support/ui/Screenshot.h"
+#include "support/ui/TestWindow.h"
 
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
-#include <QVBoxLayout>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -60,15 +60,7 @@ struct Shell {
 
     explicit Shell(bool rtl)
     {
-        Translator::instance().setLocale(localeFromCode(rtl ? QStringLiteral("ar_SA") : QStringLiteral("en_US")));
-        window.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
-        auto *layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        nav = new Navigator(&window);
-        layout->addWidget(nav);
-        window.resize(1280, 720);
-        Units::setWindow(&window);
-        window.show();
+        nav = TestWindow::withNavigator(window, rtl);
         page = new KeyPage;
         button = new QPushButton(QStringLiteral("page"), page);
         auto t = nav->push(page);

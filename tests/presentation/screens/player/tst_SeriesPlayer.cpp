@@ -1,4 +1,3 @@
-#include "helpers/Translator.h"
 #include "logic/HolderRegistry.h"
 #include "logic/cubits/WatchingCubit.h"
 #include "platform/core/KeyValueStore.h"
@@ -18,11 +17,13 @@
 #include "support/ScriptServer.h"
 #include "support/TempStore.h"
 #include "support/ui/FakeVideoController.h"
+#include "support/ui/PlayerTestSupport.h"
+#include "support/ui/QuietBackend.h"
 #include "support/ui/Screenshot.h"
+#include "support/ui/TestWindow.h"
 
 #include <QStandardPaths>
 #include <QTest>
-#include <QVBoxLayout>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -35,24 +36,6 @@ namespace {
 const QString kWatchPath = QStringLiteral("/api/iptv/watch-events");
 const QString kServer = QStringLiteral("http://iptv.test:8080");
 const QString kCover = QStringLiteral("http://img.test/series-cover.jpg");
-
-class QuietBackend final : public SystemInterface::Backend {
-public:
-    void applyUiMode(SystemInterface::UiMode) override {}
-    void setScreenKeptOn(bool) override {}
-    void quit() override {}
-};
-
-struct Result {
-    bool done = false;
-    QVariant value;
-};
-
-QCoro::Task<> capture(QCoro::Task<QVariant> task, std::shared_ptr<Result> out)
-{
-    out->value = co_await task;
-    out->done = true;
-}
 
 // A season of n episodes: ids 5001.., titles "Kite 1".., episode numbers that differ from the
 // positions (11..), so a title made from the position can be told apart.
@@ -94,7 +77,7 @@ struct Rig {
     SeriesPlayerScreen *screen = nullptr;
     std::shared_ptr<FakeVideoController> fake;
     int made = 0;
-    std::shared_ptr<Result> result = std::make_shared<Result>();
+    std::shared_ptr<PageResult> result = std::make_shared<PageResult>();
 
     explicit Rig(const Options &o = {})
     {
@@ -111,21 +94,9 @@ struct Rig {
         registry.declare<WatchingCubit>(
             [] { return std::make_unique<WatchingCubit>(std::make_shared<WatchingLocale>()); });
 
-        Translator::instance().setLocale(localeFromCode(o.rtl ? QStringLiteral("ar_SA") : QStringLiteral("en_US")));
-        window.setLayoutDirection(o.rtl ? Qt::RightToLeft : Qt::LeftToRight);
-        auto *layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        nav = new Navigator(&window);
-        layout->addWidget(nav);
-        window.resize(1280, 720);
-        Units::setWindow(&window);
-        window.show();
+        nav = TestWindow::withNavigator(window, o.rtl);
         auto first = nav->push(new Page);
-        PlayerScreenBase::setControllerFactory([this](const QString &url, std::optional<AppVideoValue::Duration> s) {
-            ++made;
-            fake = std::make_shared<FakeVideoController>(url, s);
-            return fake;
-        });
+        PlayerTestSupport::useFakeControllers(fake, made);
         screen = new SeriesPlayerScreen(o.episodes, o.index, kServer, QStringLiteral("kid1"), QStringLiteral("pw1"),
                                         o.cover, o.startSeconds);
         auto pushed = capture(nav->push(screen), result);

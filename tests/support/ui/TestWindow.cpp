@@ -1,0 +1,22 @@
+#include "support/ui/TestWindow.h"
+
+#include "helpers/Translator.h"
+#include "platform/ui/Navigator.h"
+#include "platform/ui/Units.h"
+
+#include <QVBoxLayout>
+#include <QWidget>
+
+Navigator *TestWindow::withNavigator(QWidget &window, bool rtl)
+{
+    Translator::instance().setLocale(localeFromCode(rtl ? QStringLiteral("ar_SA") : QStringLiteral("en_US")));
+    window.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *nav = new Navigator(&window);
+    layout->addWidget(nav);
+    window.resize(1280, 720);
+    Units::setWindow(&window);
+    window.show();
+    return nav;
+}
