@@ -1,48 +1,13 @@
 #include "presentation/widgets/KidIptvPanel.h"
 
 #include "presentation/theme/MyThemApp.h"
+#include "presentation/widgets/ArcSpinner.h"
 
 #include <QLabel>
-#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
-
-namespace {
-// The red turning arc shown while the panel loads; it turns only while it is on screen.
-class Spinner final : public QWidget {
-public:
-    explicit Spinner(QWidget *parent) : QWidget(parent)
-    {
-        m_turn = new QVariantAnimation(this);
-        m_turn->setStartValue(0.0);
-        m_turn->setEndValue(360.0);
-        m_turn->setDuration(1100);
-        m_turn->setLoopCount(-1);
-        connect(m_turn, &QVariantAnimation::valueChanged, this, [this] { update(); });
-    }
-
-protected:
-    void showEvent(QShowEvent *) override { m_turn->start(); }
-    void hideEvent(QHideEvent *) override { m_turn->stop(); }
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const qreal size = 36;
-        const QRectF box(width() / 2.0 - size / 2, height() / 2.0 - size / 2, size, size);
-        QPen pen(MyThemApp::progress(), 4, Qt::SolidLine, Qt::RoundCap);
-        p.setPen(pen);
-        const int start = int(-m_turn->currentValue().toReal() * 16);
-        p.drawArc(box.adjusted(2, 2, -2, -2), start, 270 * 16);
-    }
-
-private:
-    QVariantAnimation *m_turn = nullptr;
-};
-} // namespace
 
 KidIptvPanel::KidIptvPanel(QWidget *parent) : QWidget(parent)
 {
@@ -67,7 +32,7 @@ KidIptvPanel::KidIptvPanel(QWidget *parent) : QWidget(parent)
     m_body = new QStackedWidget(this);
     column->addWidget(m_body, 1);
 
-    m_spinner = new Spinner(m_body);
+    m_spinner = new ArcSpinner({MyThemApp::progress(), 4, 36, 1100}, m_body);
     m_body->addWidget(m_spinner);
 
     m_scroll = new QScrollArea(m_body);

@@ -5,58 +5,18 @@
 #include "presentation/widgets/KidFloatyLogo.h"
 
 #include <QLabel>
+#include "presentation/widgets/ArcSpinner.h"
+
 #include <QPainter>
-
-// A thin white arc turning once a second on the animation clock, while shown.
-class LoadingWidget::Spinner final : public QWidget {
-public:
-    explicit Spinner(QWidget *parent) : QWidget(parent)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setFocusPolicy(Qt::NoFocus);
-        setFixedSize(kSpinnerSize, kSpinnerSize);
-        connect(AnimationClock::instance(), &AnimationClock::frame, this, [this] { update(); });
-    }
-    ~Spinner() override
-    {
-        if (m_ticking) AnimationClock::instance()->removeTicker();
-    }
-
-protected:
-    void showEvent(QShowEvent *) override
-    {
-        if (!m_ticking) AnimationClock::instance()->addTicker();
-        m_ticking = true;
-    }
-    void hideEvent(QHideEvent *) override
-    {
-        if (m_ticking) AnimationClock::instance()->removeTicker();
-        m_ticking = false;
-    }
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const qreal inset = kSpinnerStroke / 2;
-        const QRectF r = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
-        const qint64 ms = AnimationClock::instance()->nowMs();
-        // Sixteenths of a degree; the arc runs against the clock face so it turns clockwise.
-        const int start = -int((ms % 1000) * 360 / 1000) * 16;
-        QColor colour(Qt::white);
-        colour.setAlphaF(0.54);
-        p.setPen(QPen(colour, kSpinnerStroke, Qt::SolidLine, Qt::RoundCap));
-        p.drawArc(r, start, 270 * 16);
-    }
-
-private:
-    bool m_ticking = false;
-};
 
 LoadingWidget::LoadingWidget(QWidget *parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
     m_logo = new KidFloatyLogo(kLogoHeight, this);
-    m_spinner = new Spinner(this);
+    QColor dim(Qt::white);
+    dim.setAlphaF(0.54);
+    m_spinner = new ArcSpinner({dim, kSpinnerStroke, kSpinnerSize, 1000}, this);
+    m_spinner->setFixedSize(kSpinnerSize, kSpinnerSize);
     m_version = new QLabel(kVersionText, this);
     m_version->setTextFormat(Qt::PlainText);
     m_version->setAlignment(Qt::AlignCenter);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QWidget>
 
+class ArcSpinner;
 class KidFloatyLogo;
 class QLabel;
 
@@ -28,9 +29,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    class Spinner;
 
     KidFloatyLogo *m_logo = nullptr;
-    Spinner *m_spinner = nullptr;
+    ArcSpinner *m_spinner = nullptr;
     QLabel *m_version = nullptr;
 };

@@ -15,6 +15,7 @@
 #include "presentation/screens/children/ChildSelectionFocus.h"
 #include "presentation/theme/FaIcon.h"
 #include "presentation/theme/MyThemApp.h"
+#include "presentation/widgets/ArcSpinner.h"
 #include "presentation/widgets/CardTallButton.h"
 #include "presentation/widgets/KidAuthBackground.h"
 #include "presentation/widgets/LogOutDialog.h"
@@ -70,37 +71,6 @@ const T *stateAs(const std::shared_ptr<const FamilyMembersState> &s)
     return s ? std::get_if<T>(s.get()) : nullptr;
 }
 } // namespace
-
-// The red turning arc shown until the list arrives; it turns only while it is on screen.
-class ChildSelectionScreen::Spinner final : public QWidget {
-public:
-    explicit Spinner(QWidget *parent) : QWidget(parent)
-    {
-        makeTransparent(this);
-        m_turn = new QVariantAnimation(this);
-        m_turn->setStartValue(0.0);
-        m_turn->setEndValue(360.0);
-        m_turn->setDuration(1100);
-        m_turn->setLoopCount(-1);
-        connect(m_turn, &QVariantAnimation::valueChanged, this, [this] { update(); });
-    }
-
-protected:
-    void showEvent(QShowEvent *) override { m_turn->start(); }
-    void hideEvent(QHideEvent *) override { m_turn->stop(); }
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const qreal size = 36;
-        const QRectF box(width() / 2.0 - size / 2, height() / 2.0 - size / 2, size, size);
-        p.setPen(QPen(QColor::fromRgba(kSpinnerRed), 4, Qt::SolidLine, Qt::RoundCap));
-        p.drawArc(box.adjusted(2, 2, -2, -2), int(-m_turn->currentValue().toReal() * 16), 270 * 16);
-    }
-
-private:
-    QVariantAnimation *m_turn = nullptr;
-};
 
 // The small round avatar above the PIN prompt: the child's picture, or the child icon.
 class ChildSelectionScreen::PromptAvatar final : public QWidget {
@@ -270,7 +240,7 @@ ChildSelectionScreen::ChildSelectionScreen(QWidget *parent) : Page(parent), m_so
     m_body = new QStackedLayout(content);
     m_background = new KidAuthBackground(content, this);
 
-    m_spinner = new Spinner(content);
+    m_spinner = new ArcSpinner({QColor::fromRgba(kSpinnerRed), 4, 36, 1100}, content);
     m_body->addWidget(m_spinner);
 
     m_statusBox = new QWidget(content);

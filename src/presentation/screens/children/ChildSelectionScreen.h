@@ -10,6 +10,7 @@
 
 #include <qcoro/qcorotask.h>
 
+class ArcSpinner;
 class CardTallButton;
 class ChildAvatar;
 class FamilyMemberEntryBloc;
@@ -69,7 +70,6 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    class Spinner;
     class PromptAvatar;
     class TileWrap;
 
@@ -105,7 +105,7 @@ private:
 
     KidAuthBackground *m_background = nullptr;
     QStackedLayout *m_body = nullptr;
-    Spinner *m_spinner = nullptr;
+    ArcSpinner *m_spinner = nullptr;
     QWidget *m_statusBox = nullptr;
     QLabel *m_status = nullptr; // the failure and the empty-list texts
     QString m_statusKey;

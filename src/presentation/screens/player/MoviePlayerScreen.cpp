@@ -30,31 +30,12 @@ QList<QList<PlayerButton>> MoviePlayerScreen::rows() const
 
 QBoxLayout *MoviePlayerScreen::buildRow(int row, const QList<FsBtn *> &buttons)
 {
-    auto *layout = new QHBoxLayout;
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
     if (row == 0) {
         m_titleLabel = new PlayerTitleLabel(15, true, Qt::white, overlay());
         m_titleLabel->setText(m_title);
-        layout->addWidget(buttons.at(0));
-        layout->addSpacing(12);
-        layout->addWidget(m_titleLabel, 1);
-        layout->addSpacing(12);
-        layout->addWidget(buttons.at(1));
-        layout->addSpacing(8);
-        layout->addWidget(buttons.at(2));
-        return layout;
+        return titleRow(buttons, m_titleLabel);
     }
-    layout->addWidget(buttons.at(0));
-    layout->addSpacing(8);
-    layout->addWidget(buttons.at(1));
-    layout->addSpacing(8);
-    layout->addWidget(buttons.at(2));
-    layout->addSpacing(12);
-    layout->addWidget(positionRow(), 1);
-    layout->addSpacing(12);
-    layout->addWidget(buttons.at(3));
-    return layout;
+    return transportRow(buttons);
 }
 
 void MoviePlayerScreen::onNotified(const AppVideoValue &value)

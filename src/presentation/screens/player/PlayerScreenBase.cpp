@@ -8,7 +8,7 @@
 #include "presentation/screens/player/PlayerIcons.h"
 #include "presentation/screens/player/PlayerOverlay.h"
 #include "presentation/screens/player/PlayerPositionRow.h"
-#include "presentation/screens/player/PlayerSpinner.h"
+#include "presentation/widgets/ArcSpinner.h"
 #include "presentation/screens/player/SelectKey.h"
 #include "presentation/screens/player/VodTrackPanel.h"
 #include "presentation/widgets/player/AppVideoView.h"
@@ -120,7 +120,7 @@ void PlayerScreenBase::start(const QString &url, std::optional<Duration> startPo
     m_tapArea = new QWidget(this);
     m_tapArea->setAttribute(Qt::WA_TranslucentBackground);
     m_tapArea->installEventFilter(this);
-    m_spinner = new PlayerSpinner(this);
+    m_spinner = new ArcSpinner({Qt::white, 2.5, 0, 1000}, this);
     buildOverlay();
     layoutStack();
     refresh();
@@ -582,6 +582,38 @@ void PlayerScreenBase::resetForNewMedia()
     m_position = Duration(0);
     m_duration = Duration(0);
     refresh();
+}
+
+QBoxLayout *PlayerScreenBase::titleRow(const QList<FsBtn *> &buttons, QWidget *middle, Qt::Alignment middleAlignment)
+{
+    auto *layout = new QHBoxLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buttons.at(0));
+    layout->addSpacing(12);
+    layout->addWidget(middle, 1, middleAlignment);
+    layout->addSpacing(12);
+    layout->addWidget(buttons.at(1));
+    layout->addSpacing(8);
+    layout->addWidget(buttons.at(2));
+    return layout;
+}
+
+QBoxLayout *PlayerScreenBase::transportRow(const QList<FsBtn *> &buttons)
+{
+    auto *layout = new QHBoxLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buttons.at(0));
+    layout->addSpacing(8);
+    layout->addWidget(buttons.at(1));
+    layout->addSpacing(8);
+    layout->addWidget(buttons.at(2));
+    layout->addSpacing(12);
+    layout->addWidget(positionRow(), 1);
+    layout->addSpacing(12);
+    layout->addWidget(buttons.at(3));
+    return layout;
 }
 
 PlayerPositionRow *PlayerScreenBase::positionRow()

@@ -16,7 +16,7 @@ class AppVideoView;
 class FsBtn;
 class PlayerOverlay;
 class PlayerPositionRow;
-class PlayerSpinner;
+class ArcSpinner;
 class QBoxLayout;
 class QHBoxLayout;
 class QKeyEvent;
@@ -158,6 +158,12 @@ protected:
     void resetForNewMedia();
     // The position row of the movie and episode screens (made once, kept up to date by the base).
     PlayerPositionRow *positionRow();
+    // The top row of the movie and episode screens: back, 12 px, `middle` taking the free width,
+    // 12 px, subtitles, 8 px, audio.
+    QBoxLayout *titleRow(const QList<FsBtn *> &buttons, QWidget *middle, Qt::Alignment middleAlignment = {});
+    // Their bottom row: rewind, 8 px, play/pause, 8 px, forward, 12 px, the position row, 12 px,
+    // aspect.
+    QBoxLayout *transportRow(const QList<FsBtn *> &buttons);
     // Redraws everything from the state (calls rows() and refreshRows()).
     void refresh();
 
@@ -199,7 +205,7 @@ private:
 
     AppVideoView *m_view = nullptr;
     QWidget *m_tapArea = nullptr;
-    PlayerSpinner *m_spinner = nullptr;
+    ArcSpinner *m_spinner = nullptr;
     PlayerOverlay *m_overlay = nullptr;
     VodTrackPanel *m_trackPanel = nullptr;
     PlayerPositionRow *m_positionRow = nullptr;

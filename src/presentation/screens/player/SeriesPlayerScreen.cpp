@@ -106,9 +106,6 @@ QList<QList<PlayerButton>> SeriesPlayerScreen::rows() const
 
 QBoxLayout *SeriesPlayerScreen::buildRow(int row, const QList<FsBtn *> &buttons)
 {
-    auto *layout = new QHBoxLayout;
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
     if (row == 0) {
         auto *block = new QWidget(overlay());
         block->setAttribute(Qt::WA_TranslucentBackground);
@@ -120,18 +117,13 @@ QBoxLayout *SeriesPlayerScreen::buildRow(int row, const QList<FsBtn *> &buttons)
         m_lineLabel = new PlayerTitleLabel(11, false, kLineColor, block);
         lines->addWidget(m_titleLabel);
         lines->addWidget(m_lineLabel);
-        layout->addWidget(buttons.at(0));
-        layout->addSpacing(12);
-        layout->addWidget(block, 1, Qt::AlignVCenter);
-        layout->addSpacing(12);
-        layout->addWidget(buttons.at(1));
-        layout->addSpacing(8);
-        layout->addWidget(buttons.at(2));
-        return layout;
+        return titleRow(buttons, block, Qt::AlignVCenter);
     }
     if (row == 1) {
         m_counterLabel = new PlayerTitleLabel(12, false, kCounterColor, overlay());
         m_counterLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        auto *layout = new QHBoxLayout;
+        layout->setSpacing(0);
         layout->setContentsMargins(16, 0, 16, 0);
         layout->addWidget(buttons.at(0));
         layout->addStretch(1);
@@ -140,16 +132,7 @@ QBoxLayout *SeriesPlayerScreen::buildRow(int row, const QList<FsBtn *> &buttons)
         layout->addWidget(buttons.at(1));
         return layout;
     }
-    layout->addWidget(buttons.at(0));
-    layout->addSpacing(8);
-    layout->addWidget(buttons.at(1));
-    layout->addSpacing(8);
-    layout->addWidget(buttons.at(2));
-    layout->addSpacing(12);
-    layout->addWidget(positionRow(), 1);
-    layout->addSpacing(12);
-    layout->addWidget(buttons.at(3));
-    return layout;
+    return transportRow(buttons);
 }
 
 void SeriesPlayerScreen::refreshRows()

@@ -15,6 +15,7 @@
 #include "presentation/Routes.h"
 #include "presentation/screens/start/QrCodeView.h"
 #include "presentation/theme/MyThemApp.h"
+#include "presentation/widgets/ArcSpinner.h"
 #include "presentation/widgets/CardTallButton.h"
 #include "presentation/widgets/ConfirmExit.h"
 #include "presentation/widgets/NetworkImageLoader.h"
@@ -206,50 +207,6 @@ private:
     ParentLoginScreen *m_screen;
 };
 
-// A small turning arc shown while the pairing request is out; it keeps its slot when idle.
-class ParentLoginScreen::Spinner final : public QWidget {
-public:
-    explicit Spinner(QWidget *parent) : QWidget(parent)
-    {
-        setFixedSize(22, 22);
-        m_turn = new QVariantAnimation(this);
-        m_turn->setStartValue(0.0);
-        m_turn->setEndValue(360.0);
-        m_turn->setDuration(1000);
-        m_turn->setLoopCount(-1);
-        connect(m_turn, &QVariantAnimation::valueChanged, this, [this] { update(); });
-    }
-    void setActive(bool active)
-    {
-        m_active = active;
-        if (active && isVisible()) m_turn->start();
-        else m_turn->stop();
-        update();
-    }
-    bool isActive() const { return m_active; }
-
-protected:
-    void showEvent(QShowEvent *) override
-    {
-        if (m_active) m_turn->start();
-    }
-    void hideEvent(QHideEvent *) override { m_turn->stop(); }
-    void paintEvent(QPaintEvent *) override
-    {
-        if (!m_active) return;
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const qreal stroke = 2.5;
-        p.setPen(QPen(MyThemApp::progress(), stroke, Qt::SolidLine, Qt::RoundCap));
-        const QRectF box = QRectF(rect()).adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
-        p.drawArc(box, int(-m_turn->currentValue().toReal() * 16), 270 * 16);
-    }
-
-private:
-    QVariantAnimation *m_turn = nullptr;
-    bool m_active = false;
-};
-
 ParentLoginScreen::ParentLoginScreen(QWidget *parent) : Page(parent), m_sound(SoundPlayer::create())
 {
     Resources::ensureRegistered();
@@ -369,7 +326,10 @@ QWidget *ParentLoginScreen::buildPairingCard()
     m_field->setGeometry(m_codeArea->boxesRect());
     connect(m_field, &QLineEdit::textEdited, this, &ParentLoginScreen::onCodeChanged);
 
-    m_spinner = new Spinner(card);
+    // Keeps its slot while idle.
+    m_spinner = new ArcSpinner({MyThemApp::progress(), 2.5, 22, 1000}, card);
+    m_spinner->setFixedSize(22, 22);
+    m_spinner->setActive(false);
 
     column->addWidget(m_title);
     column->addSpacing(6);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+class ArcSpinner;
 class CardTallButton;
 class QLabel;
 class QLineEdit;
@@ -83,7 +84,6 @@ protected:
 
 private:
     class CodeBoxes;
-    class Spinner;
 
     QWidget *buildPairingCard();
     QWidget *buildQrPanel();
@@ -116,7 +116,7 @@ private:
     QVariantAnimation *m_shake = nullptr;
     QLineEdit *m_field = nullptr;
     CodeBoxes *m_codeArea = nullptr;
-    Spinner *m_spinner = nullptr;
+    ArcSpinner *m_spinner = nullptr;
     CardTallButton *m_language = nullptr;
     QLabel *m_logo = nullptr;
     QLabel *m_title = nullptr;
