@@ -12,42 +12,15 @@
 #include "repository/api/IpTvApi.h"
 #include "repository/locale/LocaleApi.h"
 #include "repository/models/UserModel.h"
+#include "support/DemoService.h"
 #include "support/TempStore.h"
+#include "support/ui/QuietBackend.h"
 #include "support/ui/Screenshot.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QProcess>
-#include <QTcpServer>
 #include <QTest>
-
-namespace {
-
-// The tool is built next to the tests: <build>/tools/demo-service/zelka-demo-service.
-QString demoBinary()
-{
-    return QFileInfo(QCoreApplication::applicationDirPath()
-                     + QStringLiteral("/../tools/demo-service/zelka-demo-service"))
-        .absoluteFilePath();
-}
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
-// Records the system requests only: a test must not close its own process.
-class QuietBackend final : public SystemInterface::Backend {
-public:
-    void applyUiMode(SystemInterface::UiMode) override {}
-    void setScreenKeptOn(bool) override {}
-    void quit() override {}
-};
-
-} // namespace
 
 class tst_EndToEnd final : public QObject {
     Q_OBJECT
@@ -57,23 +30,17 @@ private Q_SLOTS:
     void newcomerPairsWithTheDemoCodeAndReachesTheHub();
 
 private:
-    QProcess m_demo;
+    DemoService m_demo;
 };
 
 void tst_EndToEnd::initTestCase()
 {
-    const QString binary = demoBinary();
+    const QString binary = DemoService::binary();
     if (!QFileInfo::exists(binary))
         QSKIP(qPrintable(QStringLiteral("demo service not built (%1)").arg(binary)));
-    const quint16 port = freePort();
-    m_demo.setProcessChannelMode(QProcess::MergedChannels);
-    // Paired devices kept in memory only: nothing is written outside the test.
-    m_demo.start(binary, {QStringLiteral("--port"), QString::number(port), QStringLiteral("--state"), QString()});
-    QVERIFY2(m_demo.waitForStarted(5000), qPrintable(m_demo.errorString()));
-    QByteArray banner;
-    while (!banner.contains("ZELKA demo service on") && m_demo.waitForReadyRead(10000)) banner += m_demo.readAll();
-    QVERIFY2(banner.contains("ZELKA demo service on"), banner.constData());
-    BackendClient::setBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
+    QString error;
+    QVERIFY2(m_demo.start(&error), qPrintable(error));
+    BackendClient::setBaseUrl(m_demo.baseUrl().toString());
     SystemInterface::setBackend(std::make_unique<QuietBackend>());
 }
 
@@ -81,11 +48,7 @@ void tst_EndToEnd::cleanupTestCase()
 {
     SystemInterface::setBackend(nullptr);
     BackendClient::restoreBaseUrl();
-    if (m_demo.state() != QProcess::NotRunning) {
-        m_demo.terminate();
-        if (!m_demo.waitForFinished(5000)) m_demo.kill();
-        m_demo.waitForFinished(2000);
-    }
+    m_demo.stop();
 }
 
 void tst_EndToEnd::newcomerPairsWithTheDemoCodeAndReachesTheHub()

@@ -12,34 +12,13 @@
 #include "repository/api/UsageSessionApi.h"
 #include "repository/api/YoutubeChannelApi.h"
 #include "repository/locale/LocaleApi.h"
+#include "support/DemoService.h"
 #include "support/LogCapture.h"
 #include "support/TempStore.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
-#include <QProcess>
-#include <QTcpServer>
 #include <QTest>
 #include <qcoro/qcorotask.h>
-
-namespace {
-
-// The tool is built next to the tests: <build>/tools/demo-service/zelka-demo-service.
-QString demoBinary()
-{
-    return QFileInfo(QCoreApplication::applicationDirPath()
-                     + QStringLiteral("/../tools/demo-service/zelka-demo-service"))
-        .absoluteFilePath();
-}
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
-} // namespace
 
 class tst_DemoService final : public QObject {
     Q_OBJECT
@@ -50,37 +29,23 @@ private Q_SLOTS:
     void everyOperationReads();
 
 private:
-    QProcess m_demo;
-    QUrl m_base;
+    DemoService m_demo;
 };
 
 void tst_DemoService::initTestCase()
 {
-    const QString binary = demoBinary();
+    const QString binary = DemoService::binary();
     if (!QFileInfo::exists(binary))
         QSKIP(qPrintable(QStringLiteral("demo service not built (%1)").arg(binary)));
-    const quint16 port = freePort();
-    m_base = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
-    m_demo.setProcessChannelMode(QProcess::MergedChannels);
-    // Paired devices kept in memory only: nothing is written outside the test.
-    m_demo.start(binary, {QStringLiteral("--port"), QString::number(port), QStringLiteral("--state"), QString()});
-    QVERIFY2(m_demo.waitForStarted(5000), qPrintable(m_demo.errorString()));
-    QByteArray banner;
-    while (!banner.contains("ZELKA demo service on") && m_demo.waitForReadyRead(10000))
-        banner += m_demo.readAll();
-    QVERIFY2(banner.contains("ZELKA demo service on"), banner.constData());
-    BackendClient::setBaseUrl(m_base.toString());
+    QString error;
+    QVERIFY2(m_demo.start(&error), qPrintable(error));
+    BackendClient::setBaseUrl(m_demo.baseUrl().toString());
 }
 
 void tst_DemoService::cleanupTestCase()
 {
     BackendClient::restoreBaseUrl();
-    if (m_demo.state() != QProcess::NotRunning) {
-        m_demo.terminate();
-        if (!m_demo.waitForFinished(5000))
-            m_demo.kill();
-        m_demo.waitForFinished(2000);
-    }
+    m_demo.stop();
 }
 
 void tst_DemoService::everyOperationReads()
