@@ -20,3 +20,21 @@ Navigator *TestWindow::withNavigator(QWidget &window, bool rtl)
     window.show();
     return nav;
 }
+
+Navigator *TestWindow::followingLanguage(QWidget &window)
+{
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *nav = new Navigator(&window);
+    layout->addWidget(nav);
+    // The navigator is the context: it goes with the window, and nothing runs after.
+    const auto apply = [&window, nav] {
+        const Qt::LayoutDirection d = Translator::instance().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+        window.setLayoutDirection(d);
+        nav->setLayoutDirection(d);
+        nav->retranslateAll();
+    };
+    QObject::connect(&Translator::instance(), &Translator::localeChanged, nav, apply);
+    apply();
+    return nav;
+}

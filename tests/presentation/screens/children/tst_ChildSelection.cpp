@@ -23,14 +23,14 @@
 #include "repository/locale/LocaleApi.h"
 #include "repository/models/UserModel.h"
 #include "support/LogCapture.h"
+#include "support/LoopbackBackend.h"
 #include "support/ScriptServer.h"
 #include "support/SoundRecorder.h"
-#include "support/TempStore.h"
 #include "support/ui/Screenshot.h"
+#include "support/ui/TestWindow.h"
 
 #include <QApplication>
 #include <QTest>
-#include <QVBoxLayout>
 #include <memory>
 
 namespace {
@@ -58,10 +58,7 @@ QByteArray threeChildren()
 
 // One test's world: a fresh store with a device token, the loopback backend, the real holders
 // over it and a 1280 × 720 window whose navigator follows the language as the shell's does.
-struct World {
-    TempStore temp;
-    KeyValueStore *store = temp.awaitOpen();
-    ScriptServer server;
+struct World : LoopbackBackend {
     SoundRecorder sounds;
     LogCapture log;
     HolderRegistry registry;
@@ -70,7 +67,6 @@ struct World {
 
     explicit World(const QString &language, bool paired = true)
     {
-        BackendClient::setBaseUrl(server.baseUrl().toString());
         store->write(QStringLiteral("language_code"), language.toStdString());
         if (paired) LocaleApi::saveDeviceToken(QStringLiteral("tok-1"));
         auto api = std::make_shared<DeviceApi>();
@@ -80,17 +76,12 @@ struct World {
         registry.declare<SettingsCubit>([] { return std::make_unique<SettingsCubit>(); });
         ToastHost::setDisplayDurationMs(60000);
 
-        auto *layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        nav = new Navigator(&window);
-        layout->addWidget(nav);
+        nav = TestWindow::followingLanguage(window);
         // The screen under test by its route; the pages it opens stand in as plain pages.
         nav->addRoute(QString::fromLatin1(Routes::childSelection), [] { return new ChildSelectionScreen; });
         nav->addRoute(QString::fromLatin1(Routes::welcome), nullptr);
         nav->addRoute(QString::fromLatin1(Routes::parentLogin), nullptr);
-        QObject::connect(&Translator::instance(), &Translator::localeChanged, nav, [this] { applyLocale(); });
         Translator::instance().setLocale(localeFromCode(language));
-        applyLocale();
         window.resize(1280, 720);
         Units::setWindow(&window);
         window.show();
@@ -102,15 +93,6 @@ struct World {
     {
         ToastHost::find(&window) ? ToastHost::find(&window)->dismiss() : void();
         Units::setWindow(nullptr);
-        BackendClient::restoreBaseUrl();
-    }
-
-    void applyLocale()
-    {
-        const Qt::LayoutDirection d = Translator::instance().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
-        window.setLayoutDirection(d);
-        nav->setLayoutDirection(d);
-        nav->retranslateAll();
     }
 
     // Opens the screen by its route; with `waitFor`, until the list of that many children shows.

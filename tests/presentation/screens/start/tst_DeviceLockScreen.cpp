@@ -11,8 +11,8 @@
 #include "repository/api/BackendClient.h"
 #include "repository/locale/LocaleApi.h"
 #include "support/LogCapture.h"
+#include "support/LoopbackBackend.h"
 #include "support/ScriptServer.h"
-#include "support/TempStore.h"
 #include "support/ui/Screenshot.h"
 
 #include <QBuffer>
@@ -55,10 +55,7 @@ QByteArray avatarPng()
 
 // A paired device: a stored token, a loopback backend, and a navigator whose other routes are
 // plain pages; a page lies beneath the lock to show that nothing stays below the TV hub.
-struct World {
-    TempStore temp;
-    KeyValueStore *store = temp.awaitOpen();
-    ScriptServer server;
+struct World : LoopbackBackend {
     LogCapture log;
     Navigator navigator;
     DeviceLockScreen *lock = nullptr;
@@ -66,18 +63,13 @@ struct World {
 
     World()
     {
-        BackendClient::setBaseUrl(server.baseUrl().toString());
         PinKeypad::setHapticFeedback([this] { ++vibrations; });
         ToastHost::setDisplayDurationMs(60000);
         for (const QString &name : Routes::all()) navigator.addRoute(name, nullptr);
         navigator.resize(1280, 720);
         LocaleApi::saveDeviceToken(QStringLiteral("tok-1"));
     }
-    ~World()
-    {
-        BackendClient::restoreBaseUrl();
-        PinKeypad::setHapticFeedback({});
-    }
+    ~World() { PinKeypad::setHapticFeedback({}); }
 
     bool open()
     {

@@ -17,14 +17,14 @@
 #include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/CardTallButton.h"
 #include "presentation/widgets/ConfirmDialog.h"
-#include "repository/api/BackendClient.h"
 #include "repository/api/IpTvApi.h"
 #include "repository/locale/LocaleApi.h"
 #include "support/LogCapture.h"
-#include "support/ScriptServer.h"
+#include "support/LoopbackBackend.h"
 #include "support/SoundRecorder.h"
-#include "support/TempStore.h"
+#include "support/ui/QuietBackend.h"
 #include "support/ui/Screenshot.h"
+#include "support/ui/TestWindow.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -33,17 +33,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
-#include <QVBoxLayout>
 #include <nlohmann/json.hpp>
 
 namespace {
-
-class QuietBackend final : public SystemInterface::Backend {
-public:
-    void applyUiMode(SystemInterface::UiMode) override {}
-    void setScreenKeptOn(bool) override {}
-    void quit() override {}
-};
 
 int quitRequests() { return int(SystemInterface::requests().count(SystemInterface::Request::Quit)); }
 
@@ -74,10 +66,7 @@ QByteArray pngOf(const QColor &color)
 
 // One test's world: a fresh store, the loopback server, the holders of the screen and a
 // 1280 × 720 window whose navigator follows the language as the shell's does.
-struct World {
-    TempStore temp;
-    KeyValueStore *store = temp.awaitOpen();
-    ScriptServer server;
+struct World : LoopbackBackend {
     SoundRecorder sounds;
     LogCapture log;
     HolderRegistry registry;
@@ -87,7 +76,6 @@ struct World {
 
     explicit World(const QString &language)
     {
-        BackendClient::setBaseUrl(server.baseUrl().toString());
         IpTvApi::clearCatalogueMemo();
         store->write(QStringLiteral("language_code"), language.toStdString());
         server.script("GET", QStringLiteral("/api/auth-background"), ScriptReply::json(R"({"image_url":null})"));
@@ -100,16 +88,11 @@ struct World {
         SystemInterface::setBackend(std::make_unique<QuietBackend>());
         SystemInterface::clearRequests();
 
-        auto *layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        nav = new Navigator(&window);
-        layout->addWidget(nav);
+        nav = TestWindow::followingLanguage(window);
         nav->addRoute(QString::fromLatin1(Routes::parentLogin), [] { return new ParentLoginScreen; });
         nav->addRoute(QString::fromLatin1(Routes::tv), nullptr);
         nav->addRoute(QString::fromLatin1(Routes::deviceLock), nullptr);
-        QObject::connect(&Translator::instance(), &Translator::localeChanged, nav, [this] { applyLocale(); });
         Translator::instance().setLocale(localeFromCode(language));
-        applyLocale();
         window.resize(1280, 720);
         Units::setWindow(&window);
         window.show();
@@ -122,16 +105,6 @@ struct World {
         Units::setWindow(nullptr);
         ParentLoginScreen::setHapticFeedback({});
         SystemInterface::setBackend(nullptr);
-        BackendClient::restoreBaseUrl();
-    }
-
-    void applyLocale()
-    {
-        const Qt::LayoutDirection d =
-            Translator::instance().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
-        window.setLayoutDirection(d);
-        nav->setLayoutDirection(d);
-        nav->retranslateAll();
     }
 
     // Opens the screen and waits until its code field has the focus.
