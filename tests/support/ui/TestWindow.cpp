@@ -4,6 +4,7 @@
 #include "platform/ui/Navigator.h"
 #include "platform/ui/Units.h"
 
+#include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -37,4 +38,15 @@ Navigator *TestWindow::followingLanguage(QWidget &window)
     QObject::connect(&Translator::instance(), &Translator::localeChanged, nav, apply);
     apply();
     return nav;
+}
+
+bool TestWindow::showActive(QWidget &window)
+{
+    window.resize(1280, 720);
+    Units::setWindow(&window);
+    window.show();
+    const bool exposed = QTest::qWaitForWindowExposed(&window);
+    window.activateWindow();
+    const bool active = QTest::qWaitForWindowActive(&window);
+    return exposed && active;
 }

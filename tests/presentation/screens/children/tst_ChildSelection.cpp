@@ -82,12 +82,7 @@ struct World : LoopbackBackend {
         nav->addRoute(QString::fromLatin1(Routes::welcome), nullptr);
         nav->addRoute(QString::fromLatin1(Routes::parentLogin), nullptr);
         Translator::instance().setLocale(localeFromCode(language));
-        window.resize(1280, 720);
-        Units::setWindow(&window);
-        window.show();
-        [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(&window);
-        window.activateWindow();
-        [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(&window);
+        [[maybe_unused]] const bool shown = TestWindow::showActive(window);
     }
     ~World()
     {

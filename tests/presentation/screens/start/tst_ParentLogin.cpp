@@ -93,12 +93,7 @@ struct World : LoopbackBackend {
         nav->addRoute(QString::fromLatin1(Routes::tv), nullptr);
         nav->addRoute(QString::fromLatin1(Routes::deviceLock), nullptr);
         Translator::instance().setLocale(localeFromCode(language));
-        window.resize(1280, 720);
-        Units::setWindow(&window);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(TestWindow::showActive(window));
     }
     ~World()
     {
