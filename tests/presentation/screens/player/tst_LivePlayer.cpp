@@ -12,11 +12,11 @@
 #include "support/ScriptServer.h"
 #include "support/ui/FakeVideoController.h"
 #include "support/ui/PlayerTestSupport.h"
+#include "support/ui/PngBytes.h"
 #include "support/ui/QuietBackend.h"
 #include "support/ui/Screenshot.h"
 #include "support/ui/TestWindow.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -40,11 +40,7 @@ QByteArray logoPng()
     QPainter p(&image);
     p.fillRect(QRect(8, 8, 48, 24), QColor(0xFFFFC107));
     p.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return pngBytes(image);
 }
 
 // A 1280 × 720 window with a navigator and a first page; the live player is pushed over it with

@@ -10,12 +10,10 @@
 #include "presentation/screens/player/PlayerPositionRow.h"
 #include "presentation/screens/player/SeriesPlayerScreen.h"
 #include "presentation/theme/MyThemApp.h"
-#include "repository/api/BackendClient.h"
 #include "repository/locale/LocaleApi.h"
 #include "repository/locale/WatchingLocale.h"
 #include "repository/models/UserModel.h"
-#include "support/ScriptServer.h"
-#include "support/TempStore.h"
+#include "support/LoopbackBackend.h"
 #include "support/ui/FakeVideoController.h"
 #include "support/ui/PlayerTestSupport.h"
 #include "support/ui/QuietBackend.h"
@@ -66,11 +64,8 @@ struct Options {
 // One test's world: a fresh store with a device token and an IPTV user, a backend on loopback
 // that records the watch events, the real continue-watching holder, and a 1280 × 720 window with
 // a navigator on which the series player is pushed over a first page, with a fake controller.
-struct Rig {
-    TempStore temp;
-    KeyValueStore *app = temp.awaitOpen();
+struct Rig : LoopbackBackend {
     KeyValueStore *favorites = temp.awaitOpen(QStringLiteral("favorites"));
-    ScriptServer server;
     HolderRegistry registry;
     QWidget window;
     Navigator *nav = nullptr;
@@ -81,7 +76,6 @@ struct Rig {
 
     explicit Rig(const Options &o = {})
     {
-        BackendClient::setBaseUrl(server.baseUrl().toString());
         server.script("POST", kWatchPath, ScriptReply::json("{}", 201));
         LocaleApi::saveDeviceToken(QStringLiteral("tok-1"));
         UserModel user;
@@ -105,7 +99,6 @@ struct Rig {
     {
         PlayerScreenBase::setControllerFactory({});
         Units::setWindow(nullptr);
-        BackendClient::restoreBaseUrl();
     }
 
     void key(int k) { QTest::keyClick(screen, Qt::Key(k)); }

@@ -13,9 +13,9 @@
 #include "support/LogCapture.h"
 #include "support/LoopbackBackend.h"
 #include "support/ScriptServer.h"
+#include "support/ui/PngBytes.h"
 #include "support/ui/Screenshot.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -46,11 +46,7 @@ QByteArray avatarPng()
     p.setPen(Qt::NoPen);
     p.drawRoundedRect(QRectF(50, 70, 140, 90), 12, 12);
     p.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return pngBytes(image);
 }
 
 // A paired device: a stored token, a loopback backend, and a navigator whose other routes are

@@ -22,11 +22,11 @@
 #include "support/LogCapture.h"
 #include "support/LoopbackBackend.h"
 #include "support/SoundRecorder.h"
+#include "support/ui/PngBytes.h"
 #include "support/ui/QuietBackend.h"
 #include "support/ui/Screenshot.h"
 #include "support/ui/TestWindow.h"
 
-#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
@@ -57,11 +57,7 @@ QByteArray pngOf(const QColor &color)
 {
     QImage image(64, 36, QImage::Format_RGB32);
     image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return pngBytes(image);
 }
 
 // One test's world: a fresh store, the loopback server, the holders of the screen and a
