@@ -100,6 +100,8 @@ void tst_MpvSoundPlayer::playsTheCopyWithoutVideo()
 {
     MpvProfile profile = MpvSoundPlayer::audioProfile();
     profile.set("ao", "null");
+    // The tiny sound may end before the test reads its path; kept open, the path stays.
+    profile.set("keep-open", "yes");
     MpvSoundPlayer player(source(), cache(), profile);
     QVERIFY(!player.engine());
     player.play(QStringLiteral("sounds/pop.wav"));
