@@ -15,9 +15,26 @@ namespace {
 const QByteArray kDemuxerOptions = "seg_max_retry=5,strict=experimental,allowed_extensions=ALL,"
                                    "protocol_whitelist=[udp,rtp,tcp,tls,http,https,crypto]";
 
-QList<MpvProfile::Option> commonOptions(const QString &cacheDir)
+// No user configuration, scripts or terminal output: the engine's messages carry the stream
+// address, and with it the IPTV password.
+QList<MpvProfile::Option> lockedDownOptions()
 {
     return {
+        {"config", "no"},
+        {"load-scripts", "no"},
+        {"load-stats-overlay", "no"},
+        {"load-osd-console", "no"},
+        {"load-auto-profiles", "no"},
+        {"terminal", "no"},
+        {"input-default-bindings", "no"},
+        {"input-vo-keyboard", "no"},
+        {"tls-verify", "yes"},
+    };
+}
+
+QList<MpvProfile::Option> commonOptions(const QString &cacheDir)
+{
+    return QList<MpvProfile::Option>{
         // Video stays off until a picture surface attaches (it then sets "auto", "libmpv", "auto").
         {"vid", "no"},
         {"vo", "null"},
@@ -52,18 +69,7 @@ QList<MpvProfile::Option> commonOptions(const QString &cacheDir)
         {"sub-ass", "no"},
         {"sub-visibility", "no"},
         {"secondary-sub-visibility", "no"},
-        // No user configuration, scripts or terminal output: the engine's messages carry the
-        // stream address, and with it the IPTV password.
-        {"config", "no"},
-        {"load-scripts", "no"},
-        {"load-stats-overlay", "no"},
-        {"load-osd-console", "no"},
-        {"load-auto-profiles", "no"},
-        {"terminal", "no"},
-        {"input-default-bindings", "no"},
-        {"input-vo-keyboard", "no"},
-        {"tls-verify", "yes"},
-    };
+    } + lockedDownOptions();
 }
 
 } // namespace
@@ -83,6 +89,25 @@ MpvProfile MpvProfile::trailer(const QString &cacheDir)
     profile.m_options = commonOptions(cacheDir);
     profile.set("ytdl", "yes");
     profile.set("ytdl-format", kTrailerFormat);
+    return profile;
+}
+
+MpvProfile MpvProfile::sound()
+{
+    MpvProfile profile;
+    profile.m_options = QList<Option>{
+        {"vid", "no"},
+        {"video", "no"},
+        {"vo", "null"},
+        {"force-window", "no"},
+        {"audio-display", "no"},
+        {"idle", "yes"},
+        {"keep-open", "no"},
+        {"osc", "no"},
+        {"ytdl", "no"},
+        {"resume-playback", "no"},
+        {"save-position-on-quit", "no"},
+    } + lockedDownOptions();
     return profile;
 }
 

@@ -5,8 +5,9 @@
 #include <QString>
 
 // The options one engine instance is created with, in the order they are given to libmpv.
-// Two uses: IPTV playback (hardened: no youtube-dl hook, no scripts, no local files from a
-// server playlist) and YouTube trailers (the youtube-dl hook on, with a quality ladder).
+// Three uses: IPTV playback (hardened: no youtube-dl hook, no scripts, no local files from a
+// server playlist), YouTube trailers (the youtube-dl hook on, with a quality ladder) and the
+// application's short sounds.
 class MpvProfile final {
 public:
     using Option = QPair<QByteArray, QByteArray>;
@@ -17,6 +18,8 @@ public:
     // cacheDir: where the on-disk stream cache lives (the engine needs one for "cache-on-disk").
     static MpvProfile iptv(const QString &cacheDir);
     static MpvProfile trailer(const QString &cacheDir);
+    // Short application sounds: audio only, with the same lock-down as playback.
+    static MpvProfile sound();
     // The cache folder of this application (created when missing).
     static QString defaultCacheDir();
 

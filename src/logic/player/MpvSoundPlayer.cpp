@@ -26,31 +26,6 @@ QString defaultCacheDir()
 
 } // namespace
 
-MpvProfile MpvSoundPlayer::audioProfile()
-{
-    MpvProfile profile;
-    profile.set("vid", "no");
-    profile.set("video", "no");
-    profile.set("vo", "null");
-    profile.set("force-window", "no");
-    profile.set("audio-display", "no");
-    profile.set("idle", "yes");
-    profile.set("keep-open", "no");
-    profile.set("config", "no");
-    profile.set("load-scripts", "no");
-    profile.set("load-stats-overlay", "no");
-    profile.set("load-osd-console", "no");
-    profile.set("load-auto-profiles", "no");
-    profile.set("ytdl", "no");
-    profile.set("osc", "no");
-    profile.set("terminal", "no");
-    profile.set("input-default-bindings", "no");
-    profile.set("input-vo-keyboard", "no");
-    profile.set("resume-playback", "no");
-    profile.set("save-position-on-quit", "no");
-    return profile;
-}
-
 void MpvSoundPlayer::install()
 {
     SoundPlayer::setFactory([] { return std::make_unique<MpvSoundPlayer>(); });

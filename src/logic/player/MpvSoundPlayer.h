@@ -12,15 +12,13 @@ class MpvEngine;
 // played from there.
 class MpvSoundPlayer final : public SoundPlayer {
 public:
-    // Audio only: no video, window, configuration, scripts, youtube-dl or terminal.
-    static MpvProfile audioProfile();
     // Makes MpvSoundPlayer the factory of SoundPlayer::create(); done once by the shell.
     static void install();
 
     // sourceRoot: folder the asset names are resolved in (the bundled resources by default);
     // cacheDir: where the playable copies go (the application cache by default).
     explicit MpvSoundPlayer(QString sourceRoot = QStringLiteral(":/assets"), QString cacheDir = {},
-                            MpvProfile profile = audioProfile());
+                            MpvProfile profile = MpvProfile::sound());
     ~MpvSoundPlayer() override;
 
     void play(const QString &asset) override;

@@ -98,7 +98,7 @@ void tst_MpvSoundPlayer::staleCopyIsReplaced()
 
 void tst_MpvSoundPlayer::playsTheCopyWithoutVideo()
 {
-    MpvProfile profile = MpvSoundPlayer::audioProfile();
+    MpvProfile profile = MpvProfile::sound();
     profile.set("ao", "null");
     // The tiny sound may end before the test reads its path; kept open, the path stays.
     profile.set("keep-open", "yes");

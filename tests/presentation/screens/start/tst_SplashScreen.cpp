@@ -277,7 +277,7 @@ void tst_SplashScreen::bundledSoundsPlay()
 {
     QFETCH(QString, asset);
     QTemporaryDir cache;
-    MpvProfile profile = MpvSoundPlayer::audioProfile();
+    MpvProfile profile = MpvProfile::sound();
     profile.set("ao", "null");
     MpvSoundPlayer player(QStringLiteral(":/assets"), cache.path(), profile);
     player.play(asset);
