@@ -1,12 +1,10 @@
 #include "presentation/widgets/LoadingWidget.h"
 
 #include "presentation/theme/MyThemApp.h"
-#include "presentation/widgets/AnimationClock.h"
+#include "presentation/widgets/ArcSpinner.h"
 #include "presentation/widgets/KidFloatyLogo.h"
 
 #include <QLabel>
-#include "presentation/widgets/ArcSpinner.h"
-
 #include <QPainter>
 
 LoadingWidget::LoadingWidget(QWidget *parent) : QWidget(parent)
