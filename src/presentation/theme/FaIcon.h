@@ -18,6 +18,8 @@ public:
     static constexpr char32_t kCheck = 0xf00c;
     static constexpr char32_t kCircleXmark = 0xf057;
     static constexpr char32_t kCircleCheck = 0xf058;
+    static constexpr char32_t kPlay = 0xf04b;
+    static constexpr char32_t kPause = 0xf04c;
 
     static QFont font(Style style, qreal pixelSize);
     static QString text(char32_t codePoint);

@@ -13,8 +13,6 @@
 #include <algorithm>
 
 namespace {
-constexpr char32_t kPlayIcon = 0xf04b;
-constexpr char32_t kPauseIcon = 0xf04c;
 constexpr char32_t kWarningIcon = 0xf071;
 constexpr qreal kPlayButton = 48;
 constexpr qreal kTrackInset = 12;
@@ -103,7 +101,7 @@ void DialogTrailerPlayerCover::paintControls(QPainter &painter)
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0, 0, 0, 140));
     painter.drawEllipse(button);
-    FaIcon::paint(painter, button.adjusted(15, 15, -15, -15), value.isPlaying ? kPauseIcon : kPlayIcon,
+    FaIcon::paint(painter, button.adjusted(15, 15, -15, -15), value.isPlaying ? FaIcon::kPause : FaIcon::kPlay,
                   FaIcon::Style::Solid, Qt::white);
 
     const QRectF track = progressTrackRect();

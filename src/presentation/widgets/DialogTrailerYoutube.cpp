@@ -19,8 +19,6 @@
 
 namespace {
 constexpr char32_t kYoutubeIcon = 0xf167;
-constexpr char32_t kPlayIcon = 0xf04b;
-constexpr char32_t kPauseIcon = 0xf04c;
 constexpr int kWindowMargin = 24; // free window space around the panel
 constexpr int kMaxWidth = 560;
 constexpr int kMinWidth = 300;
@@ -72,7 +70,7 @@ DialogTrailerYoutube::DialogTrailerYoutube(const QString &videoId, const QString
     m_playerView = new DialogTrailerPlayerView(m_player.get(), this);
     m_playerView->setBackdrop(backdrop);
 
-    m_play = new DialogBtn(kPlayIcon, i18n::tr(QStringLiteral("play")), true, [this] { togglePlay(); }, this);
+    m_play = new DialogBtn(FaIcon::kPlay, i18n::tr(QStringLiteral("play")), true, [this] { togglePlay(); }, this);
     m_close = new DialogBtn(FaIcon::kXmark, i18n::tr(QStringLiteral("close")), false, [this] { closeDialog(); }, this);
     setFocusedButton(kPlayPause);
     refreshFooter();
@@ -159,8 +157,8 @@ void DialogTrailerYoutube::setFocusedButton(int index)
 void DialogTrailerYoutube::refreshFooter(std::optional<bool> playing)
 {
     const bool isPlaying = playing ? *playing : (m_player && m_player->isPlaying());
-    m_play->setContent(isPlaying ? kPauseIcon : kPlayIcon, i18n::tr(isPlaying ? QStringLiteral("pause")
-                                                                               : QStringLiteral("play")));
+    m_play->setContent(isPlaying ? FaIcon::kPause : FaIcon::kPlay,
+                       i18n::tr(isPlaying ? QStringLiteral("pause") : QStringLiteral("play")));
     m_play->setFocused(m_focused == kPlayPause);
     m_close->setFocused(m_focused == kClose);
     placeChildren();
