@@ -1,5 +1,7 @@
 #include "repository/models/JsonReaders.h"
 
+#include "helpers/IsoDateTime.h"
+
 #include <QDate>
 #include <QRegularExpression>
 #include <QStringList>
@@ -117,39 +119,16 @@ QString textForm(Element value)
 
 std::optional<QDateTime> parseIsoDateTime(const QString &text)
 {
-    static const QRegularExpression pattern(QStringLiteral(
-        R"(^([+-]?\d{4,6})-?(\d\d)-?(\d\d)(?:[ T](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?( ?[zZ]| ?([-+])(\d\d)(?::?(\d\d))?)?)?$)"));
-    const QRegularExpressionMatch m = pattern.match(text);
-    if (!m.hasMatch())
+    const std::optional<IsoDateTimeParts> parts = matchIsoDateTime(text);
+    if (!parts)
         return std::nullopt;
-    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    if (!date.isValid())
-        return std::nullopt;
-    QTime time(0, 0);
-    if (m.hasCaptured(4)) {
-        int ms = 0;
-        if (m.hasCaptured(7))
-            ms = (m.captured(7) + QStringLiteral("00")).left(3).toInt();
-        time = QTime(m.captured(4).toInt(), m.hasCaptured(5) ? m.captured(5).toInt() : 0,
-                     m.hasCaptured(6) ? m.captured(6).toInt() : 0, ms);
-        if (!time.isValid())
-            return std::nullopt;
-    }
-    if (!m.hasCaptured(8)) {
-        const QDateTime local(date, time, Qt::LocalTime);
+    if (parts->zone == IsoDateTimeParts::Zone::None) {
+        const QDateTime local(parts->date, parts->time, Qt::LocalTime);
         if (!local.isValid())
             return std::nullopt;
         return local;
     }
-    int offsetSeconds = 0;
-    if (m.hasCaptured(9)) {
-        const int hours = m.captured(10).toInt();
-        const int minutes = m.hasCaptured(11) ? m.captured(11).toInt() : 0;
-        if (hours > 23 || minutes > 59)
-            return std::nullopt;
-        offsetSeconds = (hours * 60 + minutes) * 60 * (m.captured(9) == QLatin1String("-") ? -1 : 1);
-    }
-    return QDateTime(date, time, Qt::UTC).addSecs(-offsetSeconds);
+    return QDateTime(parts->date, parts->time, Qt::UTC).addSecs(-parts->offsetSeconds);
 }
 
 std::optional<qint64> parseWholeNumber(const QString &text)
