@@ -1,6 +1,7 @@
 #include "repository/api/BackendClient.h"
 
 #include "BuildConfig.h"
+#include "helpers/AppLocale.h"
 #include "logic/cubits/SettingsCubit.h"
 #include "platform/core/DebugLog.h"
 #include "repository/models/JsonReaders.h"
@@ -31,9 +32,7 @@ bool isLanguagePart(const QString &text)
 
 QString BackendClient::languagePart()
 {
-    const QString code = getSavedLanguageCode();
-    const qsizetype cut = code.indexOf(QLatin1Char('_'));
-    const QString part = cut < 0 ? code : code.left(cut);
+    const QString part = localeFromCode(getSavedLanguageCode()).languageCode;
     return isLanguagePart(part) ? part : QStringLiteral("ar");
 }
 
@@ -63,11 +62,6 @@ QString BackendClient::pathSegment(const QString &value)
 std::chrono::milliseconds BackendClient::longReceiveTimeout()
 {
     return HttpClient::receiveTimeout() * 3;
-}
-
-QByteArray BackendClient::jsonText(const nlohmann::ordered_json &value)
-{
-    return QByteArray::fromStdString(value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
 
 HttpRequest BackendClient::request(const Call &call)

@@ -52,9 +52,6 @@ public:
     // base receive limit, so 90 s with the default 30 s.
     static std::chrono::milliseconds longReceiveTimeout();
 
-    // Compact JSON text of a request body; bad UTF-8 is replaced, never thrown.
-    static QByteArray jsonText(const nlohmann::ordered_json &value);
-
     // "<Class>.<operation> error: <error>"
     static void logFailure(const char *operation, const QString &error);
 

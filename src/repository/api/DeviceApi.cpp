@@ -33,7 +33,7 @@ QCoro::Task<DeviceApi::PairResult> pairDeviceImpl(QString deviceIdentifier, QStr
     BackendClient::Call call;
     call.method = "POST";
     call.path = QStringLiteral("/devices/pair");
-    call.jsonBody = BackendClient::jsonText(body);
+    call.jsonBody = JsonReaders::storedText(body);
     const HttpResponse r = co_await BackendClient::send(std::move(call));
     if (!isRefusal(r)) {
         BackendClient::logFailure(op, r.errorText());
@@ -128,7 +128,7 @@ QCoro::Task<DeviceApi::EnterResult> enterFamilyMemberImpl(QString deviceToken, q
     call.method = "POST";
     call.path = QStringLiteral("/family-members/%1/enter").arg(memberId);
     call.token = deviceToken;
-    call.jsonBody = BackendClient::jsonText(body);
+    call.jsonBody = JsonReaders::storedText(body);
     const HttpResponse r = co_await BackendClient::send(std::move(call));
     if (!isRefusal(r)) {
         BackendClient::logFailure(op, r.errorText());

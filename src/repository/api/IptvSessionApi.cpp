@@ -2,6 +2,7 @@
 
 #include "repository/api/BackendClient.h"
 #include "repository/locale/LocaleApi.h"
+#include "repository/models/JsonReaders.h"
 
 #include <nlohmann/json.hpp>
 
@@ -19,7 +20,7 @@ QCoro::Task<IptvSessionApi::PinResult> verifyPinImpl(QString pin)
     call.method = "POST";
     call.path = QStringLiteral("/iptv/verify-pin");
     call.token = token;
-    call.jsonBody = BackendClient::jsonText(body);
+    call.jsonBody = JsonReaders::storedText(body);
     const HttpResponse r = co_await BackendClient::send(std::move(call));
     if (!r.ok() || r.status >= 500) {
         BackendClient::logFailure(op, r.errorText());
@@ -48,7 +49,7 @@ QCoro::Task<> logWatchEventImpl(QString title, QString type)
     call.method = "POST";
     call.path = QStringLiteral("/iptv/watch-events");
     call.token = token;
-    call.jsonBody = BackendClient::jsonText(body);
+    call.jsonBody = JsonReaders::storedText(body);
     const HttpResponse r = co_await BackendClient::send(std::move(call));
     if (!r.isSuccess())
         BackendClient::logFailure("IptvSessionApi.logWatchEvent", r.errorText());

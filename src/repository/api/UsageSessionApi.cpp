@@ -2,6 +2,7 @@
 
 #include "repository/api/BackendClient.h"
 #include "repository/locale/LocaleApi.h"
+#include "repository/models/JsonReaders.h"
 
 #include <nlohmann/json.hpp>
 
@@ -20,7 +21,7 @@ QCoro::Task<> logSectionImpl(qint64 memberId, QString section, std::optional<QSt
     call.method = "POST";
     call.path = QStringLiteral("/family-members/%1/usage-sessions").arg(memberId);
     call.token = token;
-    call.jsonBody = BackendClient::jsonText(body);
+    call.jsonBody = JsonReaders::storedText(body);
     const HttpResponse r = co_await BackendClient::send(std::move(call));
     if (!r.isSuccess())
         BackendClient::logFailure("UsageSessionApi.logSection", r.errorText());
