@@ -31,10 +31,7 @@ QCoro::Task<QList<KidYoutubeVideo>> fetchVideosImpl(qint64 memberId, QString you
     }
     JsonResult<QList<KidYoutubeVideo>> videos = JsonReaders::parseDocument(r.body, [](JsonReaders::Element root) {
         return JsonReaders::guard<QList<KidYoutubeVideo>>([&] {
-            const std::optional<JsonReaders::Element> list = JsonReaders::Fields(root).present("videos");
-            if (!list)
-                return QList<KidYoutubeVideo>{};
-            return JsonReaders::readRecords<KidYoutubeVideo>(*list, QStringLiteral("videos"));
+            return JsonReaders::Fields(root).listOfObjects<KidYoutubeVideo>("videos").value_or(QList<KidYoutubeVideo>{});
         });
     });
     if (!videos) {
