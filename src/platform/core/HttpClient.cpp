@@ -121,13 +121,18 @@ QUrl HttpClient::withQuery(QUrl base, const QList<QPair<QString, QString>> &item
     return base;
 }
 
+bool HttpClient::isWebAddress(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty()
+        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
 QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
 {
     HttpResponse response;
     const QString host = hostLabel(request.url);
-    const QString scheme = request.url.scheme().toLower();
-    if (!request.url.isValid() || request.url.host().isEmpty()
-        || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+    if (!isWebAddress(request.url)) {
         response.error = QStringLiteral("invalid request address (%1)").arg(host);
         co_return response;
     }

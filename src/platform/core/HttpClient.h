@@ -66,6 +66,8 @@ public:
     // Replaces the query of `base` with the items, in their order, each name and value encoded
     // by percentEncode and kept encoded on the wire.
     static QUrl withQuery(QUrl base, const QList<QPair<QString, QString>> &items);
+    // A valid http or https address with a host: the only kind send() will request.
+    static bool isWebAddress(const QUrl &url);
 
     // Runs a pure decoding step on the thread pool and resumes the caller on its own thread, so
     // multi-megabyte bodies are parsed away from the UI thread. `work` must not throw: decoders

@@ -8,14 +8,6 @@
 
 namespace {
 
-bool isWebAddress(const QString &address)
-{
-    const QUrl url(address);
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty()
-        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
-}
-
 QCoro::Task<std::optional<UserModel>> registerUserImpl(QString username, QString password, QString serverAddress)
 {
     const QString errorPrefix = QStringLiteral("Error: ");
@@ -42,7 +34,7 @@ QCoro::Task<std::optional<UserModel>> registerUserImpl(QString username, QString
     }
     // The reply names the address of every later request and stream: only a web address is
     // taken from it, anything else keeps the address this login was made to.
-    if (user->serverInfo && !isWebAddress(user->serverInfo->serverUrl))
+    if (user->serverInfo && !HttpClient::isWebAddress(QUrl(user->serverInfo->serverUrl)))
         user->serverInfo->serverUrl = serverAddress;
     if (user->userInfo)
         DebugLog::addSecret(user->userInfo->password);
