@@ -332,12 +332,7 @@ void KeyValueStore::load()
         else debugLog(QStringLiteral("Store %1: cannot read the backup %2: %3").arg(d->name, d->backupPath, backup.errorString()));
     }
     Json restored = Json::object();
-    Parsed fromBackup = Parsed::Empty;
-    if (!backupBytes.isEmpty()) {
-        auto value = Json::parse(backupBytes.constBegin(), backupBytes.constEnd(), nullptr, false);
-        fromBackup = (!value.is_discarded() && value.is_object()) ? Parsed::Object : Parsed::Invalid;
-        if (fromBackup == Parsed::Object) restored = std::move(value);
-    }
+    const Parsed fromBackup = parseObject(backupBytes, &restored);
     d->content = std::move(restored);
 
     if (data == Parsed::Invalid || fromBackup != Parsed::Empty) {
