@@ -31,6 +31,9 @@ struct HttpResponse {
     // The transport succeeded and a status arrived; the caller judges the status itself.
     bool ok() const { return error.isEmpty() && status > 0; }
     bool isSuccess() const { return ok() && status >= 200 && status <= 299; }
+    // A status below 500 arrived: the server answered, refusals included. Transport failures and
+    // server errors are failures even where refusals are read.
+    bool isAnswered() const { return ok() && status < 500; }
     // "application/json", "text/json" or any "+json" media type, parameters ignored.
     bool hasJsonContentType() const;
     // A one-line reason for a failed or refused call, safe for the debug log.

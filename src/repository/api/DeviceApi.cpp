@@ -19,9 +19,6 @@ void registerSecrets(const DeviceIdentity &identity)
         DebugLog::addSecret(*identity.iptvPassword);
 }
 
-// Statuses of 500 and more, and transport failures, are failures even where refusals are read.
-bool isRefusal(const HttpResponse &r) { return r.ok() && r.status < 500; }
-
 QCoro::Task<DeviceApi::PairResult> pairDeviceImpl(QString deviceIdentifier, QString pairingCode)
 {
     constexpr const char *op = "DeviceApi.pairDevice";
@@ -35,7 +32,7 @@ QCoro::Task<DeviceApi::PairResult> pairDeviceImpl(QString deviceIdentifier, QStr
     call.path = QStringLiteral("/devices/pair");
     call.jsonBody = JsonReaders::storedText(body);
     const HttpResponse r = co_await BackendClient::send(std::move(call));
-    if (!isRefusal(r)) {
+    if (!r.isAnswered()) {
         BackendClient::logFailure(op, r.errorText());
         co_return DeviceApi::PairResult::unreachable();
     }
@@ -89,7 +86,7 @@ QCoro::Task<std::optional<QList<FamilyMember>>> fetchFamilyMembersImpl(QString d
     call.path = QStringLiteral("/family-members");
     call.token = deviceToken;
     const HttpResponse r = co_await BackendClient::send(std::move(call));
-    if (!isRefusal(r)) {
+    if (!r.isAnswered()) {
         BackendClient::logFailure(op, r.errorText());
         co_return std::nullopt;
     }
@@ -130,7 +127,7 @@ QCoro::Task<DeviceApi::EnterResult> enterFamilyMemberImpl(QString deviceToken, q
     call.token = deviceToken;
     call.jsonBody = JsonReaders::storedText(body);
     const HttpResponse r = co_await BackendClient::send(std::move(call));
-    if (!isRefusal(r)) {
+    if (!r.isAnswered()) {
         BackendClient::logFailure(op, r.errorText());
         co_return DeviceApi::EnterResult{};
     }

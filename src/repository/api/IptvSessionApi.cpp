@@ -22,7 +22,7 @@ QCoro::Task<IptvSessionApi::PinResult> verifyPinImpl(QString pin)
     call.token = token;
     call.jsonBody = JsonReaders::storedText(body);
     const HttpResponse r = co_await BackendClient::send(std::move(call));
-    if (!r.ok() || r.status >= 500) {
+    if (!r.isAnswered()) {
         BackendClient::logFailure(op, r.errorText());
         co_return IptvSessionApi::PinResult{false, std::nullopt};
     }
