@@ -138,7 +138,6 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     }
 
     QNetworkRequest netRequest(request.url);
-    netRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     for (const auto &[name, value] : std::as_const(request.headers))
         netRequest.setRawHeader(name, value);
 
