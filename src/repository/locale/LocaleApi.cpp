@@ -3,23 +3,16 @@
 #include "platform/core/DebugLog.h"
 #include "platform/core/KeyValueStore.h"
 #include "platform/core/Protector.h"
+#include "repository/locale/StoreKeys.h"
 
 #include <QRandomGenerator>
 #include <exception>
 
 // saveDeviceIdentity, saveUser and getUser live in LocaleApiRecords.cpp.
 
-namespace {
-const QString kDeviceToken = QStringLiteral("device_token");
-const QString kDeviceIdentifier = QStringLiteral("device_identifier");
-const QString kDeviceLabel = QStringLiteral("device_label");
-const QString kDeviceAvatarUrl = QStringLiteral("device_avatar_url");
-const QString kDevicePinEnabled = QStringLiteral("device_pin_enabled");
-const QString kOwnerName = QStringLiteral("owner_name");
-const QString kIptvExpiresAt = QStringLiteral("iptv_expires_at");
-const QString kUser = QStringLiteral("user");
+using namespace LocaleStoreKeys;
 
-const QString kNotOpen = QStringLiteral("the store is not open");
+namespace {
 
 KeyValueStore *store() { return KeyValueStore::app(); }
 

@@ -3,6 +3,7 @@
 #include "platform/core/DebugLog.h"
 #include "platform/core/KeyValueStore.h"
 #include "platform/core/Protector.h"
+#include "repository/locale/StoreKeys.h"
 #include "repository/models/DeviceIdentity.h"
 #include "repository/models/JsonReaders.h"
 #include "repository/models/UserModel.h"
@@ -11,14 +12,9 @@
 
 // The operations of LocaleApi that store or read whole records.
 
+using namespace LocaleStoreKeys;
+
 namespace {
-const QString kDeviceLabel = QStringLiteral("device_label");
-const QString kDeviceAvatarUrl = QStringLiteral("device_avatar_url");
-const QString kDevicePinEnabled = QStringLiteral("device_pin_enabled");
-const QString kOwnerName = QStringLiteral("owner_name");
-const QString kIptvExpiresAt = QStringLiteral("iptv_expires_at");
-const QString kUser = QStringLiteral("user");
-const QString kNotOpen = QStringLiteral("the store is not open");
 
 // The account's password inside a stored or written "user" object, when it is a text.
 nlohmann::ordered_json *passwordOf(nlohmann::ordered_json &user)
