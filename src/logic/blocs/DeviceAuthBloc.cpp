@@ -17,12 +17,13 @@ DeviceAuthBloc::DeviceAuthBloc(std::shared_ptr<DeviceApi> deviceApi, QObject *pa
 QCoro::Task<> DeviceAuthBloc::onCheckSavedToken(DeviceCheckSavedToken)
 {
     emitState(DeviceAuthLoading{});
-    if (!LocaleApi::getDeviceToken()) {
+    const std::optional<QString> token = LocaleApi::getDeviceToken();
+    if (!token) {
         emitState(DeviceAuthFailed{});
         co_return;
     }
     std::shared_ptr<DeviceApi> api = m_deviceApi;
-    const std::optional<DeviceIdentity> identity = co_await api->fetchMyDevice();
+    const std::optional<DeviceIdentity> identity = co_await api->fetchMyDevice(*token);
     if (identity) {
         LocaleApi::saveDeviceIdentity(*identity);
         co_await loginToIptv(*identity);

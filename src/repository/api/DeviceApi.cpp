@@ -54,15 +54,12 @@ QCoro::Task<DeviceApi::PairResult> pairDeviceImpl(QString deviceIdentifier, QStr
     co_return DeviceApi::PairResult{std::nullopt, message};
 }
 
-QCoro::Task<std::optional<DeviceIdentity>> fetchMyDeviceImpl()
+QCoro::Task<std::optional<DeviceIdentity>> fetchMyDeviceImpl(QString deviceToken)
 {
     constexpr const char *op = "DeviceApi.fetchMyDevice";
-    const std::optional<QString> token = LocaleApi::getDeviceToken();
-    if (!token)
-        co_return std::nullopt;
     BackendClient::Call call;
     call.path = QStringLiteral("/devices/me");
-    call.token = token;
+    call.token = deviceToken;
     const HttpResponse r = co_await BackendClient::send(std::move(call));
     if (!r.isSuccess()) {
         BackendClient::logFailure(op, r.errorText());
@@ -205,7 +202,18 @@ QCoro::Task<DeviceApi::PairResult> DeviceApi::pairDevice(QString deviceIdentifie
     return pairDeviceImpl(std::move(deviceIdentifier), std::move(pairingCode));
 }
 
-QCoro::Task<std::optional<DeviceIdentity>> DeviceApi::fetchMyDevice() { return fetchMyDeviceImpl(); }
+QCoro::Task<std::optional<DeviceIdentity>> DeviceApi::fetchMyDevice()
+{
+    const std::optional<QString> token = LocaleApi::getDeviceToken();
+    if (!token)
+        return []() -> QCoro::Task<std::optional<DeviceIdentity>> { co_return std::nullopt; }();
+    return fetchMyDeviceImpl(*token);
+}
+
+QCoro::Task<std::optional<DeviceIdentity>> DeviceApi::fetchMyDevice(QString deviceToken)
+{
+    return fetchMyDeviceImpl(std::move(deviceToken));
+}
 
 QCoro::Task<std::optional<QList<FamilyMember>>> DeviceApi::loadFamilyMembers(QString deviceToken)
 {

@@ -34,7 +34,10 @@ public:
 
     // The device name sent is always "Ruvo WIN App".
     QCoro::Task<PairResult> pairDevice(QString deviceIdentifier, QString pairingCode);
+    // Reads the stored token; none stored gives none without a request.
     QCoro::Task<std::optional<DeviceIdentity>> fetchMyDevice();
+    // The same with a token the caller has already read.
+    QCoro::Task<std::optional<DeviceIdentity>> fetchMyDevice(QString deviceToken);
     // The caller has checked that a token is stored and passes it.
     QCoro::Task<QList<FamilyMember>> fetchFamilyMembers(QString deviceToken);
     // The same, with none when the backend could not be reached (no reply, or a server error).
