@@ -117,7 +117,7 @@ void LivePlayerScreen::showLogo(const QPixmap &pixmap)
 
 void LivePlayerScreen::refreshRows()
 {
-    if (m_nameLabel) m_nameLabel->setText(m_name);
+    // The name is set once when the row is built; only the badge's text follows the language.
     if (m_badge) m_badge->setText(i18n::tr(QStringLiteral("live_badge")));
 }
 

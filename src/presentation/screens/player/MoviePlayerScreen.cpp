@@ -47,11 +47,6 @@ void MoviePlayerScreen::onNotified(const AppVideoValue &value)
     Q_UNUSED(sending);
 }
 
-void MoviePlayerScreen::refreshRows()
-{
-    if (m_titleLabel) m_titleLabel->setText(m_title);
-}
-
 void MoviePlayerScreen::goBack()
 {
     const qint64 pos = std::chrono::floor<std::chrono::seconds>(position()).count();

@@ -26,7 +26,6 @@ protected:
     QBoxLayout *buildRow(int row, const QList<FsBtn *> &buttons) override;
     void goBack() override;
     void onNotified(const AppVideoValue &value) override;
-    void refreshRows() override;
 
 private:
     QString m_url;

@@ -537,22 +537,30 @@ void PlayerScreenBase::onVlc()
 {
     if (!m_ctrl) return;
     const AppVideoValue v = m_ctrl->value();
-    m_playing = v.isPlaying;
-    m_buffering = v.isInitialized ? v.isBuffering : true;
+    const bool playing = v.isPlaying;
+    const bool buffering = v.isInitialized ? v.isBuffering : true;
+    // Most notifications only move the position: the buttons, the rows' texts and the spinner are
+    // drawn again only when something they show has changed.
+    bool changed = playing != m_playing || buffering != m_buffering;
+    m_playing = playing;
+    m_buffering = buffering;
     m_position = v.position;
     m_duration = v.duration;
     if (v.isInitialized && !m_tracksLoaded) {
         m_tracksLoaded = true;
         m_tracksRevision = v.tracksRevision;
         loadTracks();
+        changed = true;
     } else if (m_tracksLoaded && v.tracksRevision != m_tracksRevision) {
         // The engine's track list arrives after the open has completed: read the maps again
         // when it changes, or the subtitle and audio buttons would stay disabled.
         m_tracksRevision = v.tracksRevision;
         loadTracks();
+        changed = true;
     }
     onNotified(v);
-    refresh();
+    if (changed) refresh();
+    else if (m_started && m_positionRow) m_positionRow->setTimes(m_position, m_duration);
 }
 
 void PlayerScreenBase::loadTracks()

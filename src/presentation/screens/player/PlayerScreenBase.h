@@ -124,7 +124,8 @@ protected:
     // Called on every controller notification while the screen is alive, after the copies have
     // been refreshed (watch events).
     virtual void onNotified(const AppVideoValue &value) { Q_UNUSED(value); }
-    // Called after every state change for the subclass's own widgets (titles, counters).
+    // Called after every state change the overlay shows, for the subclass's own widgets (titles,
+    // counters); a notification that only moves the position does not call it.
     virtual void refreshRows() {}
 
     // Closes the screen through its navigator (once); emits closed() as well.
