@@ -146,12 +146,7 @@ void PlayerScreenBase::buildOverlay()
             const PlayerButton &spec = grid.at(r).at(c);
             auto *btn = new FsBtn(spec.icon, spec.label, nullptr, m_overlay);
             // A tap does what the activate key does on that button.
-            btn->setOnTap([this, r, c] {
-                const QList<QList<PlayerButton>> now = rows();
-                if (r >= now.size() || c >= now.at(r).size()) return;
-                const PlayerButton &b = now.at(r).at(c);
-                if (!b.disabled && b.action) b.action();
-            });
+            btn->setOnTap([this, r, c] { runButton(r, c); });
             buttons.append(btn);
         }
         m_buttons.append(buttons);
@@ -304,11 +299,13 @@ void PlayerScreenBase::moveFocus(int row, int column)
     applyButtons();
 }
 
-void PlayerScreenBase::activate()
+void PlayerScreenBase::activate() { runButton(m_row, m_col); }
+
+void PlayerScreenBase::runButton(int row, int column)
 {
     const QList<QList<PlayerButton>> grid = rows();
-    if (m_row < 0 || m_row >= grid.size() || m_col < 0 || m_col >= grid.at(m_row).size()) return;
-    const PlayerButton &b = grid.at(m_row).at(m_col);
+    if (row < 0 || row >= grid.size() || column < 0 || column >= grid.at(row).size()) return;
+    const PlayerButton &b = grid.at(row).at(column);
     if (!b.disabled && b.action) b.action();
 }
 

@@ -179,6 +179,8 @@ private:
     void layoutStack();
     void applyButtons();
     void moveFocus(int row, int column);
+    // Runs the action of the button at (row, column) for the current state, unless it is disabled.
+    void runButton(int row, int column);
     void setPanelWidget();
     QList<QPair<int, QString>> panelTracks() const;
 
