@@ -1,5 +1,7 @@
 #include "presentation/screens/player/SelectKey.h"
 
+#include "platform/ui/Keys.h"
+
 #include <QKeyEvent>
 
 namespace {
@@ -12,15 +14,8 @@ constexpr quint32 kLinuxButtonA = 0x130;
 bool isSelectKey(const QKeyEvent *event)
 {
     if (!event) return false;
-    switch (event->key()) {
-    case Qt::Key_Select:
-    case Qt::Key_Enter:
-    case Qt::Key_Return:
-        return true;
-    case 0:
-    case Qt::Key_unknown:
-        return event->nativeVirtualKey() == kAndroidButtonA || event->nativeScanCode() == kLinuxButtonA;
-    default:
-        return false;
-    }
+    const int key = event->key();
+    const bool unnamed = key == 0 || key == Qt::Key_unknown;
+    return Keys::isActivate(key)
+        || (unnamed && (event->nativeVirtualKey() == kAndroidButtonA || event->nativeScanCode() == kLinuxButtonA));
 }
