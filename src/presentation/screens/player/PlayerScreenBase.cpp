@@ -377,22 +377,22 @@ void PlayerScreenBase::togglePlay()
 
 void PlayerScreenBase::rewind10s()
 {
-    const Duration target = std::max(Duration(0), m_position - kStep);
-    if (m_ctrl) {
-        auto waiting = ignoreResult(m_ctrl->seekTo(target));
-        Q_UNUSED(waiting);
-    }
+    seekTo(std::max(Duration(0), m_position - kStep));
     scheduleHide();
 }
 
 void PlayerScreenBase::forward10s()
 {
-    const Duration target = std::min(m_duration, m_position + kStep);
-    if (m_ctrl) {
-        auto waiting = ignoreResult(m_ctrl->seekTo(target));
-        Q_UNUSED(waiting);
-    }
+    seekTo(std::min(m_duration, m_position + kStep));
     scheduleHide();
+}
+
+void PlayerScreenBase::seekTo(Duration target)
+{
+    if (!m_ctrl) return;
+    // The notifications that follow bring the new position; nobody waits for the answer.
+    auto waiting = ignoreResult(m_ctrl->seekTo(target));
+    Q_UNUSED(waiting);
 }
 
 void PlayerScreenBase::cycleAspect()
@@ -625,11 +625,7 @@ PlayerPositionRow *PlayerScreenBase::positionRow()
 {
     if (!m_positionRow) {
         m_positionRow = new PlayerPositionRow(
-            [this](Duration target) {
-                if (!m_ctrl) return;
-                auto waiting = ignoreResult(m_ctrl->seekTo(target));
-                Q_UNUSED(waiting);
-            },
+            [this](Duration target) { seekTo(target); },
             m_overlay ? static_cast<QWidget *>(m_overlay) : this);
     }
     return m_positionRow;

@@ -181,6 +181,8 @@ private:
     void moveFocus(int row, int column);
     // Runs the action of the button at (row, column) for the current state, unless it is disabled.
     void runButton(int row, int column);
+    // Asks the controller for the position and lets the answer go.
+    void seekTo(Duration target);
     void setPanelWidget();
     QList<QPair<int, QString>> panelTracks() const;
 
