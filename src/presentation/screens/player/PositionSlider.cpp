@@ -1,5 +1,7 @@
 #include "presentation/screens/player/PositionSlider.h"
 
+#include "presentation/theme/MyThemApp.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -7,7 +9,6 @@
 namespace {
 constexpr qreal kThumbRadius = 6;
 constexpr qreal kTrack = 3;
-constexpr QRgb kPlayed = 0xFFD81F26;
 constexpr QRgb kThumb = 0xFFD72036;
 } // namespace
 
@@ -58,7 +59,7 @@ void PositionSlider::paintEvent(QPaintEvent *)
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, 61));
     p.drawRoundedRect(QRectF(left, cy - kTrack / 2, right - left, kTrack), kTrack / 2, kTrack / 2);
-    p.setBrush(QColor::fromRgba(kPlayed));
+    p.setBrush(MyThemApp::progress());
     const QRectF played = rtl ? QRectF(thumbX, cy - kTrack / 2, right - thumbX, kTrack)
                               : QRectF(left, cy - kTrack / 2, thumbX - left, kTrack);
     p.drawRoundedRect(played, kTrack / 2, kTrack / 2);
