@@ -1,5 +1,6 @@
 #include "presentation/widgets/DialogBtn.h"
 
+#include "presentation/theme/ColourMix.h"
 #include "presentation/theme/FaIcon.h"
 #include "presentation/theme/MyThemApp.h"
 
@@ -16,12 +17,6 @@ constexpr int kIconSize = 16;
 constexpr int kGap = 8;
 constexpr int kRadius = 10;
 constexpr int kLabelPx = 15;
-
-QColor mix(const QColor &a, const QColor &b, qreal t)
-{
-    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
-                            a.blueF() + (b.blueF() - a.blueF()) * t, a.alphaF() + (b.alphaF() - a.alphaF()) * t);
-}
 
 QColor withAlpha(QColor colour, qreal alpha)
 {

@@ -1,5 +1,6 @@
 #include "presentation/widgets/KidIptvListItem.h"
 
+#include "presentation/theme/ColourMix.h"
 #include "presentation/theme/MyThemApp.h"
 
 #include <QEvent>
@@ -15,12 +16,6 @@ constexpr int kPadding = 10;
 constexpr int kGap = 12;
 constexpr QRgb kRing = 0xFFD72036;
 constexpr QRgb kPlainFill = 0xFF24272B;
-
-QColor mix(const QColor &a, const QColor &b, qreal t)
-{
-    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
-                            a.blueF() + (b.blueF() - a.blueF()) * t, a.alphaF() + (b.alphaF() - a.alphaF()) * t);
-}
 
 QColor withAlpha(QColor c, qreal alpha)
 {

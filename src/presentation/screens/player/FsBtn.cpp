@@ -1,5 +1,6 @@
 #include "presentation/screens/player/FsBtn.h"
 
+#include "presentation/theme/ColourMix.h"
 #include "presentation/theme/MyThemApp.h"
 
 #include <QEvent>
@@ -13,13 +14,6 @@ namespace {
 constexpr qreal kMargin = 8;
 constexpr qreal kRadius = 10;
 constexpr qreal kBadgeDiameter = 18;
-
-QColor mix(const QColor &a, const QColor &b, qreal t)
-{
-    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
-                            float(a.blueF() + (b.blueF() - a.blueF()) * t),
-                            float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
-}
 } // namespace
 
 FsBtn::FsBtn(char32_t icon, const QString &label, std::function<void()> onTap, QWidget *parent)
