@@ -1,23 +1,15 @@
 #include "presentation/screens/player/MoviePlayerScreen.h"
 
 #include "presentation/screens/player/FsBtn.h"
-#include "presentation/screens/player/PlayerPositionRow.h"
 #include "presentation/screens/player/PlayerTitleLabel.h"
 #include "repository/api/IptvSessionApi.h"
 
 #include <QBoxLayout>
-#include <cmath>
 
 MoviePlayerScreen::MoviePlayerScreen(QString url, QString title, std::optional<double> startSeconds, QWidget *parent)
     : PlayerScreenBase(1, 1, parent), m_url(std::move(url)), m_title(std::move(title))
 {
     start(m_url, startPositionFor(startSeconds));
-}
-
-std::optional<PlayerScreenBase::Duration> MoviePlayerScreen::startPositionFor(std::optional<double> startSeconds)
-{
-    if (!startSeconds || !(*startSeconds > 0) || !std::isfinite(*startSeconds)) return std::nullopt;
-    return std::chrono::duration_cast<Duration>(std::chrono::seconds(std::llround(*startSeconds)));
 }
 
 QList<QList<PlayerButton>> MoviePlayerScreen::rows() const

@@ -17,9 +17,6 @@ public:
     QString url() const { return m_url; }
     QString title() const { return m_title; }
     bool watchEventSent() const { return m_watchEventSent; }
-    // The start position handed to the controller: the seconds taken to the nearest whole second
-    // (halves away from zero) when above 0, else none.
-    static std::optional<Duration> startPositionFor(std::optional<double> startSeconds);
 
 protected:
     QList<QList<PlayerButton>> rows() const override;

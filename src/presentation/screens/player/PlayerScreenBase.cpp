@@ -17,7 +17,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QStyle>
+#include <cmath>
 
 namespace {
 
@@ -60,6 +60,12 @@ const QStringList &PlayerScreenBase::aspects()
     static const QStringList list{QStringLiteral("16:9"), QStringLiteral("4:3"), QStringLiteral("1:1"),
                                   QStringLiteral("21:9")};
     return list;
+}
+
+std::optional<PlayerScreenBase::Duration> PlayerScreenBase::startPositionFor(std::optional<double> startSeconds)
+{
+    if (!startSeconds || !(*startSeconds > 0) || !std::isfinite(*startSeconds)) return std::nullopt;
+    return std::chrono::duration_cast<Duration>(std::chrono::seconds(std::llround(*startSeconds)));
 }
 
 void PlayerScreenBase::setControllerFactory(ControllerFactory factory) { factorySlot() = std::move(factory); }
@@ -390,7 +396,7 @@ void PlayerScreenBase::forward10s()
 void PlayerScreenBase::seekTo(Duration target)
 {
     if (!m_ctrl) return;
-    // The notifications that follow bring the new position; nobody waits for the answer.
+    // Nobody waits for the answer; a failed seek changes nothing.
     auto waiting = ignoreResult(m_ctrl->seekTo(target));
     Q_UNUSED(waiting);
 }

@@ -112,6 +112,9 @@ protected:
     // immersive sticky mode, keep-screen-on, builds the picture stack and the overlay, starts the
     // hide timer, and gives this screen the key focus after the first frame.
     void start(const QString &url, std::optional<Duration> startPosition);
+    // The start position handed to the controller: the seconds taken to the nearest whole second
+    // (halves away from zero) when above 0, else none.
+    static std::optional<Duration> startPositionFor(std::optional<double> startSeconds);
 
     // The grid for the current state: rows()[row][column]. Row 0 is the top row.
     virtual QList<QList<PlayerButton>> rows() const = 0;

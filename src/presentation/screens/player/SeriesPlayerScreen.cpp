@@ -5,15 +5,12 @@
 #include "logic/cubits/WatchingCubit.h"
 #include "logic/player/StreamAddress.h"
 #include "presentation/screens/player/FsBtn.h"
-#include "presentation/screens/player/MoviePlayerScreen.h"
 #include "presentation/screens/player/PlayerIcons.h"
-#include "presentation/screens/player/PlayerPositionRow.h"
 #include "presentation/screens/player/PlayerTitleLabel.h"
 #include "repository/api/IptvSessionApi.h"
 #include "repository/models/UserModel.h"
 
 #include <QBoxLayout>
-#include <QLabel>
 #include <algorithm>
 
 namespace {
@@ -38,7 +35,7 @@ SeriesPlayerScreen::SeriesPlayerScreen(QList<Episode> episodes, int index, QStri
       m_cover(std::move(cover))
 {
     // The start position is for the first episode only; switched-to episodes start at their beginning.
-    start(currentAddress(), MoviePlayerScreen::startPositionFor(startSeconds));
+    start(currentAddress(), startPositionFor(startSeconds));
 }
 
 const Episode &SeriesPlayerScreen::currentEpisode() const
