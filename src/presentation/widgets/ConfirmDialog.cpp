@@ -7,18 +7,17 @@
 #include "platform/ui/Units.h"
 #include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/DialogChoice.h"
+#include "presentation/widgets/SvgPixmapCache.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QSvgRenderer>
 #include <QVBoxLayout>
 
 
@@ -34,37 +33,16 @@ constexpr int kIconHeight = 22;
 constexpr qreal kBubbleAspect = 42.0 / 45.0;
 constexpr qreal kBubbleBodyShare = 37.0 / 45.0;
 
-// White pictures rendered once per size and tint.
-QPixmap tintedSvg(const QString &path, const QSize &size, const QColor &tint, qreal ratio)
-{
-    static QHash<QString, QPixmap> cache;
-    const QString key = QStringLiteral("%1|%2x%3|%4|%5").arg(path).arg(size.width()).arg(size.height())
-                            .arg(tint.rgba()).arg(ratio);
-    auto it = cache.constFind(key);
-    if (it != cache.constEnd()) return *it;
-    QPixmap pm(size * ratio);
-    pm.setDevicePixelRatio(ratio);
-    pm.fill(Qt::transparent);
-    QSvgRenderer renderer(path);
-    QPainter p(&pm);
-    renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
-    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    p.fillRect(QRectF(QPointF(0, 0), QSizeF(size)), tint);
-    p.end();
-    cache.insert(key, pm);
-    return pm;
-}
-
 // The warning toast's badge at dialog size: the speech bubble with the failure mark on its body.
 QPixmap badgePixmap(Qt::LayoutDirection direction, qreal ratio)
 {
     Resources::ensureRegistered();
     const int width = qRound(kBadgeHeight * kBubbleAspect);
     const QSize size(width, kBadgeHeight);
-    QPixmap bubble = tintedSvg(QStringLiteral(":/assets/images/dialog_badge_bubble.svg"), size,
-                               MyThemApp::secondary(), ratio);
-    const QPixmap mark = tintedSvg(QStringLiteral(":/assets/images/dialog_failure_mark.svg"),
-                                   QSize(kIconHeight, kIconHeight), Qt::white, ratio);
+    QPixmap bubble = SvgPixmapCache::tinted(QStringLiteral(":/assets/images/dialog_badge_bubble.svg"), size,
+                                            MyThemApp::secondary(), ratio);
+    const QPixmap mark = SvgPixmapCache::tinted(QStringLiteral(":/assets/images/dialog_failure_mark.svg"),
+                                                QSize(kIconHeight, kIconHeight), Qt::white, ratio);
     QPixmap pm(size * ratio);
     pm.setDevicePixelRatio(ratio);
     pm.fill(Qt::transparent);

@@ -96,6 +96,30 @@ QPixmap SvgPixmapCache::covering(const QString &path, QSize size, qreal devicePi
     return remember(key, render(path, pixels, where, devicePixelRatio));
 }
 
+QPixmap SvgPixmapCache::tinted(const QString &path, QSize size, const QColor &tint, qreal devicePixelRatio)
+{
+    const QString key = QStringLiteral("t|%1|%2x%3|%4|%5")
+                            .arg(path)
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(tint.rgba())
+                            .arg(devicePixelRatio);
+    if (QPixmap *hit = cache().object(key)) return *hit;
+    QSvgRenderer renderer(path);
+    if (!renderer.isValid() || size.isEmpty()) return {};
+    // Drawn in logical pixels; the pixmap's ratio scales them to the device.
+    QPixmap pixmap(size * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    const QRectF target(QPointF(0, 0), QSizeF(size));
+    QPainter painter(&pixmap);
+    renderer.render(&painter, target);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(target, tint);
+    painter.end();
+    return remember(key, pixmap);
+}
+
 void SvgPixmapCache::clear()
 {
     cache().clear();
