@@ -12,12 +12,6 @@
 
 namespace {
 
-MpvTrailerPlayer::Settings &defaults()
-{
-    static MpvTrailerPlayer::Settings settings;
-    return settings;
-}
-
 bool safeProgramPath(const QString &path)
 {
     for (const QChar c : path)
@@ -26,16 +20,6 @@ bool safeProgramPath(const QString &path)
 }
 
 } // namespace
-
-MpvTrailerPlayer::Settings MpvTrailerPlayer::defaultSettings()
-{
-    return defaults();
-}
-
-void MpvTrailerPlayer::setDefaultSettings(const Settings &settings)
-{
-    defaults() = settings;
-}
 
 QString MpvTrailerPlayer::resolveYtdlPath(const QString &configured)
 {

@@ -25,9 +25,6 @@ public:
         QByteArray audioOutput;
     };
 
-    static Settings defaultSettings();
-    static void setDefaultSettings(const Settings &settings);
-
     // The program the hook will run as an absolute path: an executable file whose path holds
     // neither "," (it would split the engine's script options) nor ":" (the hook's list of
     // programs). Empty when there is none that fits.

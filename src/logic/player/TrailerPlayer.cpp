@@ -33,7 +33,7 @@ QString TrailerPlayer::shortLink(const QString &id)
 std::unique_ptr<TrailerPlayer> TrailerPlayer::create()
 {
     if (factory()) return factory()();
-    return std::make_unique<MpvTrailerPlayer>(MpvTrailerPlayer::defaultSettings());
+    return std::make_unique<MpvTrailerPlayer>(MpvTrailerPlayer::Settings{});
 }
 
 void TrailerPlayer::setFactory(Factory replacement)

@@ -166,7 +166,6 @@ private Q_SLOTS:
                                    "cat '" + dir + "/answer.json'\n");
         QVERIFY(!m_fakeYtdlp.isEmpty());
         m_settings = {m_fakeYtdlp, m_dir.path(), "null"};
-        MpvTrailerPlayer::setDefaultSettings(m_settings);
         TrailerPlayer::setFactory([this] {
             ++m_created;
             return std::make_unique<MpvTrailerPlayer>(m_settings);
@@ -176,7 +175,6 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         TrailerPlayer::setFactory({});
-        MpvTrailerPlayer::setDefaultSettings({});
         SystemInterface::setBackend(nullptr);
     }
 
