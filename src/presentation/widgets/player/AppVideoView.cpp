@@ -81,8 +81,13 @@ void AppVideoView::onValue()
     if (!m_controller) return;
     const AppVideoValue value = m_controller->value();
     m_subtitles->setText(value.subtitleText);
-    if (value.isPlaying) SystemInterface::acquireKeepScreenOn(this);
-    else SystemInterface::releaseKeepScreenOn(this);
+    // Notifications come with every position change: the system is asked only when playback
+    // starts or stops.
+    if (m_keptAwake != value.isPlaying) {
+        m_keptAwake = value.isPlaying;
+        if (value.isPlaying) SystemInterface::acquireKeepScreenOn(this);
+        else SystemInterface::releaseKeepScreenOn(this);
+    }
     const QString aspect = m_controller->videoAspectRatio();
     if (aspect != m_aspectText) {
         m_aspectText = aspect;

@@ -3,6 +3,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
 class PlayerSubtitleOverlay;
 class PlayerSurface;
@@ -43,6 +44,8 @@ private:
     double m_fallbackRatio;
     Qt::Alignment m_alignment = Qt::AlignCenter;
     QString m_aspectText;
+    // Whether the screen is kept awake for this view; unknown before the first notification.
+    std::optional<bool> m_keptAwake;
 };
 
 // The view of the controller's picture (see AppVideoView).
