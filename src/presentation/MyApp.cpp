@@ -64,8 +64,8 @@ MyApp::MyApp(AppServices services, QWidget *parent)
 
     m_qtTranslator = new QTranslator(this);
     connect(&Translator::instance(), &Translator::localeChanged, this, &MyApp::applyLocale);
+    // Setting the locale always announces it, which applies it here.
     Translator::instance().setLocale(localeFromCode(getSavedLanguageCode()));
-    applyLocale();
 }
 
 MyApp::~MyApp()
