@@ -86,10 +86,9 @@ void DialogChoice::paintEvent(QPaintEvent *)
 
 DialogChoice::Key DialogChoice::keyFor(const QKeyEvent *event, Qt::LayoutDirection direction)
 {
-    const bool rtl = direction == Qt::RightToLeft;
-    switch (Keys::physical(event)) {
-    case NavKey::Left: return rtl ? Key::Second : Key::First;
-    case NavKey::Right: return rtl ? Key::First : Key::Second;
+    switch (Keys::normalize(event, direction)) {
+    case NavKey::Left: return Key::First;
+    case NavKey::Right: return Key::Second;
     case NavKey::Activate: return Key::Activate;
     default: return Key::None;
     }

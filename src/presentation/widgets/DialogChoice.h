@@ -28,7 +28,8 @@ public:
     static QFont labelFont();
 
     // What a key means to a question of two choices whose first stands on the start side: left and
-    // right pick by the physical side of the screen, so the direction is applied, not normalised away.
+    // right pick by the physical side of the screen, which with the first choice on the start side
+    // is the normalised key (towards the start picks the first).
     enum class Key { None, First, Second, Activate };
     static Key keyFor(const QKeyEvent *event, Qt::LayoutDirection direction);
     // The red rounded card such a question is drawn on.
