@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QHash>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -24,11 +23,32 @@ QString defaultCacheDir()
     return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/sounds");
 }
 
+// What a screen holds: a share of the one player the screens alive at a time use.
+class SharedSoundPlayer final : public SoundPlayer {
+public:
+    explicit SharedSoundPlayer(std::shared_ptr<MpvSoundPlayer> player) : m_player(std::move(player)) {}
+    void play(const QString &asset) override { m_player->play(asset); }
+
+private:
+    std::shared_ptr<MpvSoundPlayer> m_player;
+};
+
 } // namespace
 
 void MpvSoundPlayer::install()
 {
-    SoundPlayer::setFactory([] { return std::make_unique<MpvSoundPlayer>(); });
+    // A new screen is built before the one it replaces goes, so screens share one engine rather
+    // than each starting its own (inside a key handler, at its first sound). It goes with the
+    // last screen that holds it, never at static teardown.
+    auto current = std::make_shared<std::weak_ptr<MpvSoundPlayer>>();
+    SoundPlayer::setFactory([current]() -> std::unique_ptr<SoundPlayer> {
+        std::shared_ptr<MpvSoundPlayer> player = current->lock();
+        if (!player) {
+            player = std::make_shared<MpvSoundPlayer>();
+            *current = player;
+        }
+        return std::make_unique<SharedSoundPlayer>(std::move(player));
+    });
 }
 
 MpvSoundPlayer::MpvSoundPlayer(QString sourceRoot, QString cacheDir, MpvProfile profile)
@@ -61,13 +81,11 @@ QString MpvSoundPlayer::cachedFile(const QString &asset) const
 
 void MpvSoundPlayer::play(const QString &asset)
 {
-    // Copied once per process; later plays of the same sound reuse the copy.
-    static QHash<QString, QString> copies;
-    const QString key = m_sourceRoot + QLatin1Char('|') + m_cacheDir + QLatin1Char('|') + asset;
-    QString file = copies.value(key);
+    // Copied once per player; later plays of the same sound reuse the copy.
+    QString file = m_copies.value(asset);
     if (file.isEmpty() || !QFile::exists(file)) {
         file = cachedFile(asset);
-        if (!file.isEmpty()) copies.insert(key, file);
+        if (!file.isEmpty()) m_copies.insert(asset, file);
     }
     if (file.isEmpty()) {
         debugLog(QStringLiteral("Sound not playable: ") + asset);

@@ -2,12 +2,14 @@
 #include "logic/player/MpvProfile.h"
 #include "platform/core/SoundPlayer.h"
 
+#include <QHash>
 #include <QString>
 #include <memory>
 
 class MpvEngine;
 
-// The real short-sound player: one audio-only libmpv engine per player, made at the first play.
+// The real short-sound player: one audio-only libmpv engine per player, made at the first play;
+// the screens alive at a time share one player.
 // libmpv cannot read Qt resources, so each bundled sound is copied once into the cache folder and
 // played from there.
 class MpvSoundPlayer final : public SoundPlayer {
@@ -33,5 +35,7 @@ private:
     QString m_sourceRoot;
     QString m_cacheDir;
     MpvProfile m_profile;
+    // Asset name -> its playable copy.
+    QHash<QString, QString> m_copies;
     std::unique_ptr<MpvEngine> m_engine;
 };
