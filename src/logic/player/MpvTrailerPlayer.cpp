@@ -41,8 +41,6 @@ MpvProfile MpvTrailerPlayer::profile(const Settings &settings, const QString &yt
     // this program and no other from its search list.
     profile.set("script-opts",
                 "ytdl_hook-try_ytdl_first=yes,ytdl_hook-ytdl_path=" + QFile::encodeName(ytdlProgram));
-    profile.set("loop-file", "no");
-    profile.set("loop-playlist", "no");
     if (!settings.audioOutput.isEmpty()) profile.set("ao", settings.audioOutput);
     return profile;
 }
@@ -59,8 +57,7 @@ MpvTrailerPlayer::~MpvTrailerPlayer()
 
 bool MpvTrailerPlayer::open(const QString &videoId)
 {
-    if (m_opened || m_released) return false;
-    m_opened = true;
+    if (m_phase != Phase::Idle || m_released) return false;
     const QString link = shortLink(videoId);
     if (link.isEmpty()) {
         debugLog(QStringLiteral("trailer: not a YouTube video id, nothing opened"));
@@ -87,10 +84,10 @@ bool MpvTrailerPlayer::open(const QString &videoId)
         setPhase(Phase::Failed);
         return true;
     }
-    m_connections.append(connect(engine, &MpvEngine::fileLoaded, this, [this] {
+    connect(engine, &MpvEngine::fileLoaded, this, [this] {
         if (m_phase == Phase::Opening) setPhase(Phase::Ready);
-    }));
-    m_connections.append(connect(engine, &MpvEngine::fileEnded, this, &MpvTrailerPlayer::onEnded));
+    });
+    connect(engine, &MpvEngine::fileEnded, this, &MpvTrailerPlayer::onEnded);
     setPhase(Phase::Opening);
     return true;
 }
@@ -144,9 +141,8 @@ void MpvTrailerPlayer::release()
 {
     if (m_released) return;
     m_released = true;
-    for (const QMetaObject::Connection &connection : std::as_const(m_connections)) disconnect(connection);
-    m_connections.clear();
     if (!m_controller) return;
+    if (MpvEngine *engine = m_controller->engine()) disconnect(engine, nullptr, this, nullptr);
     m_controller->removeListener(m_listener);
     // The controller keeps itself alive until the engine is gone.
     auto disposing = m_controller->dispose();

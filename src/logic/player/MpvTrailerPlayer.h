@@ -4,7 +4,6 @@
 #include "logic/player/TrailerPlayer.h"
 
 #include <QByteArray>
-#include <QMetaObject>
 #include <QString>
 #include <memory>
 
@@ -45,7 +44,6 @@ public:
 
     AppVideoController *video() const override;
     void release() override;
-    bool isReleased() const override { return m_released; }
 
     // The engine's controller; null before open() and after release().
     MpvVideoController *controller() const { return m_controller.get(); }
@@ -57,8 +55,6 @@ private:
     Settings m_settings;
     std::shared_ptr<MpvVideoController> m_controller;
     AppVideoController::ListenerId m_listener = 0;
-    QList<QMetaObject::Connection> m_connections;
     Phase m_phase = Phase::Idle;
-    bool m_opened = false;
     bool m_released = false;
 };

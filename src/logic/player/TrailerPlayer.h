@@ -53,7 +53,6 @@ public:
     virtual AppVideoController *video() const = 0;
     // Stops and lets go of the engine (not awaited); the player does nothing after it.
     virtual void release() = 0;
-    virtual bool isReleased() const = 0;
 
 Q_SIGNALS:
     // The phase or the value changed.
