@@ -23,11 +23,6 @@ DriftingClouds::DriftingClouds(QWidget *parent) : QWidget(parent)
     }
 }
 
-DriftingClouds::~DriftingClouds()
-{
-    for (AnimationLoop *loop : m_controllers) loop->setTicking(false);
-}
-
 QString DriftingClouds::assetPath(const Cloud &cloud)
 {
     return QStringLiteral(":/assets/images/") + QLatin1String(cloud.asset);

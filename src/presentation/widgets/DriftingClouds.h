@@ -27,7 +27,6 @@ public:
     static constexpr double kOpacity = 0.95;
 
     explicit DriftingClouds(QWidget *parent = nullptr);
-    ~DriftingClouds() override;
 
     static QString assetPath(const Cloud &cloud);
     // Where cloud `index` is drawn at loop progress `t` in an area of `size`.

@@ -26,11 +26,6 @@ DriftingMascot::DriftingMascot(QWidget *parent) : QWidget(parent)
     connect(m_controller, &AnimationLoop::frame, this, &DriftingMascot::onFrame);
 }
 
-DriftingMascot::~DriftingMascot()
-{
-    m_controller->setTicking(false);
-}
-
 QString DriftingMascot::assetPath()
 {
     return QStringLiteral(":/assets/images/mascot.svg");

@@ -30,7 +30,6 @@ public:
     };
 
     explicit DriftingMascot(QWidget *parent = nullptr);
-    ~DriftingMascot() override;
 
     static QString assetPath();
     static Pose poseAt(double t);

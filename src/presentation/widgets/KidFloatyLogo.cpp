@@ -29,11 +29,6 @@ KidFloatyLogo::KidFloatyLogo(int height, QWidget *parent) : QWidget(parent), m_h
     connect(m_controller, &AnimationLoop::frame, this, &KidFloatyLogo::onFrame);
 }
 
-KidFloatyLogo::~KidFloatyLogo()
-{
-    m_controller->setTicking(false);
-}
-
 QString KidFloatyLogo::logoPath()
 {
     return QStringLiteral(":/assets/images/logo_ruvo.png");

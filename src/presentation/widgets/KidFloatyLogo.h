@@ -15,7 +15,6 @@ public:
     static constexpr double kRise = 10;
 
     explicit KidFloatyLogo(int height, QWidget *parent = nullptr);
-    ~KidFloatyLogo() override;
 
     static QString logoPath();
     // Vertical shift at `elapsedMs` into the bob: 0 at rest, -10 at the top.
