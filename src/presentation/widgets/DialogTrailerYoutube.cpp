@@ -73,7 +73,6 @@ DialogTrailerYoutube::DialogTrailerYoutube(const QString &videoId, const QString
     m_play = new DialogBtn(FaIcon::kPlay, i18n::tr(QStringLiteral("play")), true, [this] { togglePlay(); }, this);
     m_close = new DialogBtn(FaIcon::kXmark, i18n::tr(QStringLiteral("close")), false, [this] { closeDialog(); }, this);
     setFocusedButton(kPlayPause);
-    refreshFooter();
 }
 
 DialogTrailerYoutube::~DialogTrailerYoutube()
