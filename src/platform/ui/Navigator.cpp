@@ -90,18 +90,24 @@ Page *Navigator::build(const QString &name)
     return page;
 }
 
+Navigator::Entry &Navigator::appendEntry(Page *page)
+{
+    auto entry = std::make_shared<Entry>();
+    entry->page = page;
+    page->setParent(this);
+    m_stack.push_back(entry);
+    return *entry;
+}
+
 QCoro::Task<QVariant> Navigator::push(Page *page)
 {
     if (Page *current = currentPage()) {
         QWidget *f = QApplication::focusWidget();
         if (f && (f == current || current->isAncestorOf(f))) m_stack.back()->lastFocus = f;
     }
-    auto entry = std::make_shared<Entry>();
-    entry->page = page;
-    page->setParent(this);
-    m_stack.push_back(entry);
+    const auto slot = appendEntry(page).slot;
     showTop();
-    return ResultSlot::await(entry->slot);
+    return ResultSlot::await(slot);
 }
 
 QCoro::Task<QVariant> Navigator::pushNamed(const QString &name) { return push(build(name)); }
@@ -115,10 +121,7 @@ void Navigator::replace(Page *page)
     }
     auto old = m_stack.back();
     m_stack.pop_back();
-    auto entry = std::make_shared<Entry>();
-    entry->page = page;
-    page->setParent(this);
-    m_stack.push_back(entry);
+    appendEntry(page);
     finishEntry(*old, QVariant());
     showTop();
 }
@@ -131,10 +134,7 @@ void Navigator::replaceAllNamed(const QString &name)
     auto stack = std::move(m_stack);
     m_stack.clear();
     Page *page = build(name);
-    auto entry = std::make_shared<Entry>();
-    entry->page = page;
-    page->setParent(this);
-    m_stack.push_back(entry);
+    appendEntry(page);
     for (auto it = stack.rbegin(); it != stack.rend(); ++it) finishEntry(**it, QVariant());
     showTop();
 }

@@ -79,6 +79,8 @@ protected:
 
 private:
     struct Entry;
+    // Puts `page` on top of the stack as this navigator's child; the caller shows it.
+    Entry &appendEntry(Page *page);
     void showTop();
     void finishEntry(Entry &entry, const QVariant &result);
     void closeAllDialogs();
