@@ -18,7 +18,6 @@
 namespace {
 constexpr char32_t kBackspaceGlyph = 0xf55a;
 constexpr int kMaxSteps = 4;
-constexpr int kShakeAmplitude = 10;
 
 std::function<void()> &hapticHook()
 {
@@ -191,6 +190,13 @@ PinKeypad::KeyResult PinKeypad::onKey(Focus from, int key, Qt::LayoutDirection d
 
 void PinKeypad::setHapticFeedback(std::function<void()> vibrate) { hapticHook() = std::move(vibrate); }
 
+void PinKeypad::vibrate()
+{
+    if (const auto &hook = hapticHook()) hook();
+}
+
+qreal PinKeypad::shakeOffsetAt(qreal t) { return std::sin(6 * M_PI * t) * (1 - t) * kShakeAmplitude; }
+
 PinKeypad::PinKeypad(std::function<void(const QString &)> onSubmit, std::function<void()> onExit,
                      std::function<void(bool)> onExitFocusChanged, bool error, int length, QWidget *parent)
     : QWidget(parent), m_onSubmit(std::move(onSubmit)), m_onExit(std::move(onExit)),
@@ -254,8 +260,7 @@ PinKeypad::~PinKeypad() = default;
 qreal PinKeypad::shakeOffset() const
 {
     if (m_shake->state() != QAbstractAnimation::Running) return 0;
-    const qreal t = m_shake->currentValue().toReal();
-    return std::sin(6 * M_PI * t) * (1 - t) * kShakeAmplitude;
+    return shakeOffsetAt(m_shake->currentValue().toReal());
 }
 
 KidTapEffect *PinKeypad::keyAt(int row, int column) const
@@ -332,7 +337,7 @@ void PinKeypad::setExitFocused(bool exit)
 
 void PinKeypad::playError()
 {
-    if (const auto &vibrate = hapticHook()) vibrate();
+    vibrate();
     m_shake->stop();
     m_shake->start();
     m_errorLook = true;

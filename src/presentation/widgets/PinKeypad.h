@@ -17,6 +17,7 @@ public:
     static constexpr int kRows = 3;
     static constexpr int kColumns = 5;
     static constexpr int kShakeMs = 400;
+    static constexpr int kShakeAmplitude = 10;
     static constexpr int kErrorResetMs = 500;
     static constexpr int kDotSize = 18;
     static constexpr int kDotMargin = 8;
@@ -54,6 +55,10 @@ public:
 
     // The vibration of the error feedback; the desktop has no motor, so it does nothing by default.
     static void setHapticFeedback(std::function<void()> vibrate);
+    // Plays that vibration; other error feedback (the pairing code) shares it.
+    static void vibrate();
+    // The shake's sideways offset at animation value t in [0, 1]: three damped swings of kShakeAmplitude.
+    static qreal shakeOffsetAt(qreal t);
 
     explicit PinKeypad(std::function<void(const QString &)> onSubmit, std::function<void()> onExit,
                        std::function<void(bool)> onExitFocusChanged = {}, bool error = false, int length = 4,

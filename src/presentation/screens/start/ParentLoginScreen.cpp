@@ -38,13 +38,10 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
-#include <cmath>
-
 namespace {
 
-constexpr int kShakeAmplitude = 10;
 // Room on both sides of the boxes so the shaken row is never cut.
-constexpr int kShakeRoom = kShakeAmplitude + 2;
+constexpr int kShakeRoom = PinKeypad::kShakeAmplitude + 2;
 constexpr QRgb kErrorFill = 0xFFF44336;
 constexpr QRgb kErrorBorder = 0xFFFF5252;
 constexpr QRgb kAccent = 0xFFD72036;
@@ -54,12 +51,6 @@ constexpr qreal kLanguageButtonFont = 13;
 constexpr int kCornerInset = 12;
 constexpr int kLogoHeight = 110;
 constexpr int kLogoTop = 20;
-
-std::function<void()> &hapticHook()
-{
-    static std::function<void()> hook;
-    return hook;
-}
 
 // The code field: it takes the typing, pasting and input method, but draws nothing; the boxes
 // beneath show its content.
@@ -378,8 +369,6 @@ QString ParentLoginScreen::sanitize(const QString &text)
     return code.left(kCodeLength);
 }
 
-qreal ParentLoginScreen::shakeOffsetAt(qreal t) { return std::sin(6 * M_PI * t) * (1 - t) * kShakeAmplitude; }
-
 QString ParentLoginScreen::hostText(const QString &websiteUrl)
 {
     QString host = websiteUrl;
@@ -389,8 +378,6 @@ QString ParentLoginScreen::hostText(const QString &websiteUrl)
     return host;
 }
 
-void ParentLoginScreen::setHapticFeedback(std::function<void()> vibrate) { hapticHook() = std::move(vibrate); }
-
 bool ParentLoginScreen::codeFieldHasFocus() const { return m_codeFocused; }
 
 QWidget *ParentLoginScreen::codeArea() const { return m_codeArea; }
@@ -398,7 +385,7 @@ QWidget *ParentLoginScreen::codeArea() const { return m_codeArea; }
 qreal ParentLoginScreen::shakeOffset() const
 {
     if (m_shake->state() != QAbstractAnimation::Running) return 0;
-    return shakeOffsetAt(m_shake->currentValue().toReal());
+    return PinKeypad::shakeOffsetAt(m_shake->currentValue().toReal());
 }
 
 void ParentLoginScreen::onCodeChanged(const QString &text)
@@ -426,7 +413,7 @@ void ParentLoginScreen::submit()
 
 void ParentLoginScreen::onPairingFailed()
 {
-    if (const auto &vibrate = hapticHook()) vibrate();
+    PinKeypad::vibrate();
     m_shake->stop();
     m_shake->start();
     m_errorLook = true;

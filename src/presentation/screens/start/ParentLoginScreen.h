@@ -1,11 +1,11 @@
 #pragma once
 #include "platform/ui/Page.h"
+#include "presentation/widgets/PinKeypad.h"
 
 #include <qcoro/qcorotask.h>
 
 #include <QPixmap>
 #include <QString>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -26,7 +26,8 @@ class ParentLoginScreen final : public Page {
     Q_OBJECT
 public:
     static constexpr int kCodeLength = 6;
-    static constexpr int kShakeMs = 400;
+    // The keypad's shake, on the code boxes.
+    static constexpr int kShakeMs = PinKeypad::kShakeMs;
     static constexpr int kErrorResetMs = 500;
     static constexpr int kBoxWidth = 64;
     static constexpr int kBoxHeight = 80;
@@ -43,13 +44,8 @@ public:
 
     // Upper case first, then only A-Z and 0-9, at most six of them.
     static QString sanitize(const QString &text);
-    // The shake's sideways offset at animation value t in [0, 1]: three damped swings of 10 px.
-    static qreal shakeOffsetAt(qreal t);
     // The website address without its scheme, as printed under the QR code.
     static QString hostText(const QString &websiteUrl);
-
-    // The vibration of a refused code; the desktop has no motor, so it does nothing by default.
-    static void setHapticFeedback(std::function<void()> vibrate);
 
     bool onPopRequested() override;
     void retranslate() override;

@@ -17,6 +17,7 @@
 #include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/CardTallButton.h"
 #include "presentation/widgets/ConfirmDialog.h"
+#include "presentation/widgets/PinKeypad.h"
 #include "repository/api/IpTvApi.h"
 #include "repository/locale/LocaleApi.h"
 #include "support/LogCapture.h"
@@ -79,7 +80,7 @@ struct World : LoopbackBackend {
         registry.declare<AuthBloc>([] { return std::make_unique<AuthBloc>(); });
         registry.declare<DeviceAuthBloc>([api] { return std::make_unique<DeviceAuthBloc>(api); });
         registry.declare<SettingsCubit>([] { return std::make_unique<SettingsCubit>(); });
-        ParentLoginScreen::setHapticFeedback([this] { ++vibrations; });
+        PinKeypad::setHapticFeedback([this] { ++vibrations; });
         ToastHost::setDisplayDurationMs(60000);
         SystemInterface::setBackend(std::make_unique<QuietBackend>());
         SystemInterface::clearRequests();
@@ -94,7 +95,7 @@ struct World : LoopbackBackend {
     ~World()
     {
         Units::setWindow(nullptr);
-        ParentLoginScreen::setHapticFeedback({});
+        PinKeypad::setHapticFeedback({});
         SystemInterface::setBackend(nullptr);
     }
 
