@@ -50,9 +50,10 @@ private:
     std::vector<std::type_index> m_creationOrder;
 };
 
-// The holder of type T of the running application.
+// The holder of type T of the running application, or nullptr when there is no registry (a screen shown alone).
 template <class T>
 T *holder()
 {
-    return HolderRegistry::current()->get<T>();
+    HolderRegistry *registry = HolderRegistry::current();
+    return registry ? registry->get<T>() : nullptr;
 }

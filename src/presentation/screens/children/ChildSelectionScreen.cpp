@@ -229,10 +229,8 @@ private:
 
 ChildSelectionScreen::ChildSelectionScreen(QWidget *parent) : Page(parent), m_sound(SoundPlayer::create())
 {
-    if (HolderRegistry *registry = HolderRegistry::current()) {
-        m_members = registry->get<FamilyMembersBloc>();
-        m_entry = registry->get<FamilyMemberEntryBloc>();
-    }
+    m_members = holder<FamilyMembersBloc>();
+    m_entry = holder<FamilyMemberEntryBloc>();
 
     auto *content = new QWidget;
     makeTransparent(content);
@@ -343,11 +341,9 @@ void ChildSelectionScreen::onEntryState()
     if (const auto *entered = std::get_if<FamilyMemberEntered>(state.get())) {
         // The profile the backend returned, not the list's record.
         const FamilyMember member = entered->member;
-        if (HolderRegistry *registry = HolderRegistry::current()) {
-            if (auto *selected = registry->get<SelectedChildCubit>()) selected->select(member);
-            if (member.uiLanguage && !member.uiLanguage->isEmpty())
-                if (auto *settings = registry->get<SettingsCubit>()) settings->changeLanguage(*member.uiLanguage);
-        }
+        if (auto *selected = holder<SelectedChildCubit>()) selected->select(member);
+        if (member.uiLanguage && !member.uiLanguage->isEmpty())
+            if (auto *settings = holder<SettingsCubit>()) settings->changeLanguage(*member.uiLanguage);
         QPointer<ChildSelectionScreen> self(this);
         m_entry->add(ResetFamilyMemberEntry{});
         if (!self) return;
@@ -408,8 +404,7 @@ QCoro::Task<> ChildSelectionScreen::askLogOut(QPointer<ChildSelectionScreen> sel
     // The whole device session goes, as with signing out, so a later pairing cannot go on with
     // this account's IPTV user; the device identifier, languages and favourites stay.
     LocaleApi::clearDeviceSession();
-    if (HolderRegistry *registry = HolderRegistry::current())
-        if (auto *selected = registry->get<SelectedChildCubit>()) selected->clear();
+    if (auto *selected = holder<SelectedChildCubit>()) selected->clear();
     if (!self) co_return;
     if (Navigator *nav = Navigator::of(self)) nav->replaceAllNamed(QString::fromLatin1(Routes::parentLogin));
 }

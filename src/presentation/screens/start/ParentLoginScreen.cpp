@@ -129,14 +129,6 @@ QFont tajawal(int pixelSize, QFont::Weight weight)
     return f;
 }
 
-// The holder of the running application, or nullptr when there is no registry (a screen shown alone).
-template <class T>
-T *lookupHolder()
-{
-    HolderRegistry *registry = HolderRegistry::current();
-    return registry ? registry->get<T>() : nullptr;
-}
-
 } // namespace
 
 // The six boxes, always left to right, drawn moved by the shake; the hidden field lies over them.
@@ -267,7 +259,7 @@ ParentLoginScreen::ParentLoginScreen(QWidget *parent) : Page(parent), m_sound(So
 
     m_field->installEventFilter(this);
 
-    DeviceAuthBloc *device = lookupHolder<DeviceAuthBloc>();
+    DeviceAuthBloc *device = holder<DeviceAuthBloc>();
     if (device) {
         m_loading = std::holds_alternative<DeviceAuthLoading>(*device->state());
         // Only states emitted from now on count: an earlier result (the start-up check) is not ours.
@@ -275,8 +267,8 @@ ParentLoginScreen::ParentLoginScreen(QWidget *parent) : Page(parent), m_sound(So
             m_loading = std::holds_alternative<DeviceAuthLoading>(state);
             m_spinner->setActive(m_loading);
             if (std::holds_alternative<DeviceAuthSuccess>(state)) {
-                if (auto *auth = lookupHolder<AuthBloc>()) auth->add(AuthGetUser{});
-                if (auto *settings = lookupHolder<SettingsCubit>()) settings->rememberAsParentLanguage();
+                if (auto *auth = holder<AuthBloc>()) auth->add(AuthGetUser{});
+                if (auto *settings = holder<SettingsCubit>()) settings->rememberAsParentLanguage();
                 const char *next = LocaleApi::isDevicePinEnabled() ? Routes::deviceLock : Routes::tv;
                 if (Navigator *nav = Navigator::of(this)) nav->replaceAllNamed(QString::fromLatin1(next));
             } else if (const auto *failed = std::get_if<DeviceAuthFailed>(&state)) {
@@ -287,7 +279,7 @@ ParentLoginScreen::ParentLoginScreen(QWidget *parent) : Page(parent), m_sound(So
         });
     }
     m_spinner->setActive(m_loading);
-    if (auto *settings = lookupHolder<SettingsCubit>())
+    if (auto *settings = holder<SettingsCubit>())
         settings->listen(this, [this](const SettingsState &) { refreshLanguageLabel(); });
 
     retranslate();
@@ -408,7 +400,7 @@ void ParentLoginScreen::onCodeChanged(const QString &text)
 
 void ParentLoginScreen::submit()
 {
-    if (auto *device = lookupHolder<DeviceAuthBloc>()) device->add(DevicePair{m_code, kDeviceName});
+    if (auto *device = holder<DeviceAuthBloc>()) device->add(DevicePair{m_code, kDeviceName});
 }
 
 void ParentLoginScreen::onPairingFailed()
@@ -442,7 +434,7 @@ void ParentLoginScreen::onCodeFocusChanged(bool focused)
 
 void ParentLoginScreen::toggleLanguage()
 {
-    auto *settings = lookupHolder<SettingsCubit>();
+    auto *settings = holder<SettingsCubit>();
     if (!settings) return;
     const bool arabic = settings->state()->uiLanguage == QLatin1String("ar_SA");
     settings->changeLanguage(arabic ? QStringLiteral("en_US") : QStringLiteral("ar_SA"));
@@ -506,7 +498,7 @@ void ParentLoginScreen::retranslate()
 
 void ParentLoginScreen::refreshLanguageLabel()
 {
-    auto *settings = lookupHolder<SettingsCubit>();
+    auto *settings = holder<SettingsCubit>();
     const QString language = settings ? settings->state()->uiLanguage : getSavedLanguageCode();
     m_language->setLabel(language == QLatin1String("ar_SA") ? QStringLiteral("English")
                                                              : QStringLiteral("العربية"));
@@ -536,7 +528,7 @@ void ParentLoginScreen::layoutChildren()
 QCoro::Task<> ParentLoginScreen::loadBackground()
 {
     QPointer<ParentLoginScreen> self(this);
-    auto *device = lookupHolder<DeviceAuthBloc>();
+    auto *device = holder<DeviceAuthBloc>();
     if (!device) co_return;
     DeviceApi &api = device->deviceApi();
     const std::optional<QString> address = co_await api.fetchAuthBackground();
