@@ -19,6 +19,11 @@ public:
     QString routeName() const { return m_routeName; }
     void setRouteName(const QString &name) { m_routeName = name; }
 
+protected:
+    // False once the navigator has taken the page away: it hides a removed page and deletes it
+    // later, so a late reply must not act on it.
+    bool stillShown() const { return !isHidden(); }
+
 private:
     QString m_routeName;
 };

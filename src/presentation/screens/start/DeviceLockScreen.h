@@ -62,7 +62,6 @@ private:
     void followDirection();
     QCoro::Task<> loadBackground();
     QCoro::Task<> loadAvatar(QString url);
-    bool stillShown() const { return !isHidden(); }
 
     bool m_error = false;
     bool m_firstShow = true;

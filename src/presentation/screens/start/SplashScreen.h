@@ -35,8 +35,6 @@ private:
     void startRoad();
     void onCheckFinished(bool success);
     void routeWhenReady();
-    // False once the navigator has taken the page away (it is hidden, then deleted later).
-    bool stillShown() const { return !isHidden(); }
 
     Timing m_timing;
     std::unique_ptr<SoundPlayer> m_sound;
