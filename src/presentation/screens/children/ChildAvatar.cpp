@@ -1,6 +1,7 @@
 #include "presentation/screens/children/ChildAvatar.h"
 
 #include "presentation/theme/FaIcon.h"
+#include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/KidAvatarTile.h"
 #include "presentation/widgets/KidTapEffect.h"
 
@@ -9,7 +10,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr QRgb kLockColor = 0xFFA2171C;
 constexpr int kLockGap = 4;
 } // namespace
 
@@ -36,7 +36,7 @@ ChildAvatar::ChildAvatar(const FamilyMember &child, std::function<void()> onTap,
         m_lock->setFont(FaIcon::font(FaIcon::Style::Solid, kLockSize));
         m_lock->setText(FaIcon::text(kLockIcon));
         QPalette p = m_lock->palette();
-        p.setColor(QPalette::WindowText, QColor::fromRgba(kLockColor));
+        p.setColor(QPalette::WindowText, MyThemApp::secondary());
         m_lock->setPalette(p);
         m_lock->setAlignment(Qt::AlignCenter);
         column->addWidget(m_lock, 0, Qt::AlignHCenter);

@@ -35,8 +35,6 @@
 #include <algorithm>
 
 namespace {
-constexpr QRgb kTextRed = 0xFFA2171C;
-constexpr QRgb kSpinnerRed = 0xFFD81F26;
 constexpr QRgb kRefusalRed = 0xFFFF5252;
 
 QLabel *makeLabel(int pixelSize, QFont::Weight weight, QRgb colour, QWidget *parent)
@@ -109,9 +107,9 @@ protected:
         } else {
             const qreal icon = 30;
             FaIcon::paint(p, QRectF(circle.center() - QPointF(icon / 2, icon / 2), QSizeF(icon, icon)),
-                          ChildAvatar::kChildIcon, FaIcon::Style::Solid, QColor::fromRgba(kSpinnerRed));
+                          ChildAvatar::kChildIcon, FaIcon::Style::Solid, MyThemApp::primary());
         }
-        p.setPen(QPen(QColor::fromRgba(kSpinnerRed), border));
+        p.setPen(QPen(MyThemApp::primary(), border));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(circle.adjusted(border / 2.0, border / 2.0, -border / 2.0, -border / 2.0));
     }
@@ -237,14 +235,14 @@ ChildSelectionScreen::ChildSelectionScreen(QWidget *parent) : Page(parent), m_so
     m_body = new QStackedLayout(content);
     m_background = new KidAuthBackground(content, this);
 
-    m_spinner = new ArcSpinner({QColor::fromRgba(kSpinnerRed), 4, 36, 1100}, content);
+    m_spinner = new ArcSpinner({MyThemApp::progress(), 4, 36, 1100}, content);
     m_body->addWidget(m_spinner);
 
     m_statusBox = new QWidget(content);
     makeTransparent(m_statusBox);
     auto *statusLayout = new QVBoxLayout(m_statusBox);
     statusLayout->setContentsMargins(48, 24, 48, 24);
-    m_status = makeLabel(16, QFont::Bold, kTextRed, m_statusBox);
+    m_status = makeLabel(16, QFont::Bold, MyThemApp::kSecondary, m_statusBox);
     // Full width, so a long text wraps instead of being cut.
     statusLayout->addWidget(m_status);
     m_body->addWidget(m_statusBox);
@@ -264,7 +262,7 @@ ChildSelectionScreen::ChildSelectionScreen(QWidget *parent) : Page(parent), m_so
     gridColumn->setContentsMargins(24, 24, 24, 72);
     gridColumn->setSpacing(kTileSpacing);
     gridColumn->addStretch(1);
-    m_heading = makeLabel(20, QFont::ExtraBold, kTextRed, gridContent);
+    m_heading = makeLabel(20, QFont::ExtraBold, MyThemApp::kSecondary, gridContent);
     QFont headingFont = MyThemApp::textStyle(MyThemApp::TextSlot::titleLarge);
     headingFont.setWeight(QFont::ExtraBold);
     m_heading->setFont(headingFont);
@@ -422,7 +420,7 @@ void ChildSelectionScreen::openPinPrompt(const FamilyMember &child)
     column->setSpacing(12);
     m_promptAvatar = new PromptAvatar(child.avatarUrl, prompt);
     column->addWidget(m_promptAvatar, 0, Qt::AlignHCenter);
-    m_promptTitle = makeLabel(15, QFont::Bold, kTextRed, prompt);
+    m_promptTitle = makeLabel(15, QFont::Bold, MyThemApp::kSecondary, prompt);
     column->addWidget(m_promptTitle);
     m_promptMessage = makeLabel(13, QFont::DemiBold, kRefusalRed, prompt);
     column->addWidget(m_promptMessage);

@@ -61,7 +61,7 @@ protected:
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         QPainterPath circle;
         circle.addEllipse(QRectF(rect()));
-        p.fillPath(circle, QColor::fromRgba(kAvatarFill));
+        p.fillPath(circle, MyThemApp::surface());
         const QPixmap &picture = m_screen->m_avatarPicture;
         if (picture.isNull()) {
             FaIcon::paint(p, QRectF(0, 0, 36, 36).translated(QRectF(rect()).center() - QPointF(18, 18)), kTvIcon,
