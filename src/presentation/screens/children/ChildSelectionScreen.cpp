@@ -37,7 +37,7 @@
 namespace {
 constexpr QRgb kRefusalRed = 0xFFFF5252;
 
-QLabel *makeLabel(int pixelSize, QFont::Weight weight, QRgb colour, QWidget *parent)
+QLabel *makeLabel(const QFont &font, QRgb colour, QWidget *parent)
 {
     auto *label = new QLabel(parent);
     // Names and messages come from the backend: never read as rich text.
@@ -45,14 +45,19 @@ QLabel *makeLabel(int pixelSize, QFont::Weight weight, QRgb colour, QWidget *par
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     label->setFocusPolicy(Qt::NoFocus);
-    QFont font(MyThemApp::tajawalFamily());
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
     label->setFont(font);
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, QColor::fromRgba(colour));
     label->setPalette(p);
     return label;
+}
+
+QLabel *makeLabel(int pixelSize, QFont::Weight weight, QRgb colour, QWidget *parent)
+{
+    QFont font(MyThemApp::tajawalFamily());
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    return makeLabel(font, colour, parent);
 }
 
 void makeTransparent(QWidget *w)
@@ -262,16 +267,15 @@ ChildSelectionScreen::ChildSelectionScreen(QWidget *parent) : Page(parent), m_so
     gridColumn->setContentsMargins(24, 24, 24, 72);
     gridColumn->setSpacing(kTileSpacing);
     gridColumn->addStretch(1);
-    m_heading = makeLabel(20, QFont::ExtraBold, MyThemApp::kSecondary, gridContent);
     QFont headingFont = MyThemApp::textStyle(MyThemApp::TextSlot::titleLarge);
     headingFont.setWeight(QFont::ExtraBold);
-    m_heading->setFont(headingFont);
+    m_heading = makeLabel(headingFont, MyThemApp::kSecondary, gridContent);
     gridColumn->addWidget(m_heading);
     m_wrap = new TileWrap(gridContent);
     gridColumn->addWidget(m_wrap);
     gridColumn->addStretch(1);
     m_gridArea->setWidget(gridContent);
-    m_gridArea->viewport()->setAutoFillBackground(false);
+    // Taking the content turns its background filling on; the page's background shows through.
     gridContent->setAutoFillBackground(false);
     m_body->addWidget(m_gridArea);
 
@@ -448,8 +452,8 @@ void ChildSelectionScreen::openPinPrompt(const FamilyMember &child)
 
     // Every key goes to the keypad while the prompt is open, also after a click on the page.
     setFocusProxy(keypad);
+    // Also fills the prompt's message.
     refreshTexts();
-    refreshPrompt();
     rebuild();
     keypad->setFocus();
 }

@@ -212,7 +212,6 @@ ParentLoginScreen::ParentLoginScreen(QWidget *parent) : Page(parent), m_sound(So
     m_scroll->setAttribute(Qt::WA_TranslucentBackground);
 
     auto *content = new QWidget;
-    content->setAutoFillBackground(false);
     auto *outer = new QVBoxLayout(content);
     outer->setContentsMargins(24, kLogoTop + kLogoHeight + 12, 24, 24);
     outer->addStretch(1);

@@ -29,17 +29,18 @@ void QrCodeView::setText(const QString &text)
         const qrcodegen::QrCode qr = qrcodegen::QrCode::encodeSegments(
             segments, qrcodegen::QrCode::Ecc::LOW, qrcodegen::QrCode::MIN_VERSION, qrcodegen::QrCode::MAX_VERSION,
             -1, false);
-        m_size = qr.getSize();
+        const int size = qr.getSize();
         m_version = qr.getVersion();
         m_ecl = int(qr.getErrorCorrectionLevel());
-        m_modules.resize(m_size * m_size);
-        for (int y = 0; y < m_size; ++y)
-            for (int x = 0; x < m_size; ++x) m_modules[y * m_size + x] = qr.getModule(x, y);
+        QVector<bool> modules(size * size);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) modules[y * size + x] = qr.getModule(x, y);
+        // The size and the modules are set together, so a failure above leaves the empty view.
+        m_size = size;
+        m_modules = std::move(modules);
     } catch (const std::exception &e) {
         // Too long for any version: the panel shows only its white square.
         debugLog(QStringLiteral("QrCodeView error: ") + QString::fromUtf8(e.what()));
-        m_size = 0;
-        m_modules.clear();
     }
     update();
 }
