@@ -2,6 +2,7 @@
 
 #include "logic/player/MpvEngine.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -54,14 +55,17 @@ MpvVideoController::ListenerId MpvVideoController::addListener(Listener listener
 {
     const ListenerId id = ++m_nextListenerId;
     m_listeners.append({id, std::move(listener)});
-    m_listenerIds.insert(id);
     return id;
 }
 
 void MpvVideoController::removeListener(ListenerId id)
 {
-    m_listenerIds.remove(id);
     m_listeners.removeIf([id](const auto &entry) { return entry.first == id; });
+}
+
+bool MpvVideoController::hasListener(ListenerId id) const
+{
+    return std::any_of(m_listeners.cbegin(), m_listeners.cend(), [id](const auto &entry) { return entry.first == id; });
 }
 
 void MpvVideoController::notify()
@@ -71,7 +75,7 @@ void MpvVideoController::notify()
     const auto listeners = m_listeners;
     for (const auto &[id, listener] : listeners) {
         // One removed meanwhile may belong to an object that is gone.
-        if (m_listenerIds.contains(id)) listener();
+        if (hasListener(id)) listener();
     }
 }
 

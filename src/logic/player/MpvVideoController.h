@@ -7,7 +7,6 @@
 #include <QList>
 #include <QMetaObject>
 #include <QPair>
-#include <QSet>
 #include <QVariant>
 #include <memory>
 #include <optional>
@@ -65,13 +64,14 @@ private:
     void onProperty(const QByteArray &name, const QVariant &value);
     void onTrackList(const QVariant &value);
     void update(const AppVideoValue::Changes &changes);
+    // Ids are never reused, so one not found here was removed.
+    bool hasListener(ListenerId id) const;
     void notify();
     void releaseEngine();
     bool engineBuffering() const { return !m_enginePaused && m_engineIdle; }
 
     std::unique_ptr<MpvEngine> m_engine;
     QList<QPair<ListenerId, Listener>> m_listeners;
-    QSet<ListenerId> m_listenerIds;
     ListenerId m_nextListenerId = 0;
     AppVideoValue m_value;
     QString m_aspectRatio = QStringLiteral("16:9");
