@@ -10,7 +10,6 @@
 #include "presentation/widgets/DialogBtn.h"
 #include "presentation/widgets/DialogTrailerPlayerView.h"
 
-#include <QApplication>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPainter>
@@ -298,15 +297,4 @@ void DialogTrailerYoutube::changeEvent(QEvent *event)
         placeChildren();
         update();
     }
-}
-
-void DialogTrailerYoutube::focusOutEvent(QFocusEvent *event)
-{
-    // A tap on the player or a button must leave the remote's keys with the dialog.
-    if (event->reason() == Qt::MouseFocusReason && !m_closed) {
-        QMetaObject::invokeMethod(this, [this] {
-            if (!m_closed && isVisible() && QApplication::focusWidget() != this) setFocus(Qt::OtherFocusReason);
-        }, Qt::QueuedConnection);
-    }
-    QWidget::focusOutEvent(event);
 }

@@ -61,7 +61,6 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void setFocusedButton(int index);
