@@ -2,6 +2,7 @@
 
 #include "helpers/Translator.h"
 #include "presentation/theme/MyThemApp.h"
+#include "presentation/widgets/AppBarRow.h"
 #include "presentation/widgets/CardTallButton.h"
 
 #include <QEvent>
@@ -27,13 +28,6 @@ CardTallButton *iconButton(char32_t icon, QWidget *parent)
     b->setFaceHeight(kButtonHeight);
     b->setIcon(icon);
     return b;
-}
-
-QWidget *gap(int width, QWidget *parent)
-{
-    auto *w = new QWidget(parent);
-    w->setFixedSize(width, 1);
-    return w;
 }
 
 QFont tajawal(int pixelSize, QFont::Weight weight)
@@ -64,7 +58,7 @@ IptvAppBar::IptvAppBar(QWidget *parent) : QWidget(parent)
     auto *normal = new QHBoxLayout(m_normal);
     normal->setContentsMargins(0, 0, 0, 0);
     normal->setSpacing(0);
-    normal->addWidget(gap(12, m_normal));
+    normal->addWidget(AppBarRow::gap(12, m_normal));
     m_chip = new QFrame(m_normal);
     m_chip->setObjectName(QStringLiteral("titleChip"));
     m_chip->setStyleSheet(QStringLiteral("#titleChip { background: rgba(216, 31, 38, 38); border-radius: 12px; }"));
@@ -98,7 +92,7 @@ IptvAppBar::IptvAppBar(QWidget *parent) : QWidget(parent)
     auto *search = new QHBoxLayout(m_searchRow);
     search->setContentsMargins(0, 0, 0, 0);
     search->setSpacing(0);
-    search->addWidget(gap(10, m_searchRow));
+    search->addWidget(AppBarRow::gap(10, m_searchRow));
     m_fieldBox = new QFrame(m_searchRow);
     m_fieldBox->setObjectName(QStringLiteral("searchBox"));
     m_fieldBox->setStyleSheet(
@@ -129,7 +123,7 @@ IptvAppBar::IptvAppBar(QWidget *parent) : QWidget(parent)
     });
     box->addWidget(m_field, 1);
     search->addWidget(m_fieldBox, 1, Qt::AlignVCenter);
-    search->addWidget(gap(8, m_searchRow));
+    search->addWidget(AppBarRow::gap(8, m_searchRow));
     m_trailing = iconButton(kCross, m_searchRow);
     m_trailing->setOnTap([this] {
         if (m_onSearchAction) m_onSearchAction();
@@ -188,15 +182,7 @@ void IptvAppBar::setActionLabel(std::optional<QString> label)
 
 void IptvAppBar::setActions(const QList<QWidget *> &actions)
 {
-    while (QLayoutItem *item = m_actionsRow->takeAt(0)) {
-        if (QWidget *w = item->widget()) w->deleteLater();
-        delete item;
-    }
-    for (QWidget *action : actions) {
-        action->setParent(m_actionsBox);
-        m_actionsRow->addWidget(action, 0, Qt::AlignVCenter);
-        action->show();
-    }
+    AppBarRow::replaceActions(m_actionsRow, m_actionsBox, actions);
 }
 
 QString IptvAppBar::titleShown() const { return m_title.toUpper(); }

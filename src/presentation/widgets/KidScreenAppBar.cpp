@@ -1,6 +1,7 @@
 #include "presentation/widgets/KidScreenAppBar.h"
 
 #include "presentation/theme/MyThemApp.h"
+#include "presentation/widgets/AppBarRow.h"
 #include "presentation/widgets/CardTallButton.h"
 #include "presentation/widgets/KidFloatyLogo.h"
 
@@ -13,13 +14,6 @@ constexpr char32_t kArrowLeft = 0xf060;
 constexpr char32_t kArrowRight = 0xf061;
 constexpr int kTitleSize = 20;
 constexpr int kLogoHeight = 64;
-
-QWidget *gap(int width, QWidget *parent)
-{
-    auto *w = new QWidget(parent);
-    w->setFixedSize(width, 1);
-    return w;
-}
 } // namespace
 
 KidScreenAppBar::KidScreenAppBar(QWidget *parent) : QWidget(parent)
@@ -35,13 +29,13 @@ KidScreenAppBar::KidScreenAppBar(QWidget *parent) : QWidget(parent)
     m_back->setFaceHeight(44);
     m_back->setFontSize(16);
     m_row->addWidget(m_back, 0, Qt::AlignVCenter);
-    m_backGap = gap(16, this);
+    m_backGap = AppBarRow::gap(16, this);
     m_row->addWidget(m_backGap);
 
     m_iconLabel = new QLabel(this);
     m_iconLabel->setFixedSize(kTitleSize, kTitleSize);
     m_row->addWidget(m_iconLabel, 0, Qt::AlignVCenter);
-    m_titleGap = gap(10, this);
+    m_titleGap = AppBarRow::gap(10, this);
     m_row->addWidget(m_titleGap);
     m_titleLabel = new QLabel(this);
     m_titleLabel->setTextFormat(Qt::PlainText);
@@ -61,7 +55,7 @@ KidScreenAppBar::KidScreenAppBar(QWidget *parent) : QWidget(parent)
     m_actionsRow->setContentsMargins(0, 0, 0, 0);
     m_actionsRow->setSpacing(0);
     m_row->addWidget(m_actionsBox, 0, Qt::AlignVCenter);
-    m_actionsGap = gap(12, this);
+    m_actionsGap = AppBarRow::gap(12, this);
     m_row->addWidget(m_actionsGap);
     m_actionsBox->hide();
     m_actionsGap->hide();
@@ -117,15 +111,7 @@ void KidScreenAppBar::setShowBack(bool show)
 
 void KidScreenAppBar::setActions(const QList<QWidget *> &actions)
 {
-    while (QLayoutItem *item = m_actionsRow->takeAt(0)) {
-        if (QWidget *w = item->widget()) w->deleteLater();
-        delete item;
-    }
-    for (QWidget *action : actions) {
-        action->setParent(m_actionsBox);
-        m_actionsRow->addWidget(action, 0, Qt::AlignVCenter);
-        action->show();
-    }
+    AppBarRow::replaceActions(m_actionsRow, m_actionsBox, actions);
     m_actionsBox->setVisible(!actions.isEmpty());
     m_actionsGap->setVisible(!actions.isEmpty());
 }
