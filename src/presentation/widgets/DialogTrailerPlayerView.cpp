@@ -87,12 +87,15 @@ void DialogTrailerPlayerView::togglePlay()
 
 void DialogTrailerPlayerView::onPlayerChanged()
 {
+    const bool wasStarted = m_started;
     if (m_player && !m_started) {
         const auto value = m_player->value();
         // Playing and past its first moment: from here on the picture is the trailer's.
         if (value.isPlaying && value.position > 0ms) m_started = true;
     }
-    m_cover->update();
+    // With its controls hidden the cover shows nothing of the position ticks: only the start and
+    // the error view change it.
+    if (m_started != wasStarted || showsError() || controlsVisible()) m_cover->update();
 }
 
 void DialogTrailerPlayerView::paintEvent(QPaintEvent *)
