@@ -1,6 +1,7 @@
 #include "presentation/widgets/CardMovieImagesBackground.h"
 
 #include "platform/ui/Units.h"
+#include "presentation/widgets/CoverPixmap.h"
 #include "presentation/widgets/NetworkImageLoader.h"
 
 #include <QEasingCurve>
@@ -114,12 +115,7 @@ QPixmap CardMovieImagesBackground::covering(const QPixmap &picture) const
     auto it = m_covered.constFind(picture.cacheKey());
     if (it != m_covered.constEnd()) return *it;
     // Scaled once per size, cropped to fill, so the fade only blends two ready pixmaps.
-    const qreal ratio = devicePixelRatioF();
-    const QSize target = size() * ratio;
-    const QPixmap scaled = picture.scaled(target, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    QPixmap cropped = scaled.copy((scaled.width() - target.width()) / 2, (scaled.height() - target.height()) / 2,
-                                  target.width(), target.height());
-    cropped.setDevicePixelRatio(ratio);
+    const QPixmap cropped = coverPixmap(picture, size(), devicePixelRatioF());
     m_covered.insert(picture.cacheKey(), cropped);
     return cropped;
 }

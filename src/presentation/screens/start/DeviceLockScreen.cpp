@@ -7,7 +7,8 @@
 #include "presentation/theme/FaIcon.h"
 #include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/ConfirmExit.h"
-#include "presentation/widgets/KidFloatyLogo.h"
+#include "presentation/widgets/CoverPixmap.h"
+#include "presentation/widgets/LogoLabel.h"
 #include "presentation/widgets/NetworkImageLoader.h"
 #include "presentation/widgets/PinKeypad.h"
 #include "repository/api/DeviceApi.h"
@@ -83,16 +84,7 @@ DeviceLockScreen::DeviceLockScreen(QWidget *parent) : Page(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
 
-    m_logo = new QLabel(this);
-    {
-        const QImage image(KidFloatyLogo::logoPath());
-        const qreal dpr = devicePixelRatioF();
-        QPixmap logo = QPixmap::fromImage(image.scaledToHeight(qRound(kLogoHeight * dpr), Qt::SmoothTransformation));
-        logo.setDevicePixelRatio(dpr);
-        m_logo->setPixmap(logo);
-        m_logo->setFixedSize(qRound(logo.width() / dpr), kLogoHeight);
-        m_logo->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
+    m_logo = makeLogoLabel(kLogoHeight, this);
 
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
@@ -304,14 +296,9 @@ void DeviceLockScreen::paintEvent(QPaintEvent *)
     if (!m_background.isNull()) {
         const qreal dpr = devicePixelRatioF();
         const QSize target = (QSizeF(size()) * dpr).toSize();
-        if (m_scaledBackground.isNull() || m_scaledBackground.size() != target) {
-            // Covering the page, centred.
-            const QPixmap cover =
-                m_background.scaled(target, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-            m_scaledBackground = cover.copy((cover.width() - target.width()) / 2,
-                                            (cover.height() - target.height()) / 2, target.width(), target.height());
-            m_scaledBackground.setDevicePixelRatio(dpr);
-        }
+        // Covering the page, centred.
+        if (m_scaledBackground.isNull() || m_scaledBackground.size() != target)
+            m_scaledBackground = coverPixmap(m_background, size(), dpr);
         p.drawPixmap(0, 0, m_scaledBackground);
     } else {
         p.fillRect(rect(), QColor::fromRgba(kPlainBackground));

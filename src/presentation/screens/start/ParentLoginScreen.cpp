@@ -18,6 +18,8 @@
 #include "presentation/widgets/ArcSpinner.h"
 #include "presentation/widgets/CardTallButton.h"
 #include "presentation/widgets/ConfirmExit.h"
+#include "presentation/widgets/CoverPixmap.h"
+#include "presentation/widgets/LogoLabel.h"
 #include "presentation/widgets/NetworkImageLoader.h"
 #include "repository/api/DeviceApi.h"
 #include "repository/locale/LocaleApi.h"
@@ -239,16 +241,7 @@ ParentLoginScreen::ParentLoginScreen(QWidget *parent) : Page(parent), m_sound(So
     // The scroll area paints its content's background by default; the page's own shows through.
     content->setAutoFillBackground(false);
 
-    m_logo = new QLabel(this);
-    m_logo->setAttribute(Qt::WA_TransparentForMouseEvents);
-    const QPixmap logo(QStringLiteral(":/assets/images/logo_ruvo.png"));
-    if (!logo.isNull()) {
-        const qreal dpr = devicePixelRatioF();
-        QPixmap scaled = logo.scaledToHeight(qRound(kLogoHeight * dpr), Qt::SmoothTransformation);
-        scaled.setDevicePixelRatio(dpr);
-        m_logo->setPixmap(scaled);
-        m_logo->setFixedSize((scaled.size() / dpr));
-    }
+    m_logo = makeLogoLabel(kLogoHeight, this);
 
     m_language = new CardTallButton(this);
     m_language->setCompact(true);
@@ -547,15 +540,9 @@ void ParentLoginScreen::paintEvent(QPaintEvent *)
     p.fillRect(rect(), QColor::fromRgba(kPlainBackground));
     if (!m_background.isNull()) {
         const qreal dpr = devicePixelRatioF();
-        const QSize target = size() * dpr;
-        if (m_scaledBackground.isNull() || m_scaledBackground.size() != target) {
-            // Cover: fill the page, cropping what overflows, centred.
-            const QPixmap scaled =
-                m_background.scaled(target, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-            m_scaledBackground = scaled.copy((scaled.width() - target.width()) / 2,
-                                             (scaled.height() - target.height()) / 2, target.width(), target.height());
-            m_scaledBackground.setDevicePixelRatio(dpr);
-        }
+        // Cover: fill the page, cropping what overflows, centred.
+        if (m_scaledBackground.isNull() || m_scaledBackground.size() != size() * dpr)
+            m_scaledBackground = coverPixmap(m_background, size(), dpr);
         p.drawPixmap(0, 0, m_scaledBackground);
     }
     QLinearGradient shade(0, 0, 0, height());
