@@ -62,6 +62,9 @@ QList<MpvProfile::Option> commonOptions(const QString &cacheDir)
         {"subs-with-matching-audio", "yes"},
         {"osc", "no"},
         {"osd-level", "0"},
+        // The surfaces render on the UI thread without waiting for a frame's display time, so
+        // mpv must not hand frames over ahead of it (by default 50 ms early).
+        {"video-timing-offset", "0"},
         {"demuxer-max-bytes", "33554432"},
         {"demuxer-max-back-bytes", "33554432"},
         {"demuxer-lavf-o", kDemuxerOptions},

@@ -79,9 +79,11 @@ void MpvRenderContext::renderOpenGl(int fbo, QSize pixelSize, bool flipY)
     if (!m_context || m_api != Api::OpenGl || pixelSize.isEmpty()) return;
     mpv_opengl_fbo target{fbo, pixelSize.width(), pixelSize.height(), 0};
     int flip = flipY ? 1 : 0;
+    int block = 0;
     mpv_render_param params[] = {
         {MPV_RENDER_PARAM_OPENGL_FBO, &target},
         {MPV_RENDER_PARAM_FLIP_Y, &flip},
+        {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
     mpv_render_context_render(m_context, params);
@@ -94,7 +96,9 @@ bool MpvRenderContext::renderSoftware(QImage &target)
     int size[2] = {target.width(), target.height()};
     size_t stride = size_t(target.bytesPerLine());
     char format[] = "rgb0";
+    int block = 0;
     mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
         {MPV_RENDER_PARAM_SW_SIZE, size},
         {MPV_RENDER_PARAM_SW_FORMAT, format},
         {MPV_RENDER_PARAM_SW_STRIDE, &stride},

@@ -14,7 +14,10 @@ class MpvEngine;
 // renderer into a QImage (where OpenGL is missing: headless runs and screenshots). libmpv allows
 // one render context per engine, so creating one releases the one another surface held.
 //
-// Render calls are made on the owner's thread; updateRequested() arrives there too.
+// Render calls are made on the owner's thread (the UI thread); updateRequested() arrives there
+// too. They never wait for a frame's display time: mpv hands each frame over when it is due (the
+// profiles set no timing offset) and says so through updateRequested(), and the surfaces draw
+// it then.
 class MpvRenderContext final : public QObject {
     Q_OBJECT
 public:
