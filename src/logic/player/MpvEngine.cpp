@@ -4,6 +4,7 @@
 
 #include <QMetaObject>
 #include <clocale>
+#include <deque>
 #include <mpv/client.h>
 #include <vector>
 
@@ -36,6 +37,45 @@ QVariant toVariant(const mpv_node &node)
         return {};
     }
 }
+
+// An mpv_node tree of texts and maps; the builder owns its storage until it goes.
+class NodeBuilder {
+public:
+    mpv_node build(const QVariant &value)
+    {
+        mpv_node node{};
+        if (value.typeId() == QMetaType::QVariantMap) {
+            const QVariantMap map = value.toMap();
+            auto &values = m_values.emplace_back();
+            auto &keys = m_keys.emplace_back();
+            values.reserve(size_t(map.size()));
+            keys.reserve(size_t(map.size()));
+            for (auto it = map.cbegin(); it != map.cend(); ++it) {
+                keys.push_back(text(it.key().toUtf8()));
+                values.push_back(build(it.value()));
+            }
+            mpv_node_list &list = m_lists.emplace_back();
+            list.num = int(values.size());
+            list.values = values.data();
+            list.keys = keys.data();
+            node.format = MPV_FORMAT_NODE_MAP;
+            node.u.list = &list;
+            return node;
+        }
+        node.format = MPV_FORMAT_STRING;
+        node.u.string = text(value.typeId() == QMetaType::QByteArray ? value.toByteArray() : value.toString().toUtf8());
+        return node;
+    }
+
+private:
+    char *text(const QByteArray &bytes) { return m_texts.emplace_back(bytes).data(); }
+
+    // Deques: growing them moves no element, so the pointers handed out stay valid.
+    std::deque<QByteArray> m_texts;
+    std::deque<std::vector<mpv_node>> m_values;
+    std::deque<std::vector<char *>> m_keys;
+    std::deque<mpv_node_list> m_lists;
+};
 
 } // namespace
 
@@ -130,6 +170,16 @@ AsyncResult MpvEngine::command(const QByteArrayList &args)
     argv.push_back(nullptr);
     const quint64 id = ++m_nextId;
     return track(id, mpv_command_async(m_handle, id, argv.data()));
+}
+
+AsyncResult MpvEngine::command(const QVariantMap &named)
+{
+    if (!m_handle || !named.contains(QStringLiteral("name"))) return AsyncResult::done(MPV_ERROR_UNINITIALIZED);
+    NodeBuilder builder;
+    mpv_node node = builder.build(named);
+    const quint64 id = ++m_nextId;
+    // mpv copies the arguments before this returns.
+    return track(id, mpv_command_node_async(m_handle, id, &node));
 }
 
 AsyncResult MpvEngine::setProperty(const QByteArray &name, const QByteArray &value)

@@ -32,6 +32,10 @@ public:
 
     // Runs the command (argv form) asynchronously; the result completes with mpv's reply code.
     AsyncResult command(const QByteArrayList &args);
+    // The same with named arguments: "name" is the command, every other key an argument by its
+    // documented name. Values are texts or maps of texts. For commands whose arguments move
+    // between engine versions.
+    AsyncResult command(const QVariantMap &named);
     AsyncResult setProperty(const QByteArray &name, const QByteArray &value);
     // Reads a property now (as text); empty when unavailable.
     QByteArray propertyText(const QByteArray &name) const;

@@ -139,10 +139,14 @@ QCoro::Task<bool> MpvVideoController::open(QString address, std::optional<Durati
         done.complete(-1);
         co_return false;
     }
-    QByteArrayList args{"loadfile", address.toUtf8(), "replace"};
+    // Named arguments: newer engines put an index argument before the options.
+    QVariantMap args{{QStringLiteral("name"), QByteArrayLiteral("loadfile")},
+                     {QStringLiteral("url"), address.toUtf8()},
+                     {QStringLiteral("flags"), QByteArrayLiteral("replace")}};
     // A seek before playback has started fails in this engine; the per-file start option
     // does the same job at load time.
-    if (startPosition && startPosition->count() > 0) args.append("start=" + secondsText(*startPosition));
+    if (startPosition && startPosition->count() > 0)
+        args.insert(QStringLiteral("options"), QVariantMap{{QStringLiteral("start"), secondsText(*startPosition)}});
     const AsyncResult loaded = m_engine->command(args);
     // Created paused, so every open starts playback itself.
     const AsyncResult unpaused = m_engine->setProperty("pause", "no");
