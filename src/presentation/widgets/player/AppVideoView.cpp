@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QStyle>
+#include <QWindow>
 #include <cmath>
 
 AppVideoView *buildPlayer(AppVideoController *controller, double fallbackRatio, QWidget *parent)
@@ -26,14 +27,33 @@ AppVideoView::AppVideoView(AppVideoController *controller, double fallbackRatio,
         m_aspectText = m_controller->videoAspectRatio();
         m_listener = m_controller->addListener([this] { onValue(); });
     }
+    // Mobile systems report the background as an application state; desktops (Windows never
+    // reports one) only minimise or hide the window, which watchWindow() follows.
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (!m_controller) return;
-        if (state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended) {
-            auto pausing = m_controller->pause();
-            Q_UNUSED(pausing);
-        }
+        if (state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended) pauseInBackground();
     });
+    watchWindow();
     onValue();
+}
+
+void AppVideoView::pauseInBackground()
+{
+    if (!m_controller) return;
+    auto pausing = m_controller->pause();
+    Q_UNUSED(pausing);
+}
+
+void AppVideoView::watchWindow()
+{
+    QWindow *window = this->window()->windowHandle();
+    if (window == m_window) return;
+    if (m_window) disconnect(m_window, nullptr, this, nullptr);
+    m_window = window;
+    if (!window) return;
+    // A minimised window reports the visibility Minimized, on every platform.
+    connect(window, &QWindow::visibilityChanged, this, [this](QWindow::Visibility visibility) {
+        if (visibility == QWindow::Hidden || visibility == QWindow::Minimized) pauseInBackground();
+    });
 }
 
 AppVideoView::~AppVideoView()
@@ -111,4 +131,11 @@ void AppVideoView::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LayoutDirectionChange) placeBox();
+}
+
+void AppVideoView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The window exists once it is shown; a view moved into another window is shown again there.
+    watchWindow();
 }

@@ -6,12 +6,14 @@
 #include <optional>
 
 class PlayerSubtitleOverlay;
+class QWindow;
 class PlayerSurface;
 
 // A controller's picture (buildPlayer): a box of the controller's aspect ratio, or of the
 // fallback ratio when its text does not read, holding the surface; the rest is black. The view
 // draws the subtitle text itself, keeps the screen awake while the stream plays and pauses it
-// when the application goes to the background (it does not resume by itself).
+// when the application goes to the background or its window is minimised or hidden (it does not
+// resume by itself).
 class AppVideoView final : public QWidget {
     Q_OBJECT
 public:
@@ -32,12 +34,17 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void onValue();
     void placeBox();
+    // Follows the window the view is shown in (it changes when the view is moved to another).
+    void watchWindow();
+    void pauseInBackground();
 
     QPointer<AppVideoController> m_controller;
+    QPointer<QWindow> m_window;
     AppVideoController::ListenerId m_listener = 0;
     PlayerSurface *m_surface = nullptr;
     PlayerSubtitleOverlay *m_subtitles = nullptr;

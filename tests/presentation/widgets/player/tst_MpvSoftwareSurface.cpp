@@ -7,11 +7,13 @@
 #include "presentation/widgets/player/PlayerSurface.h"
 #include "support/MediaServer.h"
 #include "support/TestMedia.h"
+#include "support/ui/FakeVideoController.h"
 #include "support/ui/Screenshot.h"
 
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QtTest>
 #include <qcoro/qcorotask.h>
 
@@ -162,6 +164,56 @@ private Q_SLOTS:
         QVERIFY(!controller->value().isPlaying);
         QVERIFY(!SystemInterface::isScreenKeptOn());
         QCoro::waitFor(controller->dispose());
+    }
+
+    // Desktops report no application state when the window goes away (Windows never does): the
+    // view pauses on its window being minimised or hidden, also after moving into another window,
+    // and does not resume when the window comes back.
+    void pausesWhenItsWindowGoesAway_data()
+    {
+        QTest::addColumn<bool>("minimise");
+        QTest::addColumn<bool>("moved");
+        QTest::newRow("minimised") << true << false;
+        QTest::newRow("hidden") << false << false;
+        QTest::newRow("minimised after moving to another window") << true << true;
+        QTest::newRow("hidden after moving to another window") << false << true;
+    }
+    void pausesWhenItsWindowGoesAway()
+    {
+        QFETCH(bool, minimise);
+        QFETCH(bool, moved);
+        FakeVideoController controller;
+        controller.update({.isPlaying = true, .isInitialized = true, .isBuffering = false});
+        QWidget first;
+        QWidget second;
+        for (QWidget *window : {&first, &second}) window->resize(320, 180);
+        auto *view = new AppVideoView(&controller, 16.0 / 9.0, &first);
+        view->resize(320, 180);
+        first.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&first));
+        QWidget *window = &first;
+        if (moved) {
+            view->setParent(&second);
+            view->show();
+            second.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&second));
+            // The window it left no longer concerns it.
+            first.showMinimized();
+            first.hide();
+            QCoreApplication::processEvents();
+            QVERIFY(!controller.callNames().contains("pause"));
+            window = &second;
+        }
+
+        if (minimise) window->showMinimized();
+        else window->hide();
+        QTRY_VERIFY_WITH_TIMEOUT(controller.callNames().contains("pause"), 20000);
+        window->showNormal();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCoreApplication::processEvents();
+        // (The window system may repeat the minimised state once more: a second pause is harmless.)
+        QVERIFY2(!controller.callNames().contains("play"), qPrintable(controller.callNames().join(',')));
+        delete view;
     }
 
     // mpv allows one picture per engine: a second view takes it over, and the first takes it
