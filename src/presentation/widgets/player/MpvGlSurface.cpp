@@ -54,14 +54,25 @@ void MpvGlSurface::attach()
     m_context = m_controller->createRenderContext(MpvRenderContext::Api::OpenGl, &procAddress, nullptr);
     if (!wasCurrent) doneCurrent();
     if (!m_context) return;
-    auto current = std::make_shared<bool>(false);
+    // The context is freed when another surface takes the picture over, from inside that
+    // surface's own initialisation: the context current then (the other surface's) must be
+    // current again afterwards, or mpv's new objects are made without one.
+    struct Previous {
+        QPointer<QOpenGLContext> context;
+        QSurface *surface = nullptr;
+    };
+    auto previous = std::make_shared<Previous>();
     m_context->setCurrentHooks(
-        [this, current] {
-            *current = QOpenGLContext::currentContext() == context();
-            if (!*current) makeCurrent();
+        [this, previous] {
+            QOpenGLContext *current = QOpenGLContext::currentContext();
+            previous->context = current;
+            previous->surface = current ? current->surface() : nullptr;
+            if (current != context()) makeCurrent();
         },
-        [this, current] {
-            if (!*current) doneCurrent();
+        [this, previous] {
+            if (previous->context == context()) return;
+            if (previous->context && previous->surface) previous->context->makeCurrent(previous->surface);
+            else doneCurrent();
         });
     connect(m_context.get(), &MpvRenderContext::updateRequested, this, &MpvGlSurface::onUpdate);
     connect(m_context.get(), &MpvRenderContext::released, this, qOverload<>(&QWidget::update));

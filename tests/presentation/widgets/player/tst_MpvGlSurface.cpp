@@ -26,16 +26,27 @@ public:
     void quit() override {}
 };
 
+// Distinct colours on a coarse grid: a decoded test pattern has many, black or one flat colour has one.
+int colours(const QImage &image)
+{
+    QSet<QRgb> seen;
+    for (int y = 0; y < image.height(); y += image.height() / 12 + 1)
+        for (int x = 0; x < image.width(); x += image.width() / 16 + 1) seen.insert(image.pixel(x, y) >> 4 & 0x0F0F0F);
+    return int(seen.size());
+}
+
 } // namespace
 
-// The application's surface. Headless runs have no OpenGL and skip it; run it on a display
-// (for example: xvfb-run -a env QT_QPA_PLATFORM=xcb tst_MpvGlSurface).
+// The application's surface. Headless runs have no OpenGL and skip it; CTest also runs it on a
+// virtual display (tst_MpvGlSurface_virtualDisplay).
 class tst_MpvGlSurface final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase()
     {
-        if (!PlayerSurface::openGlAvailable()) QSKIP("no OpenGL context can be made here");
+        // Run on a virtual display by CTest as well, where a missing context is a failure.
+        if (qEnvironmentVariableIsSet("ZELKA_REQUIRE_OPENGL")) QVERIFY(PlayerSurface::openGlAvailable());
+        else if (!PlayerSurface::openGlAvailable()) QSKIP("no OpenGL context can be made here");
         QStandardPaths::setTestModeEnabled(true);
         SystemInterface::setBackend(std::make_unique<QuietBackend>());
     }
@@ -65,13 +76,68 @@ private Q_SLOTS:
         QSignalSpy drawn(surface, &MpvGlSurface::frameDrawn);
         QTRY_VERIFY_WITH_TIMEOUT(drawn.count() > 3, 10000);
         const QImage frame = surface->grabFramebuffer();
-        QSet<QRgb> colours;
-        for (int y = 0; y < frame.height(); y += 30)
-            for (int x = 0; x < frame.width(); x += 40) colours.insert(frame.pixel(x, y) >> 4 & 0x0F0F0F);
-        QVERIFY2(colours.size() > 8, qPrintable(QString::number(colours.size())));
+        QVERIFY2(colours(frame) > 8, qPrintable(QString::number(colours(frame))));
         frame.save(Screenshot::folder() + "/player-opengl-frame.png");
         QCoro::waitFor(controller->dispose());
         QVERIFY(!surface->isAttached());
+    }
+
+    // mpv allows one picture per engine: a second view takes it over (the first one's context is
+    // made current to free mpv's objects in it, and the second one's must be current again
+    // afterwards), and the first takes it back when it is shown again.
+    void secondViewTakesThePictureOver()
+    {
+        QTemporaryDir dir;
+        const QString movie = TestMedia::movie(dir.path());
+        QVERIFY(!movie.isEmpty());
+        MediaServer server;
+        server.serve("/movie/kid/secret/7.mkv", TestMedia::read(movie), "video/x-matroska");
+        MpvProfile profile = MpvProfile::iptv(dir.path());
+        profile.set("ao", "null");
+        auto controller =
+            MpvVideoController::create(server.baseUrl().toString() + "/movie/kid/secret/7.mkv", 2s, profile);
+
+        AppVideoView first(controller.get(), 16.0 / 9.0);
+        first.resize(320, 180);
+        first.show();
+        auto *firstSurface = dynamic_cast<MpvGlSurface *>(first.surface());
+        QVERIFY(firstSurface);
+        QSignalSpy firstDrawn(firstSurface, &MpvGlSurface::frameDrawn);
+        QTRY_VERIFY_WITH_TIMEOUT(firstDrawn.count() > 0, 20000);
+
+        // Playing, not only one picture: mpv stalls when its frames are not drawn.
+        const qint64 before = controller->value().position.count();
+        QTRY_VERIFY_WITH_TIMEOUT(controller->value().position.count() > before + 500, 20000);
+        // A new view in a window already shown, laid out after it is shown (as a layout does): its
+        // surface is initialised on that resize, after its show event.
+        QWidget window;
+        window.resize(320, 180);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto second = std::make_unique<AppVideoView>(controller.get(), 16.0 / 9.0, &window);
+        second->resize(0, 0);
+        second->show();
+        second->resize(320, 180);
+        auto *secondSurface = dynamic_cast<MpvGlSurface *>(second->surface());
+        QVERIFY(secondSurface);
+        QSignalSpy secondDrawn(secondSurface, &MpvGlSurface::frameDrawn);
+        QTRY_VERIFY_WITH_TIMEOUT(secondSurface->isAttached(), 20000);
+        QVERIFY(!firstSurface->isAttached());
+        const qint64 handedOver = controller->value().position.count();
+        QTRY_VERIFY_WITH_TIMEOUT(controller->value().position.count() > handedOver + 500, 20000);
+        QVERIFY(secondDrawn.count() > 3);
+        QTRY_VERIFY_WITH_TIMEOUT(colours(secondSurface->grabFramebuffer()) > 8, 20000);
+
+        second.reset();
+        first.hide();
+        first.show();
+        QTRY_VERIFY_WITH_TIMEOUT(firstSurface->isAttached(), 20000);
+        // Hiding the window paused playback.
+        QVERIFY(QCoro::waitFor(controller->play()));
+        const qint64 takenBack = controller->value().position.count();
+        QTRY_VERIFY_WITH_TIMEOUT(controller->value().position.count() > takenBack + 500, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(colours(firstSurface->grabFramebuffer()) > 8, 20000);
+        QCoro::waitFor(controller->dispose());
     }
 };
 
