@@ -12,25 +12,25 @@
 
 namespace {
 
-bool safeProgramPath(const QString &path)
+} // namespace
+
+bool MpvTrailerPlayer::fitsHookOptions(const QString &path, QChar listSeparator)
 {
     for (const QChar c : path)
-        if (c == QLatin1Char(',') || c == QLatin1Char(':') || c.unicode() < 0x20) return false;
+        if (c == QLatin1Char(',') || c == listSeparator || c.unicode() < 0x20) return false;
     return true;
 }
-
-} // namespace
 
 QString MpvTrailerPlayer::resolveYtdlPath(const QString &configured)
 {
     QString program = configured.isEmpty() ? QStringLiteral("yt-dlp") : configured;
     // A bare name is looked up on PATH, as the shell would.
-    if (!program.contains(QLatin1Char('/'))) program = QStandardPaths::findExecutable(program);
+    if (!QDir::fromNativeSeparators(program).contains(QLatin1Char('/'))) program = QStandardPaths::findExecutable(program);
     if (program.isEmpty()) return {};
     const QFileInfo info(program);
     if (!info.isAbsolute() || !info.isFile() || !info.isExecutable()) return {};
     const QString path = QDir::cleanPath(info.absoluteFilePath());
-    return safeProgramPath(path) ? path : QString();
+    return fitsHookOptions(path) ? path : QString();
 }
 
 MpvProfile MpvTrailerPlayer::profile(const Settings &settings, const QString &ytdlProgram)

@@ -4,6 +4,7 @@
 #include "logic/player/TrailerPlayer.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QString>
 #include <memory>
 
@@ -24,10 +25,13 @@ public:
         QByteArray audioOutput;
     };
 
-    // The program the hook will run as an absolute path: an executable file whose path holds
-    // neither "," (it would split the engine's script options) nor ":" (the hook's list of
-    // programs). Empty when there is none that fits.
+    // The program the hook will run as an absolute path: an executable file whose path fits
+    // fitsHookOptions(). Empty when there is none that fits.
     static QString resolveYtdlPath(const QString &configured);
+    // True when the path holds neither "," (it would split the engine's script options) nor the
+    // platform's list separator (the hook splits its list of programs on it: ";" on Windows, where
+    // absolute paths hold ":", and ":" elsewhere), nor control characters.
+    static bool fitsHookOptions(const QString &path, QChar listSeparator = QDir::listSeparator());
     // The engine's options for these settings, running `ytdlProgram`.
     static MpvProfile profile(const Settings &settings, const QString &ytdlProgram);
 

@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QLinearGradient>
 #include <QPainter>
@@ -248,6 +249,9 @@ private Q_SLOTS:
         QTest::newRow("folder") << m_dir.filePath("bin") << "";
         QTest::newRow("comma in path") << writeProgram("a,b/yt-dlp", "#!/bin/sh\n") << "";
         QTest::newRow("colon in path") << writeProgram("a:b/yt-dlp", "#!/bin/sh\n") << "";
+        // Only Windows lists programs with ";".
+        const QString semicolon = writeProgram("a;b/yt-dlp", "#!/bin/sh\n");
+        QTest::newRow("semicolon in path") << semicolon << semicolon;
         QTest::newRow("relative path") << "bin/yt-dlp" << "";
     }
     void ytdlProgramSetting()
@@ -269,6 +273,34 @@ private Q_SLOTS:
         QVERIFY(!player.open(QStringLiteral("dQw4w9WgXcQ")));
         QVERIFY(!player.controller());
         QCOMPARE(player.phase(), TrailerPlayer::Phase::Failed);
+    }
+
+    // What the engine's option lists split on: "," always, and the list separator of the
+    // platform (";" on Windows, where every absolute path holds ":"; ":" elsewhere).
+    void hookOptionPaths_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QChar>("separator");
+        QTest::addColumn<bool>("fits");
+        const QChar windows(';');
+        const QChar elsewhere(':');
+        QTest::newRow("windows drive") << "C:\\Program Files\\yt-dlp\\yt-dlp.exe" << windows << true;
+        QTest::newRow("windows drive, forward slashes") << "C:/Tools/yt-dlp.exe" << windows << true;
+        QTest::newRow("windows, semicolon") << "C:\\Tools;Old\\yt-dlp.exe" << windows << false;
+        QTest::newRow("windows, comma") << "C:\\a,b\\yt-dlp.exe" << windows << false;
+        QTest::newRow("unix") << "/usr/local/bin/yt-dlp" << elsewhere << true;
+        QTest::newRow("unix, colon") << "/opt/a:b/yt-dlp" << elsewhere << false;
+        QTest::newRow("unix, semicolon") << "/opt/a;b/yt-dlp" << elsewhere << true;
+        QTest::newRow("unix, comma") << "/opt/a,b/yt-dlp" << elsewhere << false;
+        QTest::newRow("unix, line break") << "/opt/a\nb/yt-dlp" << elsewhere << false;
+    }
+    void hookOptionPaths()
+    {
+        QFETCH(QString, path);
+        QFETCH(QChar, separator);
+        QFETCH(bool, fits);
+        QCOMPARE(MpvTrailerPlayer::fitsHookOptions(path, separator), fits);
+        if (separator == QDir::listSeparator()) QCOMPARE(MpvTrailerPlayer::fitsHookOptions(path), fits);
     }
 
     // The whole road: the hook asks the fake for the short link in the three qualities, the trailer
