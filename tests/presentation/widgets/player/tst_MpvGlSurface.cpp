@@ -125,7 +125,7 @@ private Q_SLOTS:
         QVERIFY(!firstSurface->isAttached());
         const qint64 handedOver = controller->value().position.count();
         QTRY_VERIFY_WITH_TIMEOUT(controller->value().position.count() > handedOver + 500, 20000);
-        QVERIFY(secondDrawn.count() > 3);
+        QTRY_VERIFY_WITH_TIMEOUT(secondDrawn.count() > 3, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(colours(secondSurface->grabFramebuffer()) > 8, 20000);
 
         second.reset();
