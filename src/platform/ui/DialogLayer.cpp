@@ -112,8 +112,10 @@ void DialogLayer::resizeEvent(QResizeEvent *)
 
 void DialogLayer::keyPressEvent(QKeyEvent *event)
 {
-    // Keys the dialog did not use end here: they never reach the page beneath.
-    if (Keys::isSystemBack(event->key())) closeTop(true);
+    // Keys the dialog did not use end here: they never reach the page beneath. A held back key's
+    // repeats close nothing, as they pop nothing on the navigator: the press that opened a
+    // question must not close it again.
+    if (Keys::isSystemBack(event->key()) && !event->isAutoRepeat()) closeTop(true);
     event->accept();
 }
 

@@ -2,11 +2,27 @@
 
 #include <QKeyEvent>
 
+namespace {
+// A game pad's A button comes as an unknown key that carries the platform's code (the Android
+// button A code, the Linux input BTN_A code).
+constexpr quint32 kAndroidButtonA = 96;
+constexpr quint32 kLinuxButtonA = 0x130;
+} // namespace
+
 namespace Keys {
 
 bool isActivate(int key)
 {
     return key == Qt::Key_Select || key == Qt::Key_Enter || key == Qt::Key_Return;
+}
+
+bool isActivate(const QKeyEvent *event)
+{
+    if (!event) return false;
+    const int key = event->key();
+    const bool unnamed = key == 0 || key == Qt::Key_unknown;
+    return isActivate(key)
+        || (unnamed && (event->nativeVirtualKey() == kAndroidButtonA || event->nativeScanCode() == kLinuxButtonA));
 }
 
 bool isSystemBack(int key) { return key == Qt::Key_Back; }
@@ -22,7 +38,7 @@ NavKey physical(const QKeyEvent *event, bool acceptRepeat)
     case Qt::Key_Right: return NavKey::Right;
     case Qt::Key_Escape:
     case Qt::Key_Back: return NavKey::Back;
-    default: return isActivate(key) ? NavKey::Activate : NavKey::None;
+    default: return isActivate(event) ? NavKey::Activate : NavKey::None;
     }
 }
 

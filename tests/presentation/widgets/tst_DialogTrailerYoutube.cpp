@@ -32,6 +32,7 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QKeyEvent>
 #include <QtTest>
 #include <memory>
 
@@ -77,6 +78,14 @@ struct Shell {
         return dialog;
     }
     void key(int k) { QTest::keyClick(QApplication::focusWidget(), Qt::Key(k)); }
+    // A game pad's A button: an unnamed key carrying the platform's code.
+    void gamePadA()
+    {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, 0, 96, 0);
+        QApplication::sendEvent(QApplication::focusWidget(), &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, 0, 96, 0);
+        QApplication::sendEvent(QApplication::focusWidget(), &release);
+    }
 };
 
 MpvSoftwareSurface *softwareSurface(DialogTrailerYoutube *dialog)
@@ -464,6 +473,7 @@ private Q_SLOTS:
         QTest::newRow("escape") << "escape";
         QTest::newRow("back key") << "back";
         QTest::newRow("ok on close") << "ok";
+        QTest::newRow("game pad A on close") << "pad";
         QTest::newRow("close box") << "box";
         QTest::newRow("close button") << "button";
         QTest::newRow("tap outside") << "outside";
@@ -486,6 +496,9 @@ private Q_SLOTS:
         else if (how == "ok") {
             shell.key(Qt::Key_Right);
             shell.key(Qt::Key_Enter);
+        } else if (how == "pad") {
+            shell.key(Qt::Key_Right);
+            shell.gamePadA();
         } else if (how == "box") QTest::mouseClick(dialog, Qt::LeftButton, {}, dialog->closeBoxRect().center());
         else if (how == "button") QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
         else QTest::mouseClick(shell.nav->topDialog()->parentWidget(), Qt::LeftButton, {}, QPoint(5, 5));

@@ -113,6 +113,8 @@ QCoro::Task<std::optional<bool>> ResumeChoiceDialog::ask(QWidget *context)
     if (!navigator) co_return std::nullopt;
     DialogOptions options;
     options.barrierDismissible = false;
+    // Only an answer closes it: the back key, as every key but the arrows and OK, changes nothing.
+    options.backDismissible = false;
     const QVariant result = co_await navigator->showDialog(new ResumeChoiceDialog, options);
     if (result.typeId() != QMetaType::Bool) co_return std::nullopt;
     co_return result.toBool();

@@ -9,9 +9,9 @@ class QLabel;
 
 // Asks, before a title with a saved position plays, whether to continue from there or start over.
 // It opens on "continue"; the left and right keys pick the choice on that side of the screen
-// (continue is on the start side, so on the right in right-to-left layout); select, enter and
-// return answer with the focused choice; a tap on a pill answers that pill. Escape, other keys
-// and taps outside the panel change nothing. Closes with true (continue) or false (start over).
+// (continue is on the start side, so on the right in right-to-left layout); the activate keys
+// answer with the focused choice; a tap on a pill answers that pill. Escape, the back key, other
+// keys and taps outside the panel change nothing. Closes with true (continue) or false (start over).
 class ResumeChoiceDialog final : public QWidget {
     Q_OBJECT
 public:

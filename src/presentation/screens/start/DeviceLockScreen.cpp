@@ -8,6 +8,7 @@
 #include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/ConfirmExit.h"
 #include "presentation/widgets/CoverPixmap.h"
+#include "presentation/widgets/KeylessScrollArea.h"
 #include "presentation/widgets/LogoLabel.h"
 #include "presentation/widgets/NetworkImageLoader.h"
 #include "presentation/widgets/PinKeypad.h"
@@ -22,7 +23,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -86,9 +86,9 @@ DeviceLockScreen::DeviceLockScreen(QWidget *parent) : Page(parent)
 
     m_logo = makeLogoLabel(kLogoHeight, this);
 
-    m_scroll = new QScrollArea(this);
+    // Key-less: the arrows the keypad passes on travel on to the page and beyond.
+    m_scroll = new KeylessScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidgetResizable(true);
     m_scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));

@@ -13,12 +13,14 @@
 #include "platform/ui/Toasts.h"
 #include "platform/ui/Units.h"
 #include "presentation/Routes.h"
+#include "presentation/screens/start/ParentLoginFocus.h"
 #include "presentation/screens/start/QrCodeView.h"
 #include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/ArcSpinner.h"
 #include "presentation/widgets/CardTallButton.h"
 #include "presentation/widgets/ConfirmExit.h"
 #include "presentation/widgets/CoverPixmap.h"
+#include "presentation/widgets/KeylessScrollArea.h"
 #include "presentation/widgets/LogoLabel.h"
 #include "presentation/widgets/NetworkImageLoader.h"
 #include "repository/api/DeviceApi.h"
@@ -70,15 +72,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *) override {}
-};
-
-// A scroll area that leaves every key to the page: the arrows move the screen's focus, not the view.
-class KeylessScrollArea final : public QScrollArea {
-public:
-    using QScrollArea::QScrollArea;
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override { event->ignore(); }
 };
 
 // The white card of the QR panel, with a soft shadow around it.
@@ -207,7 +200,6 @@ ParentLoginScreen::ParentLoginScreen(QWidget *parent) : Page(parent), m_sound(So
 
     m_scroll = new KeylessScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
@@ -362,7 +354,11 @@ QString ParentLoginScreen::hostText(const QString &websiteUrl)
     return host;
 }
 
-bool ParentLoginScreen::codeFieldHasFocus() const { return m_codeFocused; }
+bool ParentLoginScreen::codeFieldHasFocus() const
+{
+    // The window's focus widget, so that the cursor box stays while another window is active.
+    return m_zone == Zone::Code && window()->focusWidget() == m_field;
+}
 
 QWidget *ParentLoginScreen::codeArea() const { return m_codeArea; }
 
@@ -383,9 +379,7 @@ void ParentLoginScreen::onCodeChanged(const QString &text)
     if (m_code.size() == kCodeLength && !m_submitting) {
         m_submitting = true;
         // Off the field, so further typing cannot change the code that was sent.
-        m_languageFocused = false;
-        setFocus(Qt::OtherFocusReason);
-        refreshLanguageRing();
+        setZone(Zone::None);
         submit();
     }
 }
@@ -412,16 +406,13 @@ void ParentLoginScreen::onPairingFailed()
     });
 }
 
-void ParentLoginScreen::onCodeFocusChanged(bool focused)
+void ParentLoginScreen::onCodeFocusIn(Qt::FocusReason reason)
 {
-    if (focused == m_codeFocused) return;
-    m_codeFocused = focused;
-    if (focused) {
-        m_languageFocused = false;
-        refreshLanguageRing();
-        m_sound->play(kPopSound);
-    }
-    m_codeArea->update();
+    // A tap on the boxes moves the screen's focus to the field; any other arrival (a tab walk past
+    // it, say) leaves the model where it is.
+    if (reason == Qt::MouseFocusReason && m_zone != Zone::Code) setZone(Zone::Code);
+    // The window losing and regaining activation leaves the field's focus as it was (no pop).
+    if (m_zone == Zone::Code && reason != Qt::ActiveWindowFocusReason) m_sound->play(kPopSound);
 }
 
 void ParentLoginScreen::toggleLanguage()
@@ -438,40 +429,56 @@ void ParentLoginScreen::confirmExit()
     Q_UNUSED(task);
 }
 
-void ParentLoginScreen::focusCodeField()
+void ParentLoginScreen::focusCodeField() { setZone(Zone::Code); }
+
+void ParentLoginScreen::setZone(Zone zone)
 {
-    m_languageFocused = false;
-    refreshLanguageRing();
-    m_field->setFocus(Qt::OtherFocusReason);
+    m_zone = zone;
+    // In the code zone the page hands the focus it is given on to the field: a tap beside the
+    // boxes, a dialog closing or the window coming back then leave the keys with the field. In
+    // the other zones the page keeps it (the language button never takes key focus itself).
+    setFocusProxy(zone == Zone::Code ? m_field : nullptr);
+    syncFocus(Qt::OtherFocusReason);
+    refreshFocusLook();
 }
 
-void ParentLoginScreen::focusLanguageButton()
+void ParentLoginScreen::syncFocus(Qt::FocusReason reason)
 {
-    // The button never takes key focus itself: the page holds it and the button draws the ring.
-    m_languageFocused = true;
-    setFocus(Qt::OtherFocusReason);
-    refreshLanguageRing();
+    // A dialog over the page keeps the keys; the page gets the focus back when it closes.
+    if (Navigator *navigator = Navigator::of(this); navigator && navigator->isDialogOpen()) return;
+    QWidget *target = m_zone == Zone::Code ? static_cast<QWidget *>(m_field) : this;
+    if (window()->focusWidget() != target) target->setFocus(reason);
 }
 
-void ParentLoginScreen::refreshLanguageRing() { m_language->setFocused(languageButtonHasFocus()); }
+void ParentLoginScreen::refreshFocusLook()
+{
+    m_language->setFocused(languageButtonHasFocus());
+    m_codeArea->update();
+}
 
 bool ParentLoginScreen::languageButtonHasFocus() const
 {
     // The window's focus widget, so that the ring stays while another window is active.
-    return m_languageFocused && window()->focusWidget() == this;
+    return m_zone == Zone::Language && window()->focusWidget() == this;
 }
 
 void ParentLoginScreen::focusInEvent(QFocusEvent *event)
 {
     Page::focusInEvent(event);
-    refreshLanguageRing();
+    refreshFocusLook();
 }
 
 void ParentLoginScreen::focusOutEvent(QFocusEvent *event)
 {
     Page::focusOutEvent(event);
     // A dialog over the page takes the ring away; it comes back with the focus.
-    refreshLanguageRing();
+    refreshFocusLook();
+}
+
+bool ParentLoginScreen::focusNextPrevChild(bool)
+{
+    // Tab walks Qt's chain, not the screen's model: it moves nothing here.
+    return true;
 }
 
 bool ParentLoginScreen::onPopRequested()
@@ -573,22 +580,16 @@ void ParentLoginScreen::showEvent(QShowEvent *event)
 
 void ParentLoginScreen::keyPressEvent(QKeyEvent *event)
 {
-    switch (Keys::normalize(event, layoutDirection())) {
-    case NavKey::Down:
-        if (languageButtonHasFocus()) focusCodeField();
+    // Keys reach here from whichever of the page's widgets holds the Qt focus (the field passes on
+    // what it does not consume); the model alone says what they do.
+    const ParentLoginFocus::Result result = ParentLoginFocus::next(m_zone, Keys::normalize(event, layoutDirection()));
+    switch (result.action) {
+    case ParentLoginFocus::Action::PassOn: event->ignore(); return;
+    case ParentLoginFocus::Action::Handled:
+        if (result.zone != m_zone) setZone(result.zone);
         break;
-    case NavKey::Up:
-        if (m_codeFocused) focusLanguageButton();
-        break;
-    case NavKey::Activate:
-        if (languageButtonHasFocus()) toggleLanguage();
-        break;
-    case NavKey::Back:
-        confirmExit();
-        break;
-    default:
-        event->ignore();
-        return;
+    case ParentLoginFocus::Action::ToggleLanguage: toggleLanguage(); break;
+    case ParentLoginFocus::Action::ConfirmExit: confirmExit(); break;
     }
     event->accept();
 }
@@ -599,12 +600,22 @@ void ParentLoginScreen::changeEvent(QEvent *event)
     if (event->type() == QEvent::LayoutDirectionChange) followDirection();
 }
 
+bool ParentLoginScreen::event(QEvent *event)
+{
+    const bool result = Page::event(event);
+    // The window coming back: the keys go on from where the model says, whatever took the focus meanwhile.
+    if (event->type() == QEvent::WindowActivate && isVisible()) {
+        syncFocus(Qt::ActiveWindowFocusReason);
+        refreshFocusLook();
+    }
+    return result;
+}
+
 bool ParentLoginScreen::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_field && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
-        // The window losing and regaining activation leaves the field's focus as it was (no pop).
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason) onCodeFocusChanged(event->type() == QEvent::FocusIn);
+        if (event->type() == QEvent::FocusIn) onCodeFocusIn(static_cast<QFocusEvent *>(event)->reason());
+        refreshFocusLook();
     }
     return Page::eventFilter(watched, event);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/Page.h"
+#include "presentation/screens/start/ParentLoginFocus.h"
 #include "presentation/widgets/PinKeypad.h"
 
 #include <qcoro/qcorotask.h>
@@ -76,6 +77,8 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -86,12 +89,14 @@ private:
     void onCodeChanged(const QString &text);
     void submit();
     void onPairingFailed();
-    void onCodeFocusChanged(bool focused);
+    void onCodeFocusIn(Qt::FocusReason reason);
     void toggleLanguage();
     void confirmExit();
+    using Zone = ParentLoginFocus::Zone;
     void focusCodeField();
-    void focusLanguageButton();
-    void refreshLanguageRing();
+    void setZone(Zone zone);
+    void syncFocus(Qt::FocusReason reason);
+    void refreshFocusLook();
     void followDirection();
     void refreshLanguageLabel();
     void layoutChildren();
@@ -101,8 +106,8 @@ private:
     bool m_errorLook = false;
     bool m_submitting = false;
     bool m_loading = false;
-    bool m_languageFocused = false;
-    bool m_codeFocused = false;
+    // Where the remote's keys are; the Qt focus follows it.
+    Zone m_zone = Zone::None;
     bool m_firstShow = true;
     std::optional<QString> m_backgroundUrl;
     QPixmap m_background;

@@ -10,6 +10,7 @@
 #include "support/ui/TestWindow.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTest>
 #include <limits>
@@ -17,6 +18,9 @@
 #include <optional>
 
 namespace {
+
+// A game pad's A button: an unnamed key carrying the platform's code.
+constexpr int kGamePadA = -1;
 
 class KeyPage final : public Page {
 public:
@@ -69,7 +73,14 @@ struct Shell {
     ~Shell() { Units::setWindow(nullptr); }
 
     ResumeChoiceDialog *dialog() const { return qobject_cast<ResumeChoiceDialog *>(nav->topDialog()); }
-    void key(int k) { QTest::keyClick(QApplication::focusWidget(), Qt::Key(k)); }
+    void key(int k)
+    {
+        if (k != kGamePadA) return QTest::keyClick(QApplication::focusWidget(), Qt::Key(k));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, 0, 96, 0);
+        QApplication::sendEvent(QApplication::focusWidget(), &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, 0, 96, 0);
+        QApplication::sendEvent(QApplication::focusWidget(), &release);
+    }
 
     std::shared_ptr<Outcome> resolve(const QList<WatchingModel> &entries, const QString &id)
     {
@@ -132,6 +143,8 @@ private Q_SLOTS:
         QTest::newRow("rtl left starts over") << true << QList<int>{L, Qt::Key_Enter} << none;
         QTest::newRow("rtl left then right continues") << true << QList<int>{L, R, Qt::Key_Return} << saved;
         QTest::newRow("rtl left twice does not wrap") << true << QList<int>{L, L, Qt::Key_Select} << none;
+        QTest::newRow("ltr game pad A at once continues") << false << QList<int>{kGamePadA} << saved;
+        QTest::newRow("rtl left, game pad A starts over") << true << QList<int>{L, kGamePadA} << none;
         QTest::newRow("escape and up change nothing")
             << false << QList<int>{R, Qt::Key_Escape, Qt::Key_Up, Qt::Key_Down, Qt::Key_Enter} << none;
     }
@@ -259,24 +272,43 @@ private Q_SLOTS:
         QCOMPARE(out->position, std::optional<double>(200));
     }
 
-    void closedWithoutAnAnswerStartsFromTheBeginning()
+    // Only an answer closes the question: the back key, held or not, the mouse's back button and
+    // a system back request all leave it open as it was.
+    void backLeavesItOpen()
     {
         Shell shell(false);
         QVERIFY(QTest::qWaitForWindowExposed(&shell.window));
         auto out = shell.resolve({entry(QStringLiteral("4"), 33)}, QStringLiteral("4"));
-        QVERIFY(shell.dialog());
-        // The remote's system back closes the dialog route with no value.
+        ResumeChoiceDialog *dialog = shell.dialog();
+        QVERIFY(dialog);
+        shell.key(Qt::Key_Right);
         shell.key(Qt::Key_Back);
+        QKeyEvent held(QEvent::KeyPress, Qt::Key_Back, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(QApplication::focusWidget(), &held);
+        QTest::mouseClick(dialog->parentWidget(), Qt::BackButton, {}, QPoint(5, 5));
+        QVERIFY(!shell.nav->maybePop());
+        QCoreApplication::processEvents();
+        QCOMPARE(shell.dialog(), dialog);
+        QVERIFY(!out->done);
+        QCOMPARE(dialog->focusedChoice(), ResumeChoiceDialog::kStartOver);
+        QCOMPARE(QApplication::focusWidget(), dialog);
+        QVERIFY(shell.page->keys.isEmpty());
+        shell.key(Qt::Key_Left);
+        shell.key(Qt::Key_Return);
         QTRY_VERIFY(out->done);
-        QVERIFY(!out->position.has_value());
-        QVERIFY(!shell.nav->isDialogOpen());
+        QCOMPARE(out->position, std::optional<double>(33));
+    }
 
-        // So does a caller replacing every page while the question is open.
-        auto again = shell.resolve({entry(QStringLiteral("4"), 33)}, QStringLiteral("4"));
+    void closedWithoutAnAnswerStartsFromTheBeginning()
+    {
+        Shell shell(false);
+        QVERIFY(QTest::qWaitForWindowExposed(&shell.window));
+        // A caller replacing every page while the question is open closes it with no value.
+        auto out = shell.resolve({entry(QStringLiteral("4"), 33)}, QStringLiteral("4"));
         QVERIFY(shell.dialog());
         shell.nav->replaceAllNamed(QStringLiteral("/tv"));
-        QTRY_VERIFY(again->done);
-        QVERIFY(!again->position.has_value());
+        QTRY_VERIFY(out->done);
+        QVERIFY(!out->position.has_value());
     }
 
     void screenNotShownOnANavigatorIsNotAsked()

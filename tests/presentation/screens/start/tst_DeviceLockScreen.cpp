@@ -17,6 +17,7 @@
 #include "support/ui/Screenshot.h"
 
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -24,6 +25,19 @@
 #include <QTest>
 
 namespace {
+
+// Records the keys that travel past the page to the navigator.
+class KeyRecorder final : public QObject {
+public:
+    QList<int> keys;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) keys << static_cast<QKeyEvent *>(event)->key();
+        return false;
+    }
+};
 
 const QString kVerify = QStringLiteral("/api/iptv/verify-pin");
 
@@ -130,6 +144,8 @@ private Q_SLOTS:
     void background();
     void devicePanel_data();
     void devicePanel();
+    void arrowsWalkTheKeypadOrTravelOn_data();
+    void arrowsWalkTheKeypadOrTravelOn();
     void leavingAsksToQuit_data();
     void leavingAsksToQuit();
     void screenshots_data();
@@ -298,6 +314,48 @@ void tst_DeviceLockScreen::devicePanel()
     else QVERIFY(w.lock->showsTvIcon());
     if (!avatar) Screenshot::save(&w.navigator, QStringLiteral("device-lock-no-device-en"));
     QCOMPARE(w.lock->deviceLabel()->textFormat(), Qt::PlainText);
+}
+
+void tst_DeviceLockScreen::arrowsWalkTheKeypadOrTravelOn_data()
+{
+    QTest::addColumn<bool>("rtl");
+    QTest::newRow("ltr") << false;
+    QTest::newRow("rtl") << true;
+}
+
+void tst_DeviceLockScreen::arrowsWalkTheKeypadOrTravelOn()
+{
+    QFETCH(bool, rtl);
+    World w;
+    Translator::instance().setLocale(localeFromCode(rtl ? QStringLiteral("ar_SA") : QStringLiteral("en_US")));
+    w.navigator.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    QVERIFY(w.open());
+    KeyRecorder past;
+    w.navigator.installEventFilter(&past);
+    const auto press = [&w](Qt::Key k) { w.key(k); };
+    const Qt::Key forward = rtl ? Qt::Key_Left : Qt::Key_Right;
+    const Qt::Key backward = rtl ? Qt::Key_Right : Qt::Key_Left;
+
+    // On the grid the arrows are the keypad's, even where they move nothing.
+    press(forward);
+    press(Qt::Key_Down);
+    QCOMPARE(w.lock->keypad()->focusPosition(), (PinKeypad::Focus{1, 1, false}));
+    press(Qt::Key_Down);
+    press(Qt::Key_Up);
+    press(Qt::Key_Up);
+    QCOMPARE(w.lock->keypad()->focusPosition(), (PinKeypad::Focus{0, 1, true}));
+    QVERIFY(past.keys.isEmpty());
+
+    // On the exit position the sideways keys and up are not the keypad's: they travel on past
+    // the page, and the scroll area beneath does not take them.
+    press(backward);
+    press(forward);
+    press(Qt::Key_Up);
+    QCOMPARE(past.keys, (QList<int>{backward, forward, Qt::Key_Up}));
+    QCOMPARE(w.lock->keypad()->focusPosition(), (PinKeypad::Focus{0, 1, true}));
+    press(Qt::Key_Down);
+    QCOMPARE(w.lock->keypad()->focusPosition(), (PinKeypad::Focus{0, 1, false}));
+    QCOMPARE(past.keys.size(), 3);
 }
 
 void tst_DeviceLockScreen::leavingAsksToQuit_data()

@@ -6,12 +6,14 @@
 #include "logic/blocs/DeviceAuthBloc.h"
 #include "logic/cubits/SettingsCubit.h"
 #include "platform/core/KeyValueStore.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/Navigator.h"
 #include "platform/ui/SystemInterface.h"
 #include "platform/ui/ToastHost.h"
 #include "platform/ui/Units.h"
 #include "platform/ui/ZelkaApplication.h"
 #include "presentation/Routes.h"
+#include "presentation/screens/start/ParentLoginFocus.h"
 #include "presentation/screens/start/ParentLoginScreen.h"
 #include "presentation/screens/start/QrCodeView.h"
 #include "presentation/theme/MyThemApp.h"
@@ -28,15 +30,26 @@
 #include "support/ui/Screenshot.h"
 #include "support/ui/TestWindow.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <nlohmann/json.hpp>
 
 namespace {
+
+// A game pad's A button: an unnamed key carrying the platform's code.
+constexpr int kGamePadA = -1;
+
+QKeyEvent keyPress(int key, bool autoRepeat = false)
+{
+    if (key == kGamePadA) return QKeyEvent(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, 0, 96, 0);
+    return QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, QString(), autoRepeat);
+}
 
 int quitRequests() { return int(SystemInterface::requests().count(SystemInterface::Request::Quit)); }
 
@@ -140,7 +153,14 @@ private Q_SLOTS:
     void refusalShowsErrorAndStartsOver();
     void successStoresProtectedAndRoutes_data();
     void successStoresProtectedAndRoutes();
+    void focusModel_data();
+    void focusModel();
     void keysMoveBetweenCodeAndLanguage();
+    void tapOutsideTheBoxesKeepsTheKeys_data();
+    void tapOutsideTheBoxesKeepsTheKeys();
+    void builtWhileInactiveThenActivated();
+    void refusalDuringTheExitQuestion();
+    void heldBackKeepsTheExitQuestion();
     void exitIsAskedAndNoKeepsTheScreen_data();
     void exitIsAskedAndNoKeepsTheScreen();
     void boxesAndRowStayLeftToRight_data();
@@ -338,6 +358,57 @@ void tst_ParentLogin::successStoresProtectedAndRoutes()
     QVERIFY(!world.log.lines.join(QLatin1Char('\n')).contains("p@ss"));
 }
 
+void tst_ParentLogin::focusModel_data()
+{
+    using Zone = ParentLoginFocus::Zone;
+    using Action = ParentLoginFocus::Action;
+    QTest::addColumn<bool>("rtl");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("zone");
+    QTest::addColumn<int>("action");
+    const auto row = [](const char *name, bool rtl, Zone from, QList<int> keys, Zone zone, Action action) {
+        QTest::newRow(name) << rtl << int(from) << keys << int(zone) << int(action);
+    };
+    row("code, up: language", false, Zone::Code, {Qt::Key_Up}, Zone::Language, Action::Handled);
+    row("code, down: stays", true, Zone::Code, {Qt::Key_Down}, Zone::Code, Action::Handled);
+    row("language, down: code", true, Zone::Language, {Qt::Key_Down}, Zone::Code, Action::Handled);
+    row("language, up: stays", false, Zone::Language, {Qt::Key_Up}, Zone::Language, Action::Handled);
+    row("up then down: back on the code", false, Zone::Code, {Qt::Key_Up, Qt::Key_Down}, Zone::Code,
+        Action::Handled);
+    row("language, return: toggle", false, Zone::Language, {Qt::Key_Return}, Zone::Language, Action::ToggleLanguage);
+    row("language, select: toggle", true, Zone::Language, {Qt::Key_Select}, Zone::Language, Action::ToggleLanguage);
+    row("language, game pad A: toggle", true, Zone::Language, {kGamePadA}, Zone::Language, Action::ToggleLanguage);
+    row("code, enter: nothing", false, Zone::Code, {Qt::Key_Enter}, Zone::Code, Action::Handled);
+    row("language, left: passed on", false, Zone::Language, {Qt::Key_Left}, Zone::Language, Action::PassOn);
+    row("language, right: passed on", true, Zone::Language, {Qt::Key_Right}, Zone::Language, Action::PassOn);
+    row("code, letter: passed on", false, Zone::Code, {Qt::Key_A}, Zone::Code, Action::PassOn);
+    row("code, escape: exit question", true, Zone::Code, {Qt::Key_Escape}, Zone::Code, Action::ConfirmExit);
+    row("language, back: exit question", false, Zone::Language, {Qt::Key_Back}, Zone::Language,
+        Action::ConfirmExit);
+    // While a code is out neither the field nor the button has the keys.
+    row("code out, up and down: nothing", false, Zone::None, {Qt::Key_Up, Qt::Key_Down}, Zone::None,
+        Action::Handled);
+    row("code out, OK: nothing", true, Zone::None, {Qt::Key_Return}, Zone::None, Action::Handled);
+    row("code out, back: exit question", false, Zone::None, {Qt::Key_Back}, Zone::None, Action::ConfirmExit);
+}
+
+void tst_ParentLogin::focusModel()
+{
+    QFETCH(bool, rtl);
+    QFETCH(int, from);
+    QFETCH(QList<int>, keys);
+    QFETCH(int, zone);
+    QFETCH(int, action);
+    ParentLoginFocus::Result result{ParentLoginFocus::Zone(from), ParentLoginFocus::Action::PassOn};
+    for (const int key : keys) {
+        const QKeyEvent event = keyPress(key);
+        result = ParentLoginFocus::next(result.zone, Keys::normalize(&event, rtl ? Qt::RightToLeft : Qt::LeftToRight));
+    }
+    QCOMPARE(int(result.zone), zone);
+    QCOMPARE(int(result.action), action);
+}
+
 void tst_ParentLogin::keysMoveBetweenCodeAndLanguage()
 {
     World world(QStringLiteral("ar_SA"));
@@ -381,6 +452,161 @@ void tst_ParentLogin::keysMoveBetweenCodeAndLanguage()
     QTest::mouseClick(screen->languageButton(), Qt::LeftButton, {}, screen->languageButton()->rect().center());
     QCOMPARE(world.registry.get<SettingsCubit>()->state()->uiLanguage, QStringLiteral("en_US"));
     QCOMPARE(world.pairings().size(), 0);
+}
+
+void tst_ParentLogin::tapOutsideTheBoxesKeepsTheKeys_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<bool>("fromLanguage");
+    QTest::newRow("language button") << "language" << false;
+    QTest::newRow("QR card") << "qr" << false;
+    QTest::newRow("background") << "background" << false;
+    QTest::newRow("background, language button focused") << "background" << true;
+    QTest::newRow("QR card, language button focused") << "qr" << true;
+}
+
+void tst_ParentLogin::tapOutsideTheBoxesKeepsTheKeys()
+{
+    QFETCH(QString, where);
+    QFETCH(bool, fromLanguage);
+    World world(QStringLiteral("en_US"));
+    ParentLoginScreen *screen = world.open();
+    QVERIFY(screen);
+    world.typeText(QStringLiteral("a"));
+    if (fromLanguage) world.type(Qt::Key_Up);
+    QCOMPARE(screen->languageButtonHasFocus(), fromLanguage);
+
+    // The tap lands on whatever lies there, as a real one would, and walks up to the page.
+    QPoint point;
+    if (where == QLatin1String("language")) point = screen->languageButton()->geometry().center();
+    else if (where == QLatin1String("qr")) point = screen->qrCode()->mapTo(screen, screen->qrCode()->rect().center());
+    else point = QPoint(40, screen->height() - 40);
+    QWidget *target = screen->childAt(point);
+    QVERIFY(target);
+    QVERIFY(target != screen->codeField());
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(screen, point));
+    QCOMPARE(world.registry.get<SettingsCubit>()->state()->uiLanguage,
+             where == QLatin1String("language") ? QStringLiteral("ar_SA") : QStringLiteral("en_US"));
+
+    // The keys go on from where they were.
+    QCOMPARE(screen->codeFieldHasFocus(), !fromLanguage);
+    QCOMPARE(screen->languageButtonHasFocus(), fromLanguage);
+    if (fromLanguage) world.type(Qt::Key_Down);
+    QVERIFY(screen->codeFieldHasFocus());
+    world.typeText(QStringLiteral("b"));
+    QCOMPARE(screen->code(), QStringLiteral("AB"));
+    world.type(Qt::Key_Up);
+    QVERIFY(screen->languageButtonHasFocus());
+    QVERIFY(screen->languageButton()->isFocused());
+    world.type(Qt::Key_Down);
+    QVERIFY(screen->codeFieldHasFocus());
+    world.typeText(QStringLiteral("c"));
+    QCOMPARE(screen->code(), QStringLiteral("ABC"));
+}
+
+void tst_ParentLogin::builtWhileInactiveThenActivated()
+{
+    World world(QStringLiteral("en_US"));
+    // Another window has the activation while the page is built and takes the focus.
+    QWidget other;
+    other.resize(200, 200);
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(!world.window.isActiveWindow());
+    world.nav->replaceAllNamed(QString::fromLatin1(Routes::parentLogin));
+    auto *screen = qobject_cast<ParentLoginScreen *>(world.nav->currentPage());
+    QVERIFY(screen);
+    QTRY_COMPARE(world.window.focusWidget(), static_cast<QWidget *>(screen->codeField()));
+
+    world.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&world.window));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(screen->codeField()));
+    QVERIFY(screen->codeFieldHasFocus());
+    world.typeText(QStringLiteral("k"));
+    QCOMPARE(screen->code(), QStringLiteral("K"));
+    world.type(Qt::Key_Up);
+    QVERIFY(screen->languageButtonHasFocus());
+
+    // Losing and regaining the activation on the language button keeps it there.
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    world.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&world.window));
+    QVERIFY(screen->languageButtonHasFocus());
+    world.type(Qt::Key_Down);
+    QVERIFY(screen->codeFieldHasFocus());
+    world.typeText(QStringLiteral("9"));
+    QCOMPARE(screen->code(), QStringLiteral("K9"));
+}
+
+void tst_ParentLogin::refusalDuringTheExitQuestion()
+{
+    World world(QStringLiteral("en_US"));
+    // The refusal comes while the question is open.
+    world.server.script("POST", QStringLiteral("/api/devices/pair"),
+                        ScriptReply{422, R"({"message":"no"})", "application/json", 200});
+    ParentLoginScreen *screen = world.open();
+    QVERIFY(screen);
+    world.typeText(QStringLiteral("abc123"));
+    QVERIFY(screen->isSubmitting());
+    world.type(Qt::Key_Escape);
+    auto *dialog = qobject_cast<ConfirmDialog *>(world.nav->topDialog());
+    QVERIFY(dialog);
+    QTRY_VERIFY(screen->errorLook());
+    // The reset hands the focus back to the field while the question still holds the keys.
+    QTRY_VERIFY_WITH_TIMEOUT(!screen->isSubmitting(), 20000);
+    QVERIFY(world.nav->isDialogOpen());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(dialog));
+    QVERIFY(screen->code().isEmpty());
+    world.sounds.clear();
+
+    // No: the keys are the field's again.
+    QTest::keyClick(dialog, Qt::Key_Return);
+    QTRY_VERIFY(!world.nav->isDialogOpen());
+    QCOMPARE(quitRequests(), 0);
+    QTRY_VERIFY(screen->codeFieldHasFocus());
+    QCOMPARE(world.sounds.assets(), QStringList{ParentLoginScreen::kPopSound});
+    world.typeText(QStringLiteral("q"));
+    QCOMPARE(screen->code(), QStringLiteral("Q"));
+    world.type(Qt::Key_Up);
+    QVERIFY(screen->languageButtonHasFocus());
+    world.type(Qt::Key_Down);
+    world.typeText(QStringLiteral("12345"));
+    QTRY_COMPARE(world.pairings().size(), 2);
+    QVERIFY(world.pairings().last().body.contains(R"("pairing_code":"Q12345")"));
+    // The second refusal lands before the world goes: a holder must not go while its request is out.
+    QTRY_VERIFY_WITH_TIMEOUT(screen->errorLook(), 20000);
+}
+
+void tst_ParentLogin::heldBackKeepsTheExitQuestion()
+{
+    World world(QStringLiteral("en_US"));
+    ParentLoginScreen *screen = world.open();
+    QVERIFY(screen);
+    // The first press opens the question; the repeats of the held key land on it.
+    QKeyEvent first = keyPress(Qt::Key_Back);
+    QApplication::sendEvent(QApplication::focusWidget(), &first);
+    auto *dialog = qobject_cast<ConfirmDialog *>(world.nav->topDialog());
+    QVERIFY(dialog);
+    for (int i = 0; i < 3; ++i) {
+        QKeyEvent repeat = keyPress(Qt::Key_Back, true);
+        QApplication::sendEvent(QApplication::focusWidget(), &repeat);
+    }
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Back, Qt::NoModifier);
+    QApplication::sendEvent(QApplication::focusWidget(), &release);
+    QCOMPARE(world.nav->topDialog(), static_cast<QWidget *>(dialog));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(dialog));
+    QCOMPARE(quitRequests(), 0);
+
+    // A fresh press is a new back request: it closes the question, and the field has the keys.
+    QKeyEvent again = keyPress(Qt::Key_Back);
+    QApplication::sendEvent(QApplication::focusWidget(), &again);
+    QTRY_VERIFY(!world.nav->isDialogOpen());
+    QCOMPARE(quitRequests(), 0);
+    QTRY_VERIFY(screen->codeFieldHasFocus());
+    world.typeText(QStringLiteral("z"));
+    QCOMPARE(screen->code(), QStringLiteral("Z"));
 }
 
 void tst_ParentLogin::exitIsAskedAndNoKeepsTheScreen_data()
