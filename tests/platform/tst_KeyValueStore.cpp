@@ -4,7 +4,10 @@
 #include "support/LogCapture.h"
 #include "support/TempStore.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using Json = KeyValueStore::Json;
@@ -34,7 +37,13 @@ class tst_KeyValueStore final : public QObject {
 private Q_SLOTS:
     void recovery_data();
     void recovery();
-    void savesRewriteTheWholeFileInPlace();
+    void savesRewriteTheWholeFile();
+#ifndef Q_OS_WIN
+    void aReaderSeesTheOldFileOrTheNewWhole();
+#endif
+    void backupWritesOnlyTheNewestSnapshot();
+    void leftoversOfKilledSavesAreRemovedOnOpen_data();
+    void leftoversOfKilledSavesAreRemovedOnOpen();
     void writesOfOneRunMakeOneSave();
     void laterWriteMakesAnotherSave();
     void readersSeeTheLatestWriteBeforeItIsSaved();
@@ -95,7 +104,7 @@ void tst_KeyValueStore::recovery()
     QCOMPARE(log.lines.size(), logged ? 1 : 0);
 }
 
-void tst_KeyValueStore::savesRewriteTheWholeFileInPlace()
+void tst_KeyValueStore::savesRewriteTheWholeFile()
 {
     TempStore temp;
     KeyValueStore *store = temp.awaitOpen();
@@ -113,6 +122,95 @@ void tst_KeyValueStore::savesRewriteTheWholeFileInPlace()
     QCOMPARE(QFile::permissions(temp.path(QStringLiteral("app.gs"))) & 0x0FFF, QFile::ReadUser | QFile::WriteUser);
     QCOMPARE(QFile::permissions(temp.path(QStringLiteral("app.bak"))) & 0x0FFF, QFile::ReadUser | QFile::WriteUser);
 #endif
+}
+
+#ifndef Q_OS_WIN
+void tst_KeyValueStore::aReaderSeesTheOldFileOrTheNewWhole()
+{
+    TempStore temp;
+    KeyValueStore *store = temp.awaitOpen();
+    const QByteArray before(R"({"list":"[1, 2, 3, 4, 5, 6, 7, 8, 9]","n":1})");
+    store->write(QStringLiteral("list"), "[1, 2, 3, 4, 5, 6, 7, 8, 9]");
+    store->write(QStringLiteral("n"), 1);
+    temp.flush();
+
+    // A reader that opened the file before a save (or a start killed halfway through one) keeps
+    // the whole old file; the save never writes into it.
+    QFile reader(temp.path(QStringLiteral("app.gs")));
+    QVERIFY(reader.open(QIODevice::ReadOnly));
+    store->write(QStringLiteral("list"), "[9]");
+    store->write(QStringLiteral("n"), 2);
+    temp.flush();
+    QCOMPARE(reader.readAll(), before);
+    QCOMPARE(temp.readFile(QStringLiteral("app.gs")), QByteArray(R"({"list":"[9]","n":2})"));
+    QCOMPARE(QDir(temp.folder()).entryList(QDir::Files | QDir::Hidden), QStringList({"app.bak", "app.gs"}));
+}
+#endif
+
+void tst_KeyValueStore::backupWritesOnlyTheNewestSnapshot()
+{
+    TempStore temp;
+    KeyValueStore *store = temp.awaitOpen();
+    temp.flush();
+    const int backups = store->backupCount();
+    const int saves = store->saveCount();
+
+    // A slow disk: the backup of the first save has not started while 40 more saves finish.
+    KeyValueStore::pauseBackupsForTests(true);
+    for (int n = 1; n <= 40; ++n) {
+        store->write(QStringLiteral("n"), n);
+        QCoreApplication::sendPostedEvents(store, QEvent::MetaCall);
+        QCOMPARE(store->saveCount(), saves + n);
+    }
+    QCOMPARE(temp.readFile(QStringLiteral("app.gs")), QByteArray(R"({"n":40})"));
+    QCOMPARE(temp.readFile(QStringLiteral("app.bak")), QByteArray("{}"));
+    KeyValueStore::pauseBackupsForTests(false);
+
+    // Then the newest snapshot is written once; the 39 older ones are dropped, not queued.
+    temp.flush();
+    QCOMPARE(temp.readFile(QStringLiteral("app.bak")), QByteArray(R"({"n":40})"));
+    QCOMPARE(store->backupCount(), backups + 1);
+
+    // And an idle backup writer takes the next save at once.
+    store->write(QStringLiteral("n"), 41);
+    temp.flush();
+    QCOMPARE(temp.readFile(QStringLiteral("app.bak")), QByteArray(R"({"n":41})"));
+    QCOMPARE(store->backupCount(), backups + 2);
+}
+
+void tst_KeyValueStore::leftoversOfKilledSavesAreRemovedOnOpen_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("backup temporary") << QStringLiteral("app.bak.Ab3dE9") << true;
+    QTest::newRow("data temporary") << QStringLiteral("app.gs.zZ09aq") << true;
+    QTest::newRow("five letters") << QStringLiteral("app.bak.Ab3dE") << false;
+    QTest::newRow("seven letters") << QStringLiteral("app.bak.Ab3dE9x") << false;
+    QTest::newRow("not a letter") << QStringLiteral("app.bak.Ab-dE9") << false;
+    QTest::newRow("other extension") << QStringLiteral("app.txt.Ab3dE9") << false;
+    QTest::newRow("other container") << QStringLiteral("favorites.bak.Ab3dE9") << false;
+    QTest::newRow("longer name") << QStringLiteral("myapp.bak.Ab3dE9") << false;
+    QTest::newRow("user file") << QStringLiteral("app.bak copy") << false;
+}
+
+void tst_KeyValueStore::leftoversOfKilledSavesAreRemovedOnOpen()
+{
+    QFETCH(QString, fileName);
+    QFETCH(bool, removed);
+
+    TempStore temp;
+    temp.writeFile(QStringLiteral("app.gs"), R"({"n":1})");
+    temp.writeFile(QStringLiteral("app.bak"), R"({"n":1})");
+    // What a kill halfway through a save leaves: the start of a newer save, never to be read.
+    temp.writeFile(fileName, R"({"n":2,"l)");
+    QDir(temp.folder()).mkdir(QStringLiteral("app.bak.Dir123")); // a folder is never ours
+
+    KeyValueStore *store = temp.awaitOpen();
+    QCOMPARE(compact(store->content()), QByteArray(R"({"n":1})"));
+    QCOMPARE(QFile::exists(temp.path(fileName)), !removed);
+    QVERIFY(QFileInfo(temp.path(QStringLiteral("app.bak.Dir123"))).isDir());
+    QCOMPARE(temp.readFile(QStringLiteral("app.gs")), QByteArray(R"({"n":1})"));
+    QCOMPARE(temp.readFile(QStringLiteral("app.bak")), QByteArray(R"({"n":1})"));
 }
 
 void tst_KeyValueStore::writesOfOneRunMakeOneSave()

@@ -14,7 +14,7 @@ TempStore::TempStore()
     KeyValueStore::closeAllForTests();
     QVERIFY2(m_dir.isValid(), "cannot create a temporary folder");
     KeyValueStore::setFolder(m_dir.filePath(QStringLiteral("documents")));
-    Protector::setKeyFolder(m_dir.filePath(QStringLiteral("appdata")));
+    Protector::setKeyFolder(keyFolder());
     QDir().mkpath(folder());
 }
 
@@ -26,6 +26,8 @@ TempStore::~TempStore()
 }
 
 QString TempStore::folder() const { return m_dir.filePath(QStringLiteral("documents")); }
+
+QString TempStore::keyFolder() const { return m_dir.filePath(QStringLiteral("appdata")); }
 
 QString TempStore::path(const QString &fileName) const { return QDir(folder()).filePath(fileName); }
 

@@ -24,6 +24,8 @@ public:
     TempStore &operator=(const TempStore &) = delete;
 
     QString folder() const;
+    // Folder of the protector's key file.
+    QString keyFolder() const;
     // Full path of a file of the store folder, such as "app.gs".
     QString path(const QString &fileName) const;
     // Test set-up and checks of the files themselves (an absent file reads as empty).

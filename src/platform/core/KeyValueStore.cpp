@@ -1,5 +1,6 @@
 #include "platform/core/KeyValueStore.h"
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/DebugLog.h"
 #include "platform/core/Protector.h"
 
@@ -9,193 +10,15 @@
 #include <QFileInfo>
 #include <QFuture>
 #include <QHash>
-#include <QSaveFile>
+#include <QMutex>
 #include <QStandardPaths>
 #include <QThreadPool>
+#include <QWaitCondition>
 #include <QtConcurrent/QtConcurrentRun>
+#include <atomic>
 #include <qcoro/qcorofuture.h>
 
-#ifdef Q_OS_WIN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#else
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
 namespace {
-
-// The data file, held open read-write for the life of the container. Each save replaces its
-// whole content in place under an exclusive lock.
-class DataFile final {
-public:
-    DataFile() = default;
-    DataFile(const DataFile &) = delete;
-    DataFile &operator=(const DataFile &) = delete;
-    ~DataFile() { close(); }
-
-    bool isOpen() const;
-    bool open(const QString &path, QString *error);
-    void close();
-    std::optional<QByteArray> readAll(QString *error);
-    bool replaceContent(const QByteArray &bytes, QString *error);
-
-private:
-#ifdef Q_OS_WIN
-    HANDLE m_handle = INVALID_HANDLE_VALUE;
-#else
-    int m_fd = -1;
-#endif
-};
-
-#ifdef Q_OS_WIN
-
-QString lastErrorText()
-{
-    return qt_error_string(int(GetLastError()));
-}
-
-bool DataFile::isOpen() const { return m_handle != INVALID_HANDLE_VALUE; }
-
-bool DataFile::open(const QString &path, QString *error)
-{
-    const QString native = QDir::toNativeSeparators(path);
-    m_handle = CreateFileW(reinterpret_cast<const wchar_t *>(native.utf16()), GENERIC_READ | GENERIC_WRITE,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (m_handle == INVALID_HANDLE_VALUE) {
-        *error = lastErrorText();
-        return false;
-    }
-    return true;
-}
-
-void DataFile::close()
-{
-    if (m_handle != INVALID_HANDLE_VALUE) CloseHandle(m_handle);
-    m_handle = INVALID_HANDLE_VALUE;
-}
-
-std::optional<QByteArray> DataFile::readAll(QString *error)
-{
-    LARGE_INTEGER start{};
-    if (!SetFilePointerEx(m_handle, start, nullptr, FILE_BEGIN)) {
-        *error = lastErrorText();
-        return std::nullopt;
-    }
-    QByteArray bytes;
-    char buffer[64 * 1024];
-    for (;;) {
-        DWORD got = 0;
-        if (!ReadFile(m_handle, buffer, DWORD(sizeof buffer), &got, nullptr)) {
-            *error = lastErrorText();
-            return std::nullopt;
-        }
-        if (got == 0) break;
-        bytes.append(buffer, qsizetype(got));
-    }
-    return bytes;
-}
-
-bool DataFile::replaceContent(const QByteArray &bytes, QString *error)
-{
-    OVERLAPPED whole{};
-    if (!LockFileEx(m_handle, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole)) {
-        *error = lastErrorText();
-        return false;
-    }
-    bool ok = true;
-    LARGE_INTEGER start{};
-    if (!SetFilePointerEx(m_handle, start, nullptr, FILE_BEGIN)) ok = false;
-    qsizetype written = 0;
-    while (ok && written < bytes.size()) {
-        DWORD done = 0;
-        const DWORD chunk = DWORD(qMin<qsizetype>(bytes.size() - written, 1 << 20));
-        if (!WriteFile(m_handle, bytes.constData() + written, chunk, &done, nullptr) || done == 0) ok = false;
-        written += qsizetype(done);
-    }
-    if (ok && !SetEndOfFile(m_handle)) ok = false;
-    if (!ok) *error = lastErrorText();
-    OVERLAPPED unlock{};
-    UnlockFileEx(m_handle, 0, MAXDWORD, MAXDWORD, &unlock);
-    return ok;
-}
-
-#else
-
-QString errnoText()
-{
-    const int code = errno;
-    return qt_error_string(code);
-}
-
-bool DataFile::isOpen() const { return m_fd >= 0; }
-
-bool DataFile::open(const QString &path, QString *error)
-{
-    m_fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (m_fd < 0) {
-        *error = errnoText();
-        return false;
-    }
-    return true;
-}
-
-void DataFile::close()
-{
-    if (m_fd >= 0) ::close(m_fd);
-    m_fd = -1;
-}
-
-std::optional<QByteArray> DataFile::readAll(QString *error)
-{
-    if (::lseek(m_fd, 0, SEEK_SET) < 0) {
-        *error = errnoText();
-        return std::nullopt;
-    }
-    QByteArray bytes;
-    char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t got = ::read(m_fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            *error = errnoText();
-            return std::nullopt;
-        }
-        if (got == 0) break;
-        bytes.append(buffer, qsizetype(got));
-    }
-    return bytes;
-}
-
-bool DataFile::replaceContent(const QByteArray &bytes, QString *error)
-{
-    while (::flock(m_fd, LOCK_EX) != 0) {
-        if (errno != EINTR) {
-            *error = errnoText();
-            return false;
-        }
-    }
-    bool ok = ::lseek(m_fd, 0, SEEK_SET) == 0;
-    qsizetype written = 0;
-    while (ok && written < bytes.size()) {
-        const ssize_t n = ::write(m_fd, bytes.constData() + written, size_t(bytes.size() - written));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else written += n;
-    }
-    if (ok && ::ftruncate(m_fd, off_t(bytes.size())) != 0) ok = false;
-    if (!ok) *error = errnoText();
-    ::flock(m_fd, LOCK_UN);
-    return ok;
-}
-
-#endif
 
 // Backups are rewritten on one worker thread, so that syncing them never stalls the UI and
 // the backup of a container always ends with its last save.
@@ -210,17 +33,56 @@ QThreadPool &backupPool()
     return pool;
 }
 
-void writeBackupFile(const QString &path, const QString &containerName, const QByteArray &bytes)
+// Holds backup writes while a test keeps it closed.
+struct BackupGate {
+    QMutex mutex;
+    QWaitCondition opened;
+    bool paused = false;
+};
+
+BackupGate &backupGate()
 {
-    // Written beside and renamed over, so that a crash mid-write keeps the previous backup.
-    QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly);
-    if (ok) {
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        ok = file.write(bytes) == bytes.size() && file.commit();
+    static BackupGate gate;
+    return gate;
+}
+
+void waitWhileBackupsPaused()
+{
+    BackupGate &gate = backupGate();
+    QMutexLocker lock(&gate.mutex);
+    while (gate.paused) gate.opened.wait(&gate.mutex);
+}
+
+// The backup of one container, shared with the worker thread. Only the newest snapshot is worth
+// writing: a save made while a backup is pending replaces it, so the backup trails the data file
+// by the one write in progress at most, never by a queue of stale ones.
+struct BackupSlot {
+    QString containerName;
+    QString path;
+    QMutex mutex;
+    std::optional<QByteArray> pending; // under mutex
+    bool draining = false;             // under mutex: a drain job is queued or running
+    std::atomic<int> written{0};
+};
+
+void drainBackups(const std::shared_ptr<BackupSlot> &slot)
+{
+    for (;;) {
+        waitWhileBackupsPaused();
+        QByteArray bytes;
+        {
+            QMutexLocker lock(&slot->mutex);
+            if (!slot->pending) {
+                slot->draining = false;
+                return;
+            }
+            bytes = std::move(*slot->pending);
+            slot->pending.reset();
+        }
+        QString error;
+        if (AtomicFile::replace(slot->path, bytes, &error)) ++slot->written;
+        else debugLog(QStringLiteral("Store %1: cannot write the backup %2: %3").arg(slot->containerName, slot->path, error));
     }
-    if (!ok)
-        debugLog(QStringLiteral("Store %1: cannot write the backup %2: %3").arg(containerName, path, file.errorString()));
 }
 
 enum class Parsed { Object, Empty, Invalid };
@@ -256,9 +118,10 @@ struct KeyValueStore::Private {
     QString dataPath;
     QString backupPath;
     Json content = Json::object();
-    DataFile dataFile;
     bool savePending = false;
     int saveCount = 0;
+    std::shared_ptr<BackupSlot> backup = std::make_shared<BackupSlot>();
+    // The drain job that writes the newest pending backup.
     QFuture<void> lastBackup;
 };
 
@@ -268,6 +131,8 @@ KeyValueStore::KeyValueStore(const QString &name) : d(std::make_unique<Private>(
     const QString dir = folder();
     d->dataPath = QDir::toNativeSeparators(QDir(dir).filePath(name + QStringLiteral(".gs")));
     d->backupPath = QDir::toNativeSeparators(QDir(dir).filePath(name + QStringLiteral(".bak")));
+    d->backup->containerName = name;
+    d->backup->path = d->backupPath;
 }
 
 KeyValueStore::~KeyValueStore()
@@ -315,10 +180,23 @@ void KeyValueStore::load()
     d->content = Json::object();
     QDir().mkpath(QFileInfo(d->dataPath).absolutePath());
 
-    QString error;
+    // Saves that a kill cut short leave their temporary files; they are never read, only removed.
+    for (const QString &path : {d->dataPath, d->backupPath}) {
+        const QStringList removed = AtomicFile::removeLeftovers(path);
+        if (!removed.isEmpty())
+            debugLog(QStringLiteral("Store %1: removed unfinished saves %2").arg(d->name, removed.join(QStringLiteral(", "))));
+    }
+
+    // No data file is a first run, read as an empty one.
     std::optional<QByteArray> bytes;
-    if (d->dataFile.open(d->dataPath, &error)) bytes = d->dataFile.readAll(&error);
-    if (!bytes) debugLog(QStringLiteral("Store %1: cannot read %2: %3").arg(d->name, d->dataPath, error));
+    QFile file(d->dataPath);
+    if (!file.exists()) {
+        bytes = QByteArray();
+    } else if (file.open(QIODevice::ReadOnly)) {
+        bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError) bytes.reset();
+    }
+    if (!bytes) debugLog(QStringLiteral("Store %1: cannot read %2: %3").arg(d->name, d->dataPath, file.errorString()));
 
     const Parsed data = bytes ? parseObject(*bytes, &d->content) : Parsed::Invalid;
     if (data == Parsed::Object) return;
@@ -413,18 +291,21 @@ void KeyValueStore::saveNow()
     const std::string text = d->content.dump(-1, ' ', false, Json::error_handler_t::replace);
     const QByteArray bytes(text.data(), qsizetype(text.size()));
 
+    // Replaced whole, never rewritten in place: a kill leaves the previous save or this one.
     QString error;
-    bool written = false;
-    if (!d->dataFile.isOpen() && !d->dataFile.open(d->dataPath, &error)) {
-        debugLog(QStringLiteral("Store %1: cannot open %2: %3").arg(d->name, d->dataPath, error));
-    } else if (!d->dataFile.replaceContent(bytes, &error)) {
-        debugLog(QStringLiteral("Store %1: cannot write %2: %3").arg(d->name, d->dataPath, error));
-    } else {
-        ++d->saveCount;
-        written = true;
-    }
+    const bool written = AtomicFile::replace(d->dataPath, bytes, &error);
+    if (written) ++d->saveCount;
+    else debugLog(QStringLiteral("Store %1: cannot write %2: %3").arg(d->name, d->dataPath, error));
+
     // The backup follows even when the data file failed: it is then the newest copy on disk.
-    d->lastBackup = QtConcurrent::run(&backupPool(), writeBackupFile, d->backupPath, d->name, bytes);
+    bool startDrain = false;
+    {
+        QMutexLocker lock(&d->backup->mutex);
+        d->backup->pending = bytes;
+        startDrain = !d->backup->draining;
+        d->backup->draining = true;
+    }
+    if (startDrain) d->lastBackup = QtConcurrent::run(&backupPool(), drainBackups, d->backup);
     if (written) Q_EMIT saved();
 }
 
@@ -436,6 +317,15 @@ QCoro::Task<> KeyValueStore::flush()
 }
 
 int KeyValueStore::saveCount() const { return d->saveCount; }
+int KeyValueStore::backupCount() const { return d->backup->written; }
+
+void KeyValueStore::pauseBackupsForTests(bool paused)
+{
+    BackupGate &gate = backupGate();
+    QMutexLocker lock(&gate.mutex);
+    gate.paused = paused;
+    if (!paused) gate.opened.wakeAll();
+}
 
 void KeyValueStore::closeAllForTests()
 {

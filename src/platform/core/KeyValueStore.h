@@ -9,7 +9,8 @@
 // A named container of the local key-value store: one JSON object kept whole in memory and
 // saved as <folder>/<name>.gs with a backup <name>.bak. Writes change memory at once; all writes
 // of one synchronous run of the UI thread lead to exactly one save, and saves of one container
-// run one after another in the order they were scheduled.
+// run one after another in the order they were scheduled. Each save replaces the data file whole
+// (never rewrites it in place); the backup follows on a worker thread with the newest save only.
 class KeyValueStore final : public QObject {
     Q_OBJECT
 public:
@@ -57,6 +58,11 @@ public:
     QCoro::Task<> flush();
     // Number of saves written to the data file so far (tests watch coalescing with it).
     int saveCount() const;
+    // Number of backups written so far.
+    int backupCount() const;
+    // Holds every backup write before it starts, until called again with false (tests only:
+    // saves made meanwhile show what a slow disk does to the backups).
+    static void pauseBackupsForTests(bool paused);
 
 Q_SIGNALS:
     // After each save that reached the data file.
