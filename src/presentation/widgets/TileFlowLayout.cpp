@@ -56,7 +56,12 @@ void TileFlowLayout::setGeometry(const QRect &rect)
     const QWidget *owner = parentWidget();
     QList<QRect> boxes;
     arrange(rect.width(), owner ? owner->layoutDirection() : Qt::LeftToRight, &boxes);
-    for (int i = 0; i < boxes.size(); ++i) m_items[i]->setGeometry(boxes[i].translated(rect.topLeft()));
+    for (int i = 0; i < boxes.size(); ++i) {
+        const QRect box = boxes[i].translated(rect.topLeft());
+        // Tiles are placed as they are, also where a tile is wider than the line or not shown yet.
+        if (QWidget *tile = m_items[i]->widget()) tile->setGeometry(box);
+        else m_items[i]->setGeometry(box);
+    }
 }
 
 int TileFlowLayout::arrange(int width, Qt::LayoutDirection direction, QList<QRect> *out) const
