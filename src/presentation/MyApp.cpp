@@ -19,7 +19,7 @@
 #include "platform/core/ToastBus.h"
 #include "platform/ui/Navigator.h"
 #include "platform/ui/SystemInterface.h"
-#include "platform/ui/Toasts.h"
+#include "presentation/widgets/Toasts.h"
 #include "platform/ui/Units.h"
 #include "platform/ui/ZelkaApplication.h"
 #include "presentation/Routes.h"

@@ -87,12 +87,14 @@ QFont::Weight MyThemApp::textWeight(TextSlot slot)
     return slot == TextSlot::titleMedium || slot == TextSlot::titleSmall ? QFont::Normal : QFont::Bold;
 }
 
-QFont MyThemApp::textStyle(TextSlot slot)
+QFont MyThemApp::textStyle(TextSlot slot) { return font(qRound(textSize(slot)), textWeight(slot)); }
+
+QFont MyThemApp::font(int pixelSize, QFont::Weight weight)
 {
-    QFont font(tajawalFamily());
-    font.setPixelSize(qMax(1, qRound(textSize(slot))));
-    font.setWeight(textWeight(slot));
-    return font;
+    QFont f(tajawalFamily());
+    f.setPixelSize(qMax(1, pixelSize));
+    f.setWeight(weight);
+    return f;
 }
 
 QPalette MyThemApp::themeData()
@@ -140,7 +142,7 @@ void MyThemApp::applyTo(QApplication &app)
 QBrush kDecorBackground(const QRectF &rect)
 {
     QLinearGradient gradient(rect.topLeft(), rect.topRight());
-    gradient.setColorAt(0.0, QColor::fromRgba(0xFF171A1D));
+    gradient.setColorAt(0.0, QColor::fromRgba(MyThemApp::kPlainBackground));
     gradient.setColorAt(1.0, QColor::fromRgba(0xFF131518));
     return QBrush(gradient);
 }

@@ -23,6 +23,16 @@ public:
     static constexpr QRgb kOnBackground = 0xFFFFFFFF;
     static constexpr QRgb kProgress = 0xFFD81F26;
 
+    // Named colours the views share beyond the scheme above.
+    static constexpr QRgb kFocusRing = 0xFFD72036;     // the ring and fill of a lit element
+    static constexpr QRgb kErrorRed = 0xFFFF5252;      // refusals: red boxes, keypad error, prompt message
+    static constexpr QRgb kAlertFill = 0xFFF44336;     // a filled alert: refused code box, the live badge
+    static constexpr QRgb kWarningToast = 0xFFD81F26;  // the warning toast's card
+    static constexpr QRgb kSoftToast = 0xFF2D6A4F;     // the soft (good news) toast's card
+    static constexpr QRgb kPlainBackground = 0xFF171A1D; // behind pages while their picture loads
+    static constexpr QRgb kMutedText = 0xFF9E9E9E;     // grey hints and empty-state texts
+    static constexpr QRgb kPanelText = 0xFF3A3A3A;     // dark text and QR modules on the white pairing card
+
     static QColor primary() { return QColor::fromRgba(kPrimary); }
     static QColor secondary() { return QColor::fromRgba(kSecondary); }
     static QColor error() { return QColor::fromRgba(kError); }
@@ -34,6 +44,10 @@ public:
     static QColor onSurface() { return QColor::fromRgba(kOnSurface); }
     static QColor onBackground() { return QColor::fromRgba(kOnBackground); }
     static QColor progress() { return QColor::fromRgba(kProgress); }
+    static QColor focusRing() { return QColor::fromRgba(kFocusRing); }
+    static QColor errorRed() { return QColor::fromRgba(kErrorRed); }
+    static QColor alertFill() { return QColor::fromRgba(kAlertFill); }
+    static QColor mutedText() { return QColor::fromRgba(kMutedText); }
 
     // The eight text slots that carry the theme's white Tajawal styles.
     enum class TextSlot {
@@ -60,6 +74,8 @@ public:
     static QColor textColor(TextSlot slot) { Q_UNUSED(slot); return Qt::white; }
     // Tajawal at the slot's size (pixels, at least 1) and weight; its colour is textColor().
     static QFont textStyle(TextSlot slot);
+    // Tajawal at a fixed size in logical pixels (at least 1) and `weight`: the views' fixed-size texts.
+    static QFont font(int pixelSize, QFont::Weight weight = QFont::Normal);
 
     // The dark palette of every widget.
     static QPalette themeData();

@@ -1,4 +1,5 @@
 #include "presentation/widgets/CardMovieImagesBackground.h"
+#include "presentation/theme/MyThemApp.h"
 
 #include "platform/ui/Units.h"
 #include "presentation/widgets/CoverPixmap.h"
@@ -138,7 +139,7 @@ void CardMovieImagesBackground::paintEvent(QPaintEvent *)
     }
     p.setOpacity(1);
     QLinearGradient shade(QPointF(0, height()), QPointF(0, 0));
-    shade.setColorAt(0, QColor::fromRgba(0xFF171A1D));
+    shade.setColorAt(0, QColor::fromRgba(MyThemApp::kPlainBackground));
     shade.setColorAt(1, QColor::fromRgba(0x80131518));
     p.fillRect(rect(), shade);
 }

@@ -96,10 +96,7 @@ void CardTallButton::setCompact(bool compact)
 
 QFont CardTallButton::labelFont() const
 {
-    QFont f(MyThemApp::tajawalFamily());
-    f.setPixelSize(std::max(1, qRound(Units::sp(m_fontSize))));
-    f.setWeight(QFont::ExtraBold);
-    return f;
+    return MyThemApp::font(std::max(1, qRound(Units::sp(m_fontSize))), QFont::ExtraBold);
 }
 
 qreal CardTallButton::contentWidth() const

@@ -6,6 +6,7 @@
 #include "platform/ui/Resources.h"
 #include "platform/ui/Units.h"
 #include "presentation/theme/MyThemApp.h"
+#include "presentation/widgets/PlainLabel.h"
 #include "presentation/widgets/DialogChoice.h"
 #include "presentation/widgets/SvgPixmapCache.h"
 
@@ -59,21 +60,6 @@ QPixmap badgePixmap(Qt::LayoutDirection direction, qreal ratio)
     return pm;
 }
 
-QLabel *textLabel(const QString &text, int pixelSize, QFont::Weight weight, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignCenter);
-    QFont f(MyThemApp::tajawalFamily());
-    f.setPixelSize(pixelSize);
-    f.setWeight(weight);
-    label->setFont(f);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, Qt::white);
-    label->setPalette(pal);
-    return label;
-}
 } // namespace
 
 ConfirmDialog::ConfirmDialog(const QString &title, const QString &message, QWidget *parent)
@@ -94,10 +80,10 @@ ConfirmDialog::ConfirmDialog(const QString &title, const QString &message, QWidg
     column->addWidget(m_badge);
     column->addSpacing(16);
 
-    m_titleLabel = textLabel(title, 20, QFont::Bold, this);
+    m_titleLabel = plainLabel(title, MyThemApp::font(20, QFont::Bold), Qt::white, this);
     column->addWidget(m_titleLabel);
     column->addSpacing(8);
-    m_messageLabel = textLabel(message, 15, QFont::Normal, this);
+    m_messageLabel = plainLabel(message, MyThemApp::font(15, QFont::Normal), Qt::white, this);
     column->addWidget(m_messageLabel);
     column->addSpacing(20);
 

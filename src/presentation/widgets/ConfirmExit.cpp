@@ -3,7 +3,7 @@
 #include "helpers/Translator.h"
 #include "logic/ExitPermission.h"
 #include "platform/ui/SystemInterface.h"
-#include "platform/ui/Toasts.h"
+#include "presentation/widgets/Toasts.h"
 #include "presentation/widgets/ConfirmDialog.h"
 
 QCoro::Task<bool> confirmExit(QWidget *context)

@@ -69,10 +69,7 @@ void DialogBtn::setFocused(bool focused)
 
 QFont DialogBtn::labelFont() const
 {
-    QFont f(MyThemApp::tajawalFamily());
-    f.setPixelSize(kLabelPx);
-    f.setWeight(m_focused ? QFont::Bold : QFont::Medium);
-    return f;
+    return MyThemApp::font(kLabelPx, m_focused ? QFont::Bold : QFont::Medium);
 }
 
 QSize DialogBtn::sizeHint() const
@@ -92,7 +89,7 @@ void DialogBtn::paintEvent(QPaintEvent *)
     const QRectF box = QRectF(rect()).adjusted(kGlow, kGlow, -kGlow, -kGlow);
     const qreal t = m_level;
     const QColor red = MyThemApp::primary();
-    const QColor ring = m_primary ? QColor::fromRgba(kFocusColour) : QColor(Qt::white);
+    const QColor ring = m_primary ? MyThemApp::focusRing() : QColor(Qt::white);
 
     // Glow: a few widening, fading outlines, outside the box only (its fill is see-through).
     if (t > 0) {

@@ -15,7 +15,6 @@ public:
     static constexpr int kHeight = 44;
     // Room around the box for the glow.
     static constexpr int kGlow = 6;
-    static constexpr QRgb kFocusColour = 0xFFD72036;
 
     DialogBtn(char32_t icon, const QString &label, bool primary, std::function<void()> onTap = {},
               QWidget *parent = nullptr);

@@ -30,10 +30,7 @@ DialogChoice::DialogChoice(const QString &label, bool primary, std::function<voi
 
 QFont DialogChoice::labelFont()
 {
-    QFont f(MyThemApp::tajawalFamily());
-    f.setPixelSize(15);
-    f.setWeight(QFont::Bold);
-    return f;
+    return MyThemApp::font(15, QFont::Bold);
 }
 
 void DialogChoice::setLabel(const QString &label)

@@ -72,9 +72,7 @@ void DialogTrailerPlayerCover::paintError(QPainter &painter)
 {
     painter.fillRect(rect(), QColor(0x10, 0x12, 0x14));
     const QString text = i18n::tr(QStringLiteral("could_not_load_content"));
-    QFont font(MyThemApp::tajawalFamily());
-    font.setPixelSize(15);
-    font.setWeight(QFont::Medium);
+    QFont font = MyThemApp::font(15, QFont::Medium);
     const qreal lineHeight = QFontMetricsF(font).height();
     const qreal iconSize = 30;
     const qreal top = (height() - iconSize - 10 - lineHeight) / 2;
@@ -108,7 +106,7 @@ void DialogTrailerPlayerCover::paintControls(QPainter &painter)
     const qreal share = value.duration.count() > 0
                             ? std::clamp(qreal(value.position.count()) / qreal(value.duration.count()), 0.0, 1.0)
                             : 0.0;
-    const QColor red = QColor::fromRgba(DialogTrailerPlayerView::kProgressColour);
+    const QColor red = MyThemApp::progress();
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(255, 255, 255, 80));
     painter.drawRoundedRect(track, kTrackHeight / 2, kTrackHeight / 2);
@@ -118,9 +116,7 @@ void DialogTrailerPlayerCover::paintControls(QPainter &painter)
     const QPointF handle(track.left() + track.width() * share, track.center().y());
     painter.drawEllipse(handle, kHandle / 2, kHandle / 2);
 
-    QFont font(MyThemApp::tajawalFamily());
-    font.setPixelSize(12);
-    font.setWeight(QFont::Medium);
+    QFont font = MyThemApp::font(12, QFont::Medium);
     painter.setFont(font);
     painter.setPen(Qt::white);
     const QString times = clock(value.position) + QStringLiteral(" / ") + clock(value.duration);

@@ -17,7 +17,6 @@ class DialogTrailerPlayerCover;
 class DialogTrailerPlayerView final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr QRgb kProgressColour = 0xFFD81F26;
     static constexpr int kControlsHideMs = 3000;
 
     // A null player shows the error view.

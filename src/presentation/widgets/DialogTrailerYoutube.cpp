@@ -32,18 +32,12 @@ const QColor kPanel(0x1A, 0x1D, 0x21);
 
 QFont badgeFont()
 {
-    QFont f(MyThemApp::tajawalFamily());
-    f.setPixelSize(13);
-    f.setWeight(QFont::ExtraBold);
-    return f;
+    return MyThemApp::font(13, QFont::ExtraBold);
 }
 
 QFont titleFont()
 {
-    QFont f(MyThemApp::tajawalFamily());
-    f.setPixelSize(16);
-    f.setWeight(QFont::Bold);
-    return f;
+    return MyThemApp::font(16, QFont::Bold);
 }
 
 // A rect laid out from the start side, mirrored in the panel under right-to-left.
@@ -238,7 +232,9 @@ void DialogTrailerYoutube::paintEvent(QPaintEvent *)
     // The trailer badge: the YouTube mark and the word, start side.
     const QRect badge = badgeRect();
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0xD8, 0x1F, 0x26, 46));
+    QColor tint = MyThemApp::primary();
+    tint.setAlpha(46);
+    p.setBrush(tint);
     p.drawRoundedRect(badge, badge.height() / 2.0, badge.height() / 2.0);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const QRect icon(rtl ? badge.right() - 10 - 16 + 1 : badge.left() + 10, badge.center().y() - 8, 16, 16);

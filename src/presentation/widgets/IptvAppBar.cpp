@@ -29,14 +29,6 @@ CardTallButton *iconButton(char32_t icon, QWidget *parent)
     b->setIcon(icon);
     return b;
 }
-
-QFont tajawal(int pixelSize, QFont::Weight weight)
-{
-    QFont f(MyThemApp::tajawalFamily());
-    f.setPixelSize(pixelSize);
-    f.setWeight(weight);
-    return f;
-}
 } // namespace
 
 IptvAppBar::IptvAppBar(QWidget *parent) : QWidget(parent)
@@ -70,7 +62,7 @@ IptvAppBar::IptvAppBar(QWidget *parent) : QWidget(parent)
     chip->addWidget(m_chipIcon, 0, Qt::AlignVCenter);
     m_chipText = new QLabel(m_chip);
     m_chipText->setTextFormat(Qt::PlainText);
-    m_chipText->setFont(tajawal(16, QFont::Bold));
+    m_chipText->setFont(MyThemApp::font(16, QFont::Bold));
     m_chipText->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     chip->addWidget(m_chipText, 0, Qt::AlignVCenter);
     normal->addWidget(m_chip, 0, Qt::AlignVCenter);
@@ -108,7 +100,7 @@ IptvAppBar::IptvAppBar(QWidget *parent) : QWidget(parent)
     m_field->setFrame(false);
     // Only the screen's activate-input step (or a tap) puts the keyboard focus in the field.
     m_field->setFocusPolicy(Qt::ClickFocus);
-    m_field->setFont(tajawal(16, QFont::Normal));
+    m_field->setFont(MyThemApp::font(16, QFont::Normal));
     m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: white; border: none; }"));
     QPalette pal = m_field->palette();
     pal.setColor(QPalette::PlaceholderText, QColor(255, 255, 255, 128));

@@ -148,10 +148,7 @@ void KidAvatarTile::showPicture(const QPixmap &pixmap)
 
 QFont KidAvatarTile::labelFont() const
 {
-    QFont font(MyThemApp::tajawalFamily());
-    font.setPixelSize(kLabelPixelSize);
-    font.setWeight(QFont::Bold);
-    return font;
+    return MyThemApp::font(kLabelPixelSize, QFont::Bold);
 }
 
 int KidAvatarTile::labelHeight() const

@@ -1,5 +1,6 @@
 #pragma once
 #include "presentation/theme/FaIcon.h"
+#include "presentation/theme/MyThemApp.h"
 
 #include <QPixmap>
 #include <QPointer>
@@ -26,10 +27,10 @@ public:
     static constexpr int kGap = 10;
     static constexpr int kLabelPixelSize = 15;
     static constexpr int kGlowRoom = 20;
-    static constexpr QRgb kBorder = 0xFFD81F26;
-    static constexpr QRgb kFocusedBorder = 0xFFD72036;
-    static constexpr QRgb kIconColor = 0xFFD81F26;
-    static constexpr QRgb kLabelColor = 0xFFA2171C;
+    static constexpr QRgb kBorder = MyThemApp::kPrimary;
+    static constexpr QRgb kFocusedBorder = MyThemApp::kFocusRing;
+    static constexpr QRgb kIconColor = MyThemApp::kPrimary;
+    static constexpr QRgb kLabelColor = MyThemApp::kSecondary;
 
     enum class PictureState {
         None,    // no address: the icon

@@ -14,7 +14,6 @@ namespace {
 constexpr qreal kRadius = 14;
 constexpr int kPadding = 10;
 constexpr int kGap = 12;
-constexpr QRgb kRing = 0xFFD72036;
 constexpr QRgb kPlainFill = 0xFF24272B;
 
 QColor withAlpha(QColor c, qreal alpha)
@@ -132,10 +131,7 @@ QRect KidIptvListItem::labelRect() const
 
 QFont KidIptvListItem::labelFont() const
 {
-    QFont f(MyThemApp::tajawalFamily());
-    f.setPixelSize(16);
-    f.setWeight(m_selected ? QFont::Bold : QFont::Medium);
-    return f;
+    return MyThemApp::font(16, m_selected ? QFont::Bold : QFont::Medium);
 }
 
 QString KidIptvListItem::shownLabel() const
@@ -192,7 +188,7 @@ void KidIptvListItem::paintEvent(QPaintEvent *)
     const qreal s = m_selectedLook;
     const qreal f = m_focusedLook;
     const QColor red = MyThemApp::primary();
-    const QColor ring = QColor::fromRgba(kRing);
+    const QColor ring = MyThemApp::focusRing();
 
     // Glow first, in the margin around the row, fading outwards.
     if (f > 0) {

@@ -18,9 +18,7 @@ KidIptvPanel::KidIptvPanel(QWidget *parent) : QWidget(parent)
 
     m_title = new QLabel(this);
     m_title->setTextFormat(Qt::PlainText);
-    QFont tf(MyThemApp::tajawalFamily());
-    tf.setPixelSize(18);
-    tf.setWeight(QFont::Bold);
+    QFont tf = MyThemApp::font(18, QFont::Bold);
     m_title->setFont(tf);
     QPalette tp = m_title->palette();
     tp.setColor(QPalette::WindowText, MyThemApp::primary());
@@ -57,11 +55,10 @@ KidIptvPanel::KidIptvPanel(QWidget *parent) : QWidget(parent)
     m_empty->setTextFormat(Qt::PlainText);
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setWordWrap(true);
-    QFont ef(MyThemApp::tajawalFamily());
-    ef.setPixelSize(15);
+    QFont ef = MyThemApp::font(15);
     m_empty->setFont(ef);
     QPalette ep = m_empty->palette();
-    ep.setColor(QPalette::WindowText, QColor(0xFF9E9E9E));
+    ep.setColor(QPalette::WindowText, MyThemApp::mutedText());
     m_empty->setPalette(ep);
     m_body->addWidget(m_empty);
 

@@ -39,9 +39,7 @@ KidScreenAppBar::KidScreenAppBar(QWidget *parent) : QWidget(parent)
     m_row->addWidget(m_titleGap);
     m_titleLabel = new QLabel(this);
     m_titleLabel->setTextFormat(Qt::PlainText);
-    QFont f(MyThemApp::tajawalFamily());
-    f.setPixelSize(kTitleSize);
-    f.setWeight(QFont::Bold);
+    QFont f = MyThemApp::font(kTitleSize, QFont::Bold);
     m_titleLabel->setFont(f);
     QPalette pal = m_titleLabel->palette();
     pal.setColor(QPalette::WindowText, MyThemApp::secondary());

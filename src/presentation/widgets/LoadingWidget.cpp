@@ -18,8 +18,7 @@ LoadingWidget::LoadingWidget(QWidget *parent) : QWidget(parent)
     m_version = new QLabel(kVersionText, this);
     m_version->setTextFormat(Qt::PlainText);
     m_version->setAlignment(Qt::AlignCenter);
-    QFont font(MyThemApp::tajawalFamily());
-    font.setPixelSize(kVersionSize);
+    QFont font = MyThemApp::font(kVersionSize);
     m_version->setFont(font);
     QPalette palette = m_version->palette();
     QColor colour(Qt::white);

@@ -49,9 +49,9 @@ protected:
             // Dots fill in reading order, so from the right under right-to-left.
             const int slot = rtl ? n - 1 - i : i;
             const QRectF box(left + slot * cell + kDotMargin, 1, kDotSize, kDotSize);
-            QColor border = QColor::fromRgba(kAccent);
+            QColor border = MyThemApp::focusRing();
             QColor fill = i < m_keypad->m_digits.size() ? border : QColor(Qt::transparent);
-            if (m_keypad->m_errorLook) border = fill = QColor::fromRgba(kErrorAccent);
+            if (m_keypad->m_errorLook) border = fill = MyThemApp::errorRed();
             p.setPen(QPen(border, 2));
             p.setBrush(fill);
             p.drawEllipse(box.adjusted(1, 1, -1, -1));
@@ -80,7 +80,7 @@ public:
         if (focused) {
             // The focus glow reaches past the key, so it is drawn by an effect rather than clipped.
             auto *glow = new QGraphicsDropShadowEffect(this);
-            QColor c = QColor::fromRgba(kKeyShadow);
+            QColor c = MyThemApp::secondary();
             c.setAlphaF(0.9);
             glow->setColor(c);
             glow->setBlurRadius(12);
@@ -102,16 +102,16 @@ protected:
             p.setPen(Qt::NoPen);
             p.setBrush(Qt::black);
             p.drawEllipse(circle);
-            p.setPen(QPen(QColor::fromRgba(kAccent), 3));
+            p.setPen(QPen(MyThemApp::focusRing(), 3));
             p.setBrush(Qt::NoBrush);
             p.drawEllipse(circle.adjusted(1.5, 1.5, -1.5, -1.5));
         } else {
-            QColor shadow = QColor::fromRgba(kKeyShadow);
+            QColor shadow = MyThemApp::secondary();
             shadow.setAlphaF(0.6);
             p.setPen(Qt::NoPen);
             p.setBrush(shadow);
             p.drawEllipse(circle.translated(0, 3));
-            p.setBrush(QColor::fromRgba(kKeyFill));
+            p.setBrush(MyThemApp::primary());
             p.drawEllipse(circle);
         }
         if (m_label == kBackLabel) {
@@ -119,9 +119,7 @@ protected:
                           FaIcon::Style::Solid, Qt::white);
             return;
         }
-        QFont f(MyThemApp::tajawalFamily());
-        f.setPixelSize(m_focused ? 22 : 19);
-        f.setWeight(QFont::ExtraBold);
+        QFont f = MyThemApp::font(m_focused ? 22 : 19, QFont::ExtraBold);
         p.setFont(f);
         p.setPen(Qt::white);
         p.drawText(circle, Qt::AlignCenter, m_label);

@@ -25,10 +25,6 @@ public:
     static constexpr int kKeyMargin = 6;
     static constexpr int kGridGap = 24;
     static constexpr int kRowGap = 12;
-    static constexpr QRgb kAccent = 0xFFD72036;
-    static constexpr QRgb kErrorAccent = 0xFFFF5252;
-    static constexpr QRgb kKeyFill = 0xFFD81F26;
-    static constexpr QRgb kKeyShadow = 0xFFA2171C;
     static inline const QString kBackLabel = QStringLiteral("back");
 
     // The focused place: a cell of the key grid, or the exit position above it (the grid cell is

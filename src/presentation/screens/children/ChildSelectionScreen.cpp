@@ -9,9 +9,10 @@
 #include "platform/core/SoundPlayer.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Navigator.h"
-#include "platform/ui/Toasts.h"
+#include "presentation/widgets/Toasts.h"
 #include "presentation/Routes.h"
 #include "presentation/screens/children/ChildAvatar.h"
+#include "presentation/screens/children/ChildPinPrompt.h"
 #include "presentation/screens/children/ChildSelectionFocus.h"
 #include "presentation/theme/FaIcon.h"
 #include "presentation/theme/MyThemApp.h"
@@ -21,6 +22,8 @@
 #include "presentation/widgets/LogOutDialog.h"
 #include "presentation/widgets/NetworkImageLoader.h"
 #include "presentation/widgets/PinKeypad.h"
+#include "presentation/widgets/PlainLabel.h"
+#include "presentation/widgets/TileFlowLayout.h"
 #include "repository/locale/LocaleApi.h"
 
 #include <QEvent>
@@ -35,30 +38,7 @@
 #include <algorithm>
 
 namespace {
-constexpr QRgb kRefusalRed = 0xFFFF5252;
 
-QLabel *makeLabel(const QFont &font, QRgb colour, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    // Names and messages come from the backend: never read as rich text.
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    label->setFocusPolicy(Qt::NoFocus);
-    label->setFont(font);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, QColor::fromRgba(colour));
-    label->setPalette(p);
-    return label;
-}
-
-QLabel *makeLabel(int pixelSize, QFont::Weight weight, QRgb colour, QWidget *parent)
-{
-    QFont font(MyThemApp::tajawalFamily());
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    return makeLabel(font, colour, parent);
-}
 
 void makeTransparent(QWidget *w)
 {
@@ -66,169 +46,7 @@ void makeTransparent(QWidget *w)
     w->setAttribute(Qt::WA_TranslucentBackground);
     w->setFocusPolicy(Qt::NoFocus);
 }
-
-template <class T>
-const T *stateAs(const std::shared_ptr<const FamilyMembersState> &s)
-{
-    return s ? std::get_if<T>(s.get()) : nullptr;
-}
 } // namespace
-
-// The small round avatar above the PIN prompt: the child's picture, or the child icon.
-class ChildSelectionScreen::PromptAvatar final : public QWidget {
-public:
-    PromptAvatar(const std::optional<QString> &address, QWidget *parent) : QWidget(parent)
-    {
-        makeTransparent(this);
-        setFixedSize(kPromptAvatar, kPromptAvatar);
-        if (!address || address->isEmpty()) return;
-        const QUrl url(*address);
-        m_picture = NetworkImageLoader::instance().cached(url);
-        if (m_picture.isNull() && NetworkImageLoader::isLoadable(url)) fetch(this, url);
-    }
-
-    bool showsPicture() const { return !m_picture.isNull(); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        const QRectF circle(0, 0, kPromptAvatar, kPromptAvatar);
-        const int border = 3;
-        const QRectF inner = circle.adjusted(border, border, -border, -border);
-        p.setPen(Qt::NoPen);
-        p.setBrush(Qt::white);
-        p.drawEllipse(circle);
-        if (!m_picture.isNull()) {
-            QPainterPath clip;
-            clip.addEllipse(inner);
-            p.setClipPath(clip);
-            const QSizeF fitted = QSizeF(m_picture.size()).scaled(inner.size(), Qt::KeepAspectRatioByExpanding);
-            p.drawPixmap(QRectF(inner.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted),
-                         m_picture, QRectF(m_picture.rect()));
-            p.setClipping(false);
-        } else {
-            const qreal icon = 30;
-            FaIcon::paint(p, QRectF(circle.center() - QPointF(icon / 2, icon / 2), QSizeF(icon, icon)),
-                          ChildAvatar::kChildIcon, FaIcon::Style::Solid, MyThemApp::primary());
-        }
-        p.setPen(QPen(MyThemApp::primary(), border));
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(circle.adjusted(border / 2.0, border / 2.0, -border / 2.0, -border / 2.0));
-    }
-
-private:
-    static QCoro::Task<> fetch(QPointer<QWidget> self, QUrl url)
-    {
-        const QPixmap pixmap = co_await NetworkImageLoader::instance().load(url);
-        if (!self) co_return;
-        static_cast<PromptAvatar *>(self.data())->m_picture = pixmap;
-        self->update();
-    }
-
-    QPixmap m_picture;
-};
-
-// The children's tiles in centred lines that wrap, first tile at the start side of the line.
-// The tiles' boxes hold room for the focus glow; the gaps are measured between the drawn columns.
-class ChildSelectionScreen::TileWrap final : public QWidget {
-public:
-    explicit TileWrap(QWidget *parent) : QWidget(parent)
-    {
-        makeTransparent(this);
-        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        policy.setHeightForWidth(true);
-        setSizePolicy(policy);
-    }
-
-    void setTiles(const QList<ChildAvatar *> &tiles)
-    {
-        m_tiles = tiles;
-        for (ChildAvatar *t : tiles) t->setParent(this);
-        updateGeometry();
-        place();
-    }
-
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return arrange(width, nullptr); }
-    QSize sizeHint() const override
-    {
-        if (m_tiles.isEmpty()) return {0, 0};
-        const QSize box = m_tiles.first()->size();
-        // As wide as four tiles in one line when there is room; narrower windows wrap.
-        const int perLine = std::min<int>(4, int(m_tiles.size()));
-        const int width = perLine * box.width() + (perLine - 1) * gaps().width();
-        return {width, heightForWidth(width)};
-    }
-    QSize minimumSizeHint() const override { return m_tiles.isEmpty() ? QSize() : m_tiles.first()->size(); }
-
-protected:
-    void resizeEvent(QResizeEvent *) override { place(); }
-    void changeEvent(QEvent *event) override
-    {
-        QWidget::changeEvent(event);
-        if (event->type() == QEvent::LayoutDirectionChange) place();
-    }
-
-private:
-    // Horizontal and vertical gaps between the boxes that leave kTileSpacing between the columns.
-    QSize gaps() const
-    {
-        if (m_tiles.isEmpty()) return {};
-        const ChildAvatar *t = m_tiles.first();
-        const QRect column = t->columnRect();
-        return {std::max(0, kTileSpacing - (t->width() - column.width())), std::max(0, kTileSpacing - column.y())};
-    }
-
-    // Lays the tiles out for `width`; returns the height used. Places them when `out` is given.
-    int arrange(int width, QList<QRect> *out) const
-    {
-        if (m_tiles.isEmpty()) return 0;
-        const QSize gap = gaps();
-        int y = 0;
-        int i = 0;
-        const int count = int(m_tiles.size());
-        while (i < count) {
-            int lineWidth = 0;
-            int lineHeight = 0;
-            int end = i;
-            while (end < count) {
-                const int w = m_tiles[end]->width();
-                const int next = lineWidth == 0 ? w : lineWidth + gap.width() + w;
-                if (end > i && next > width) break;
-                lineWidth = next;
-                lineHeight = std::max(lineHeight, m_tiles[end]->height());
-                ++end;
-            }
-            if (out) {
-                int x = (width - lineWidth) / 2;
-                for (int k = i; k < end; ++k) {
-                    const QSize s = m_tiles[k]->size();
-                    QRect r(x, y, s.width(), s.height());
-                    // Reading order runs from the right under right-to-left.
-                    if (layoutDirection() == Qt::RightToLeft) r.moveLeft(width - r.right() - 1);
-                    out->append(r);
-                    x += s.width() + gap.width();
-                }
-            }
-            y += lineHeight;
-            i = end;
-            if (i < count) y += gap.height();
-        }
-        return y;
-    }
-
-    void place()
-    {
-        QList<QRect> rects;
-        arrange(width(), &rects);
-        for (int k = 0; k < rects.size(); ++k) m_tiles[k]->setGeometry(rects[k]);
-    }
-
-    QList<ChildAvatar *> m_tiles;
-};
 
 ChildSelectionScreen::ChildSelectionScreen(QWidget *parent) : Page(parent), m_sound(SoundPlayer::create())
 {
@@ -247,7 +65,7 @@ ChildSelectionScreen::ChildSelectionScreen(QWidget *parent) : Page(parent), m_so
     makeTransparent(m_statusBox);
     auto *statusLayout = new QVBoxLayout(m_statusBox);
     statusLayout->setContentsMargins(48, 24, 48, 24);
-    m_status = makeLabel(16, QFont::Bold, MyThemApp::kSecondary, m_statusBox);
+    m_status = plainLabel(QString(), MyThemApp::font(16, QFont::Bold), MyThemApp::secondary(), m_statusBox);
     // Full width, so a long text wraps instead of being cut.
     statusLayout->addWidget(m_status);
     m_body->addWidget(m_statusBox);
@@ -269,10 +87,12 @@ ChildSelectionScreen::ChildSelectionScreen(QWidget *parent) : Page(parent), m_so
     gridColumn->addStretch(1);
     QFont headingFont = MyThemApp::textStyle(MyThemApp::TextSlot::titleLarge);
     headingFont.setWeight(QFont::ExtraBold);
-    m_heading = makeLabel(headingFont, MyThemApp::kSecondary, gridContent);
+    m_heading = plainLabel(QString(), headingFont, MyThemApp::secondary(), gridContent);
     gridColumn->addWidget(m_heading);
-    m_wrap = new TileWrap(gridContent);
-    gridColumn->addWidget(m_wrap);
+    auto *tileRow = new QWidget(gridContent);
+    makeTransparent(tileRow);
+    m_tiles = new TileFlowLayout(tileRow);
+    gridColumn->addWidget(tileRow);
     gridColumn->addStretch(1);
     m_gridArea->setWidget(gridContent);
     // Taking the content turns its background filling on; the page's background shows through.
@@ -300,9 +120,13 @@ ChildSelectionScreen::ChildSelectionScreen(QWidget *parent) : Page(parent), m_so
     m_back->setOnTap([this] { closePinPrompt(); });
     m_back->hide();
 
-    if (m_members) m_members->listen(this, [this](const FamilyMembersState &) { onMembersState(); });
-    if (m_entry) m_entry->listen(this, [this](const FamilyMemberEntryState &) { onEntryState(); });
+    if (m_members) m_members->listen(this, [this](const FamilyMembersState &s) { onMembersState(s); });
+    if (m_entry) m_entry->listen(this, [this](const FamilyMemberEntryState &s) { onEntryState(s); });
 
+    if (m_members) onMembersState(*m_members->state());
+    // A refusal still standing from before shows in the next prompt's keypad.
+    if (m_entry)
+        if (const auto *failed = std::get_if<FamilyMemberEntryFailed>(m_entry->state().get())) m_refusal = failed->message;
     refreshTexts();
     rebuild();
     // The page asks for the list once, when it is made.
@@ -324,23 +148,26 @@ QString ChildSelectionScreen::statusString() const
     return displayMessage(m_statusKey);
 }
 
-void ChildSelectionScreen::onMembersState()
+void ChildSelectionScreen::onMembersState(const FamilyMembersState &state)
 {
-    const auto state = m_members->state();
-    if (const auto *ok = stateAs<FamilyMembersSuccess>(state)) {
+    m_membersFailure.reset();
+    m_listShown = std::holds_alternative<FamilyMembersSuccess>(state);
+    if (const auto *ok = std::get_if<FamilyMembersSuccess>(&state)) {
         m_children = ok->members;
         m_loaded = true;
         // The log-out position (equal to the count) stays; anything past it starts over.
         if (m_focusIndex > int(m_children.size())) m_focusIndex = 0;
         buildGrid(m_children);
+    } else if (const auto *failed = std::get_if<FamilyMembersFailed>(&state)) {
+        m_membersFailure = failed->message;
     }
     rebuild();
 }
 
-void ChildSelectionScreen::onEntryState()
+void ChildSelectionScreen::onEntryState(const FamilyMemberEntryState &state)
 {
-    const auto state = m_entry->state();
-    if (const auto *entered = std::get_if<FamilyMemberEntered>(state.get())) {
+    if (const auto *entered = std::get_if<FamilyMemberEntered>(&state)) {
+        m_refusal.reset();
         // The profile the backend returned, not the list's record.
         const FamilyMember member = entered->member;
         if (auto *selected = holder<SelectedChildCubit>()) selected->select(member);
@@ -353,15 +180,19 @@ void ChildSelectionScreen::onEntryState()
         if (Navigator *nav = Navigator::of(this)) nav->replaceAllNamed(QString::fromLatin1(Routes::welcome));
         return;
     }
-    if (const auto *failed = std::get_if<FamilyMemberEntryFailed>(state.get())) {
+    if (const auto *failed = std::get_if<FamilyMemberEntryFailed>(&state)) {
         if (!m_promptChild) {
+            m_refusal.reset();
             showWarningToast(this, i18n::tr(QStringLiteral("select_child")), displayMessage(failed->message));
             m_entry->add(ResetFamilyMemberEntry{});
             return;
         }
+        m_refusal = failed->message;
+    } else {
+        m_refusal.reset();
     }
     // With a prompt open, the prompt shows the refusal and the keypad plays its feedback.
-    refreshPrompt();
+    showRefusal();
 }
 
 void ChildSelectionScreen::moveFocus(int index)
@@ -416,33 +247,16 @@ void ChildSelectionScreen::openPinPrompt(const FamilyMember &child)
     dropPrompt();
     m_promptChild = child.id;
 
-    auto *prompt = new QWidget(m_promptArea);
-    makeTransparent(prompt);
-    prompt->setMaximumWidth(kPromptMaxWidth);
-    auto *column = new QVBoxLayout(prompt);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-    m_promptAvatar = new PromptAvatar(child.avatarUrl, prompt);
-    column->addWidget(m_promptAvatar, 0, Qt::AlignHCenter);
-    m_promptTitle = makeLabel(15, QFont::Bold, MyThemApp::kSecondary, prompt);
-    column->addWidget(m_promptTitle);
-    m_promptMessage = makeLabel(13, QFont::DemiBold, kRefusalRed, prompt);
-    column->addWidget(m_promptMessage);
-
+    auto *prompt = new ChildPinPrompt(child, m_refusal.has_value(), m_promptArea);
     const qint64 id = child.id;
-    const bool failed = m_entry && std::holds_alternative<FamilyMemberEntryFailed>(*m_entry->state());
-    auto *keypad = new PinKeypad(
-        [this, id](const QString &digits) {
-            if (m_entry) m_entry->add(EnterFamilyMember{id, digits});
-        },
-        [this] { closePinPrompt(); },
-        [this](bool exit) {
-            m_backLit = exit;
-            refreshFocus();
-        },
-        failed, 4, prompt);
-    m_keypad = keypad;
-    column->addWidget(keypad, 0, Qt::AlignHCenter);
+    connect(prompt, &ChildPinPrompt::submitted, this, [this, id](const QString &digits) {
+        if (m_entry) m_entry->add(EnterFamilyMember{id, digits});
+    });
+    connect(prompt, &ChildPinPrompt::closed, this, [this] { closePinPrompt(); });
+    connect(prompt, &ChildPinPrompt::exitLitChanged, this, [this](bool lit) {
+        m_backLit = lit;
+        refreshFocus();
+    });
 
     auto *centre = static_cast<QVBoxLayout *>(m_promptArea->layout());
     centre->addStretch(1);
@@ -451,11 +265,11 @@ void ChildSelectionScreen::openPinPrompt(const FamilyMember &child)
     m_prompt = prompt;
 
     // Every key goes to the keypad while the prompt is open, also after a click on the page.
-    setFocusProxy(keypad);
+    setFocusProxy(prompt);
     // Also fills the prompt's message.
     refreshTexts();
     rebuild();
-    keypad->setFocus();
+    prompt->keypad()->setFocus();
 }
 
 void ChildSelectionScreen::closePinPrompt()
@@ -478,10 +292,6 @@ void ChildSelectionScreen::dropPrompt()
         m_prompt->deleteLater();
     }
     m_prompt = nullptr;
-    m_keypad = nullptr;
-    m_promptAvatar = nullptr;
-    m_promptTitle = nullptr;
-    m_promptMessage = nullptr;
     if (auto *centre = m_promptArea->layout())
         while (QLayoutItem *item = centre->takeAt(0)) delete item;
     rebuild();
@@ -500,7 +310,13 @@ void ChildSelectionScreen::buildGrid(const QList<FamilyMember> &list)
         });
         m_avatars.append(tile);
     }
-    m_wrap->setTiles(m_avatars);
+    // Gaps that leave kTileSpacing between the drawn columns: the tiles' boxes hold room for the focus glow.
+    if (!m_avatars.isEmpty()) {
+        const ChildAvatar *first = m_avatars.first();
+        const QRect column = first->columnRect();
+        m_tiles->setGaps(kTileSpacing - (first->width() - column.width()), kTileSpacing - column.y());
+    }
+    for (ChildAvatar *tile : m_avatars) m_tiles->addWidget(tile);
     for (ChildAvatar *tile : m_avatars) tile->show();
     refreshFocus();
 }
@@ -514,9 +330,8 @@ const FamilyMember *ChildSelectionScreen::childById(qint64 id) const
 
 void ChildSelectionScreen::rebuild()
 {
-    const auto state = m_members ? m_members->state() : nullptr;
-    if (const auto *ok = stateAs<FamilyMembersSuccess>(state)) {
-        if (ok->members.isEmpty()) {
+    if (m_listShown) {
+        if (m_children.isEmpty()) {
             m_statusKey = QStringLiteral("no_children_yet");
             m_body->setCurrentWidget(m_statusBox);
         } else if (m_promptChild && childById(*m_promptChild)) {
@@ -524,8 +339,8 @@ void ChildSelectionScreen::rebuild()
         } else {
             m_body->setCurrentWidget(m_gridArea);
         }
-    } else if (const auto *failed = stateAs<FamilyMembersFailed>(state)) {
-        m_statusKey = failed->message.isEmpty() ? QStringLiteral("invalid_credentials") : failed->message;
+    } else if (m_membersFailure) {
+        m_statusKey = m_membersFailure->isEmpty() ? QStringLiteral("invalid_credentials") : *m_membersFailure;
         m_body->setCurrentWidget(m_statusBox);
     } else {
         m_body->setCurrentWidget(m_spinner);
@@ -537,14 +352,10 @@ void ChildSelectionScreen::rebuild()
     placeCornerButtons();
 }
 
-void ChildSelectionScreen::refreshPrompt()
+void ChildSelectionScreen::showRefusal()
 {
-    if (!m_prompt) return;
-    const auto state = m_entry ? m_entry->state() : nullptr;
-    const auto *failed = state ? std::get_if<FamilyMemberEntryFailed>(state.get()) : nullptr;
-    m_promptMessage->setText(failed ? displayMessage(failed->message) : QString());
-    m_promptMessage->setVisible(failed != nullptr);
-    if (m_keypad) m_keypad->setError(failed != nullptr);
+    if (m_prompt)
+        m_prompt->setRefusal(m_refusal ? std::optional<QString>(displayMessage(*m_refusal)) : std::nullopt);
 }
 
 void ChildSelectionScreen::refreshFocus()
@@ -560,12 +371,10 @@ void ChildSelectionScreen::refreshTexts()
 {
     m_heading->setText(i18n::tr(QStringLiteral("who_is_watching")));
     m_status->setText(statusString());
-    if (m_promptTitle && m_promptChild) {
-        const FamilyMember *child = childById(*m_promptChild);
-        m_promptTitle->setText(
-            i18n::tr(QStringLiteral("enter_pin_for"), {{QStringLiteral("name"), child ? child->name : QString()}}));
+    if (m_prompt) {
+        m_prompt->retranslate();
+        showRefusal();
     }
-    if (m_prompt) refreshPrompt();
     // The arrow points back towards the start side.
     m_back->setIcon(layoutDirection() == Qt::RightToLeft ? kArrowRightIcon : kArrowLeftIcon);
     placeCornerButtons();
@@ -584,11 +393,9 @@ QString ChildSelectionScreen::bodyName() const
 
 QString ChildSelectionScreen::headingText() const { return m_heading->text(); }
 QString ChildSelectionScreen::statusText() const { return m_status->text(); }
-QString ChildSelectionScreen::promptTitleText() const { return m_promptTitle ? m_promptTitle->text() : QString(); }
-QString ChildSelectionScreen::promptMessageText() const
-{
-    return m_promptMessage && !m_promptMessage->isHidden() ? m_promptMessage->text() : QString();
-}
+QString ChildSelectionScreen::promptTitleText() const { return m_prompt ? m_prompt->titleText() : QString(); }
+QString ChildSelectionScreen::promptMessageText() const { return m_prompt ? m_prompt->messageText() : QString(); }
+PinKeypad *ChildSelectionScreen::keypad() const { return m_prompt ? m_prompt->keypad() : nullptr; }
 
 void ChildSelectionScreen::keyPressEvent(QKeyEvent *event)
 {
@@ -625,7 +432,11 @@ void ChildSelectionScreen::resizeEvent(QResizeEvent *event)
 void ChildSelectionScreen::changeEvent(QEvent *event)
 {
     Page::changeEvent(event);
-    if (event->type() == QEvent::LayoutDirectionChange) refreshTexts();
+    if (event->type() == QEvent::LayoutDirectionChange) {
+        // The tiles' reading order follows the direction.
+        m_tiles->invalidate();
+        refreshTexts();
+    }
 }
 
 void ChildSelectionScreen::placeCornerButtons()

@@ -1,4 +1,6 @@
 #pragma once
+#include "logic/blocs/FamilyMemberEntryBloc.h"
+#include "logic/blocs/FamilyMembersBloc.h"
 #include "platform/ui/Page.h"
 #include "repository/models/FamilyMember.h"
 
@@ -13,6 +15,7 @@
 class ArcSpinner;
 class CardTallButton;
 class ChildAvatar;
+class ChildPinPrompt;
 class FamilyMemberEntryBloc;
 class FamilyMembersBloc;
 class KidAuthBackground;
@@ -21,6 +24,7 @@ class QLabel;
 class QScrollArea;
 class QStackedLayout;
 class SoundPlayer;
+class TileFlowLayout;
 
 // The door of the child area: lists the account's children, asks for a child's PIN when its
 // profile has one, enters the child through the backend and opens the kid home with that child
@@ -32,8 +36,6 @@ public:
     static constexpr int kButtonHeight = 40;
     static constexpr int kButtonFontSize = 16;
     static constexpr int kTileSpacing = 24;
-    static constexpr int kPromptMaxWidth = 420;
-    static constexpr int kPromptAvatar = 68;
     static constexpr char32_t kSignOutIcon = 0xf2f5;
     static constexpr char32_t kArrowLeftIcon = 0xf060;
     static constexpr char32_t kArrowRightIcon = 0xf061;
@@ -57,7 +59,7 @@ public:
     QList<ChildAvatar *> avatars() const { return m_avatars; }
     CardTallButton *logOutButton() const { return m_logOut; }
     CardTallButton *backButton() const { return m_back; }
-    PinKeypad *keypad() const { return m_keypad; }
+    PinKeypad *keypad() const;
     QString headingText() const;
     QString statusText() const;
     QString promptTitleText() const;
@@ -70,11 +72,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    class PromptAvatar;
-    class TileWrap;
-
-    void onMembersState();
-    void onEntryState();
+    void onMembersState(const FamilyMembersState &state);
+    void onEntryState(const FamilyMemberEntryState &state);
     void moveFocus(int index);
     void playNavSound();
     void tapChild(const FamilyMember &child);
@@ -85,7 +84,7 @@ private:
     void dropPrompt();
     void buildGrid(const QList<FamilyMember> &list);
     void rebuild();
-    void refreshPrompt();
+    void showRefusal();
     void refreshFocus();
     void refreshTexts();
     QString statusString() const;
@@ -101,6 +100,12 @@ private:
     bool m_loaded = false;
     bool m_askingLogOut = false;
     QList<FamilyMember> m_children;
+    // The holder's last state was a list (a new load shows the spinner again).
+    bool m_listShown = false;
+    // The list's failure message while the list failed to load.
+    std::optional<QString> m_membersFailure;
+    // The last refusal of a PIN entry (a key or the backend's text), while one stands.
+    std::optional<QString> m_refusal;
     std::unique_ptr<SoundPlayer> m_sound;
 
     KidAuthBackground *m_background = nullptr;
@@ -111,14 +116,10 @@ private:
     QString m_statusKey;
     QScrollArea *m_gridArea = nullptr;
     QLabel *m_heading = nullptr;
-    TileWrap *m_wrap = nullptr;
+    TileFlowLayout *m_tiles = nullptr;
     QList<ChildAvatar *> m_avatars;
     QWidget *m_promptArea = nullptr;
-    QPointer<QWidget> m_prompt;
-    PromptAvatar *m_promptAvatar = nullptr;
-    QLabel *m_promptTitle = nullptr;
-    QLabel *m_promptMessage = nullptr;
-    PinKeypad *m_keypad = nullptr; // inside m_prompt
+    QPointer<ChildPinPrompt> m_prompt;
     CardTallButton *m_logOut = nullptr;
     CardTallButton *m_back = nullptr;
 };

@@ -114,10 +114,7 @@ FsBtn::Metrics FsBtn::metrics() const
 
 QFont FsBtn::labelFont(bool bold) const
 {
-    QFont f(MyThemApp::tajawalFamily());
-    f.setPixelSize(metrics().font);
-    f.setWeight(bold ? QFont::Bold : QFont::Medium);
-    return f;
+    return MyThemApp::font(metrics().font, bold ? QFont::Bold : QFont::Medium);
 }
 
 QSize FsBtn::sizeHint() const
@@ -147,7 +144,7 @@ void FsBtn::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::TextAntialiasing);
     const Metrics m = metrics();
     const QRectF box = boxRect();
-    const QColor focusColor = QColor::fromRgba(kFocusColor);
+    const QColor focusColor = MyThemApp::focusRing();
     // Disabled is fainter than resting, whatever the focus.
     p.setOpacity(0.4 + 0.6 * m_enabledT);
 
@@ -189,9 +186,7 @@ void FsBtn::paintEvent(QPaintEvent *)
     }
 
     if (m_badge) {
-        QFont bf(MyThemApp::tajawalFamily());
-        bf.setPixelSize(11);
-        bf.setWeight(QFont::Bold);
+        QFont bf = MyThemApp::font(11, QFont::Bold);
         const qreal textW = QFontMetricsF(bf).horizontalAdvance(*m_badge);
         const qreal d = std::max(kBadgeDiameter, textW + 8);
         const QRectF badge(box.right() - d / 2 - 2, box.top() - kBadgeDiameter / 2 + 2, d, kBadgeDiameter);

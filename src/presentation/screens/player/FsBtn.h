@@ -15,7 +15,6 @@ class FsBtn final : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kAnimationMs = 150;
-    static constexpr QRgb kFocusColor = 0xFFD72036;
 
     FsBtn(char32_t icon, const QString &label, std::function<void()> onTap, QWidget *parent = nullptr);
 

@@ -11,21 +11,18 @@
 
 namespace {
 
-constexpr QRgb kLiveRed = 0xFFF44336;
 
 QLabel *makeLiveBadge(QWidget *parent)
 {
     auto *badge = new QLabel(parent);
-    QFont f(MyThemApp::tajawalFamily());
-    f.setPixelSize(11);
-    f.setWeight(QFont::Bold);
+    QFont f = MyThemApp::font(11, QFont::Bold);
     f.setLetterSpacing(QFont::AbsoluteSpacing, 1);
     badge->setFont(f);
     badge->setTextFormat(Qt::PlainText);
     badge->setAlignment(Qt::AlignCenter);
     badge->setStyleSheet(QStringLiteral("QLabel { color: white; background-color: %1; border-radius: 4px;"
                                         " padding: 3px 8px; }")
-                             .arg(QColor(kLiveRed).name()));
+                             .arg(MyThemApp::alertFill().name()));
     badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     badge->setFocusPolicy(Qt::NoFocus);
     return badge;

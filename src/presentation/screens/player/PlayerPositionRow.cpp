@@ -13,8 +13,7 @@ QLabel *timeLabel(QWidget *parent)
 {
     auto *label = new QLabel(fmt(std::chrono::milliseconds(0)), parent);
     label->setTextFormat(Qt::PlainText);
-    QFont f(MyThemApp::tajawalFamily());
-    f.setPixelSize(11);
+    QFont f = MyThemApp::font(11);
     label->setFont(f);
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, QColor(255, 255, 255, 179));

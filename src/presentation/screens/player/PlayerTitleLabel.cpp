@@ -9,9 +9,7 @@
 PlayerTitleLabel::PlayerTitleLabel(int pixelSize, bool bold, QColor color, QWidget *parent)
     : QWidget(parent), m_color(std::move(color))
 {
-    QFont f(MyThemApp::tajawalFamily());
-    f.setPixelSize(pixelSize);
-    f.setWeight(bold ? QFont::Bold : QFont::Normal);
+    QFont f = MyThemApp::font(pixelSize, bold ? QFont::Bold : QFont::Normal);
     setFont(f);
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TranslucentBackground);

@@ -9,7 +9,6 @@
 namespace {
 constexpr qreal kThumbRadius = 6;
 constexpr qreal kTrack = 3;
-constexpr QRgb kThumb = 0xFFD72036;
 } // namespace
 
 PositionSlider::PositionSlider(std::function<void(double)> onChanged, QWidget *parent)
@@ -63,7 +62,7 @@ void PositionSlider::paintEvent(QPaintEvent *)
     const QRectF played = rtl ? QRectF(thumbX, cy - kTrack / 2, right - thumbX, kTrack)
                               : QRectF(left, cy - kTrack / 2, thumbX - left, kTrack);
     p.drawRoundedRect(played, kTrack / 2, kTrack / 2);
-    p.setBrush(QColor::fromRgba(kThumb));
+    p.setBrush(MyThemApp::focusRing());
     p.drawEllipse(QPointF(thumbX, cy), kThumbRadius, kThumbRadius);
 }
 

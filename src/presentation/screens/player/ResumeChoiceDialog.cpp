@@ -6,6 +6,7 @@
 #include "platform/ui/Units.h"
 #include "presentation/theme/FaIcon.h"
 #include "presentation/theme/MyThemApp.h"
+#include "presentation/widgets/PlainLabel.h"
 #include "presentation/widgets/DialogChoice.h"
 
 #include <QFontMetricsF>
@@ -50,21 +51,6 @@ QPixmap badgePixmap(qreal ratio)
     return pm;
 }
 
-QLabel *textLabel(const QString &text, int pixelSize, QFont::Weight weight, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignCenter);
-    QFont f(MyThemApp::tajawalFamily());
-    f.setPixelSize(pixelSize);
-    f.setWeight(weight);
-    label->setFont(f);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, Qt::white);
-    label->setPalette(pal);
-    return label;
-}
 } // namespace
 
 ResumeChoiceDialog::ResumeChoiceDialog(QWidget *parent) : QWidget(parent)
@@ -85,10 +71,10 @@ ResumeChoiceDialog::ResumeChoiceDialog(QWidget *parent) : QWidget(parent)
     column->addWidget(m_badge);
     column->addSpacing(16);
 
-    m_titleLabel = textLabel(i18n::tr(QStringLiteral("resume_title")), 20, QFont::Bold, this);
+    m_titleLabel = plainLabel(i18n::tr(QStringLiteral("resume_title")), MyThemApp::font(20, QFont::Bold), Qt::white, this);
     column->addWidget(m_titleLabel);
     column->addSpacing(8);
-    m_messageLabel = textLabel(i18n::tr(QStringLiteral("resume_message")), 15, QFont::Normal, this);
+    m_messageLabel = plainLabel(i18n::tr(QStringLiteral("resume_message")), MyThemApp::font(15, QFont::Normal), Qt::white, this);
     column->addWidget(m_messageLabel);
     column->addSpacing(20);
 

@@ -54,9 +54,8 @@ void StreamPlayerPage::paintEvent(QPaintEvent *)
         p.fillRect(rect(), Qt::black);
         return;
     }
-    QFont f(MyThemApp::tajawalFamily());
-    f.setPixelSize(14);
+    QFont f = MyThemApp::font(14);
     p.setFont(f);
-    p.setPen(QColor(0x9E, 0x9E, 0x9E));
+    p.setPen(MyThemApp::mutedText());
     p.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, placeholderText());
 }

@@ -18,14 +18,6 @@ constexpr qreal kRowHeight = 38;
 constexpr qreal kRowGap = 4;
 constexpr qreal kRadius = 14;
 constexpr qreal kRowRadius = 10;
-
-QFont textFont(int px, QFont::Weight weight)
-{
-    QFont f(MyThemApp::tajawalFamily());
-    f.setPixelSize(px);
-    f.setWeight(weight);
-    return f;
-}
 } // namespace
 
 VodTrackPanel::VodTrackPanel(bool subtitles, Tracks tracks, int highlighted, std::function<void(int)> onSelect,
@@ -153,7 +145,7 @@ void VodTrackPanel::paintEvent(QPaintEvent *)
                           iconSize);
     FaIcon::paint(p, iconRect, m_subtitles ? PlayerIcons::kSubtitles : PlayerIcons::kAudio,
                   m_subtitles ? FaIcon::Style::Regular : FaIcon::Style::Solid, Qt::white);
-    p.setFont(textFont(14, QFont::Bold));
+    p.setFont(MyThemApp::font(14, QFont::Bold));
     p.setPen(Qt::white);
     const QRectF titleRect = rtl ? header.adjusted(0, 0, -(iconSize + 8), 0) : header.adjusted(iconSize + 8, 0, 0, 0);
     const QString title =
@@ -164,8 +156,8 @@ void VodTrackPanel::paintEvent(QPaintEvent *)
     // Rows, clipped to the list area.
     const QRectF list(0, kPad + kHeaderHeight + kRowGap, width(), listHeight());
     p.setClipRect(list);
-    const QColor focus = QColor::fromRgba(FsBtn::kFocusColor);
-    const QFont rowFont = textFont(13, QFont::Medium);
+    const QColor focus = MyThemApp::focusRing();
+    const QFont rowFont = MyThemApp::font(13, QFont::Medium);
     const QFontMetricsF rowMetrics(rowFont);
     for (int i = 0; i < m_tracks.size(); ++i) {
         const QRectF r = rowRect(i);

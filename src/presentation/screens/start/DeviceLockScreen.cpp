@@ -2,7 +2,7 @@
 
 #include "helpers/Translator.h"
 #include "platform/ui/Navigator.h"
-#include "platform/ui/Toasts.h"
+#include "presentation/widgets/Toasts.h"
 #include "presentation/Routes.h"
 #include "presentation/theme/FaIcon.h"
 #include "presentation/theme/MyThemApp.h"
@@ -124,8 +124,7 @@ DeviceLockScreen::DeviceLockScreen(QWidget *parent) : Page(parent)
     m_subtitle->setTextFormat(Qt::PlainText);
     m_subtitle->setAlignment(Qt::AlignCenter);
     m_subtitle->setWordWrap(true);
-    QFont bodyFont(MyThemApp::tajawalFamily());
-    bodyFont.setPixelSize(14);
+    QFont bodyFont = MyThemApp::font(14);
     m_subtitle->setFont(bodyFont);
     setTextColour(m_subtitle, white(0.7));
     m_keypad = new PinKeypad([this](const QString &pin) { auto task = onSubmit(pin); Q_UNUSED(task); },
@@ -166,9 +165,7 @@ QWidget *DeviceLockScreen::buildDevicePanel()
     m_label->setWordWrap(true);
     // A fixed width lets a long label wrap to its full height.
     m_label->setFixedWidth(kLabelWidth);
-    QFont font(MyThemApp::tajawalFamily());
-    font.setPixelSize(15);
-    font.setWeight(QFont::Bold);
+    QFont font = MyThemApp::font(15, QFont::Bold);
     m_label->setFont(font);
     setTextColour(m_label, Qt::white);
     layout->addWidget(m_avatar, 0, Qt::AlignHCenter);
@@ -301,7 +298,7 @@ void DeviceLockScreen::paintEvent(QPaintEvent *)
             m_scaledBackground = coverPixmap(m_background, size(), dpr);
         p.drawPixmap(0, 0, m_scaledBackground);
     } else {
-        p.fillRect(rect(), QColor::fromRgba(kPlainBackground));
+        p.fillRect(rect(), QColor::fromRgba(MyThemApp::kPlainBackground));
     }
     QLinearGradient shade(0, 0, 0, height());
     shade.setColorAt(0, Qt::black);

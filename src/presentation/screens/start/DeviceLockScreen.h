@@ -23,7 +23,6 @@ public:
     static constexpr int kPanelGap = 32;
     static constexpr int kAvatarSize = 120;
     static constexpr int kLabelWidth = 160;
-    static constexpr QRgb kPlainBackground = 0xFF171A1D;
     static constexpr char32_t kTvIcon = 0xf26c;
 
     explicit DeviceLockScreen(QWidget *parent = nullptr);

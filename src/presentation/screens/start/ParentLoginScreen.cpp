@@ -10,7 +10,7 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/Navigator.h"
 #include "platform/ui/Resources.h"
-#include "platform/ui/Toasts.h"
+#include "presentation/widgets/Toasts.h"
 #include "platform/ui/Units.h"
 #include "presentation/Routes.h"
 #include "presentation/screens/start/ParentLoginFocus.h"
@@ -46,10 +46,6 @@ namespace {
 
 // Room on both sides of the boxes so the shaken row is never cut.
 constexpr int kShakeRoom = PinKeypad::kShakeAmplitude + 2;
-constexpr QRgb kErrorFill = 0xFFF44336;
-constexpr QRgb kErrorBorder = 0xFFFF5252;
-constexpr QRgb kAccent = 0xFFD72036;
-constexpr QRgb kPanelText = 0xFF3A3A3A;
 constexpr qreal kLanguageButtonHeight = 40;
 constexpr qreal kLanguageButtonFont = 13;
 constexpr int kCornerInset = 12;
@@ -115,15 +111,6 @@ void setTextColor(QLabel *label, const QColor &color)
     pal.setColor(QPalette::WindowText, color);
     label->setPalette(pal);
 }
-
-QFont tajawal(int pixelSize, QFont::Weight weight)
-{
-    QFont f(MyThemApp::tajawalFamily());
-    f.setPixelSize(pixelSize);
-    f.setWeight(weight);
-    return f;
-}
-
 } // namespace
 
 // The six boxes, always left to right, drawn moved by the shake; the hidden field lies over them.
@@ -146,23 +133,23 @@ protected:
         const bool error = m_screen->m_errorLook;
         const bool cursorShown = m_screen->codeFieldHasFocus();
         const qreal dx = m_screen->shakeOffset();
-        p.setFont(tajawal(30, QFont::Bold));
+        p.setFont(MyThemApp::font(30, QFont::Bold));
         for (int i = 0; i < kCodeLength; ++i) {
             const QRectF box(kShakeRoom + dx + i * (kBoxWidth + 2 * kBoxMargin) + kBoxMargin, 0, kBoxWidth,
                              kBoxHeight);
             const bool filled = code.size() > i;
-            QColor fill = error ? QColor::fromRgba(kErrorFill) : QColor(Qt::white);
+            QColor fill = error ? QColor::fromRgba(MyThemApp::kAlertFill) : QColor(Qt::white);
             fill.setAlphaF(error ? 0.12 : 0.08);
             QColor border;
             qreal width = 1.5;
             if (error) {
-                border = QColor::fromRgba(kErrorBorder);
+                border = QColor::fromRgba(MyThemApp::kErrorRed);
                 width = 2.5;
             } else if (filled) {
-                border = QColor::fromRgba(kAccent);
+                border = QColor::fromRgba(MyThemApp::kFocusRing);
                 width = 2.5;
             } else if (cursorShown && i == code.size()) {
-                border = QColor::fromRgba(kAccent);
+                border = QColor::fromRgba(MyThemApp::kFocusRing);
             } else {
                 border = QColor(255, 255, 255, qRound(255 * 0.38));
             }
@@ -286,7 +273,7 @@ QWidget *ParentLoginScreen::buildPairingCard()
     setTextColor(m_title, Qt::white);
     m_subtitle = plainLabel(card);
     setTextColor(m_subtitle, QColor(255, 255, 255, qRound(255 * 0.70)));
-    m_subtitle->setFont(tajawal(14, QFont::Normal));
+    m_subtitle->setFont(MyThemApp::font(14, QFont::Normal));
 
     m_codeArea = new CodeBoxes(this, card);
     m_field = new HiddenCodeField(m_codeArea);
@@ -320,12 +307,12 @@ QWidget *ParentLoginScreen::buildQrPanel()
     m_qr->setText(QString::fromUtf8(BuildConfig::websiteUrl));
 
     m_scanText = plainLabel(panel);
-    m_scanText->setFont(tajawal(11, QFont::Normal));
-    setTextColor(m_scanText, QColor::fromRgba(kPanelText));
+    m_scanText->setFont(MyThemApp::font(11, QFont::Normal));
+    setTextColor(m_scanText, QColor::fromRgba(MyThemApp::kPanelText));
     m_scanText->setFixedWidth(160);
 
     m_hostText = plainLabel(panel);
-    m_hostText->setFont(tajawal(13, QFont::Bold));
+    m_hostText->setFont(MyThemApp::font(13, QFont::Bold));
     setTextColor(m_hostText, QColor::fromRgba(MyThemApp::kSecondary));
     m_hostText->setText(hostText(QString::fromUtf8(BuildConfig::websiteUrl)));
 
@@ -544,7 +531,7 @@ QCoro::Task<> ParentLoginScreen::loadBackground()
 void ParentLoginScreen::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor::fromRgba(kPlainBackground));
+    p.fillRect(rect(), QColor::fromRgba(MyThemApp::kPlainBackground));
     if (!m_background.isNull()) {
         const qreal dpr = devicePixelRatioF();
         // Cover: fill the page, cropping what overflows, centred.

@@ -36,7 +36,6 @@ public:
     static constexpr int kCodeAreaWidth = kCodeLength * (kBoxWidth + 2 * kBoxMargin); // 444
     static constexpr int kMaxContentWidth = 900;
     static constexpr int kCardGap = 32;
-    static constexpr QRgb kPlainBackground = 0xFF171A1D;
     static inline const QString kDeviceName = QStringLiteral("Ruvo WIN App");
     static inline const QString kPopSound = QStringLiteral("sounds/pop.wav");
 

@@ -1,4 +1,5 @@
 #include "presentation/screens/start/QrCodeView.h"
+#include "presentation/theme/MyThemApp.h"
 
 #include "platform/core/DebugLog.h"
 
@@ -65,7 +66,7 @@ void QrCodeView::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing, false);
     p.fillRect(rect(), Qt::white);
     if (m_size == 0) return;
-    const QColor dark = QColor::fromRgba(kModuleColor);
+    const QColor dark = QColor::fromRgba(MyThemApp::kPanelText);
     for (int y = 0; y < m_size; ++y) {
         int x = 0;
         while (x < m_size) {

@@ -12,7 +12,6 @@ class QrCodeView final : public QWidget {
 public:
     static constexpr int kSide = 130;
     static constexpr int kQuietZone = 10;
-    static constexpr QRgb kModuleColor = 0xFF3A3A3A;
 
     explicit QrCodeView(QWidget *parent = nullptr);
 

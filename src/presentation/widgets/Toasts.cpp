@@ -1,7 +1,8 @@
-#include "platform/ui/Toasts.h"
+#include "presentation/widgets/Toasts.h"
 
 #include "platform/ui/ToastHost.h"
 #include "platform/ui/Units.h"
+#include "presentation/widgets/ToastCard.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -13,7 +14,8 @@ void showToast(QWidget *context, ToastKind kind, const QString &title, const QSt
     QWidget *anchor = context ? context : Units::window();
     if (!anchor) anchor = QApplication::activeWindow();
     if (!anchor) return;  // nothing on screen to show it on
-    ToastHost::forWindow(anchor->window())->showToast(kind, title, message, anchor->layoutDirection());
+    ToastHost::forWindow(anchor->window())
+        ->showToast(std::make_unique<ToastCard>(), ToastInfo{kind, title, message}, anchor->layoutDirection());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/ui/ToastHost.h"
-#include "platform/ui/Toasts.h"
+#include "presentation/widgets/ToastCard.h"
+#include "presentation/widgets/Toasts.h"
 #include "platform/ui/Units.h"
 #include "presentation/theme/MyThemApp.h"
 
@@ -47,6 +48,14 @@ const QString kArabicTitle = QStringLiteral("حدث خطأ");
 const QString kArabicMessage = QStringLiteral("تعذر الاتصال بالخادم. تحقق من اتصال الشبكة ثم حاول مرة أخرى.");
 const QString kEnglishTitle = QStringLiteral("Something went wrong");
 const QString kEnglishMessage = QStringLiteral("Could not reach the server. Check the network connection and try again.");
+
+// The card of the toast a host shows; an empty card while it has none.
+const ToastCard *cardOf(const ToastHost *host)
+{
+    static const ToastCard none;
+    const auto *card = host ? dynamic_cast<const ToastCard *>(host->look()) : nullptr;
+    return card ? card : &none;
+}
 
 } // namespace
 
@@ -120,20 +129,20 @@ private Q_SLOTS:
             auto window = makeWindow(width, 720, direction);
             showWarningToast(window.get(), kEnglishTitle, kEnglishMessage.repeated(6));
             const ToastHost *host = ToastHost::find(window.get());
-            const QRect card = host->cardRect();
+            const QRect card = cardOf(host)->cardRect();
             QCOMPARE(card.left(), margin);
             QCOMPARE(width - 1 - card.right(), margin);
             QCOMPARE(card.height(), cardHeight);
             QVERIFY(card.bottom() < 720 && card.bottom() > 720 - 40);
             // Badge above the top corner and bubbles in the bottom corner, both on the start side.
-            const QRect badge = host->badgeRect();
-            const QRect bubbles = host->bubblesRect();
+            const QRect badge = cardOf(host)->badgeRect();
+            const QRect bubbles = cardOf(host)->bubblesRect();
             QCOMPARE(badge.height(), 45);
             QVERIFY(badge.top() < card.top() && badge.bottom() > card.top());
             QCOMPARE(bubbles.size(), QSize(50, 50));
             QCOMPARE(bubbles.bottom(), card.bottom());
-            const QRect close = host->closeRect();
-            const QRect title = host->titleRect();
+            const QRect close = cardOf(host)->closeRect();
+            const QRect title = cardOf(host)->titleRect();
             if (direction == Qt::LeftToRight) {
                 QCOMPARE(bubbles.left(), card.left());
                 QVERIFY(badge.left() > card.left() && badge.right() < card.center().x());
@@ -143,12 +152,12 @@ private Q_SLOTS:
                 QVERIFY(badge.right() < card.right() && badge.left() > card.center().x());
                 QVERIFY(close.right() < title.left());
             }
-            QVERIFY(card.contains(close) && card.contains(host->messageRect()));
+            QVERIFY(card.contains(close) && card.contains(cardOf(host)->messageRect()));
             // A long message is cut with an ellipsis inside the card.
-            const QStringList lines = host->messageLines();
+            const QStringList lines = cardOf(host)->messageLines();
             QVERIFY(!lines.isEmpty() && lines.size() <= maxLines);
             QVERIFY(lines.last().endsWith(QChar(0x2026)));
-            QVERIFY(host->messageRect().bottom() <= card.bottom());
+            QVERIFY(cardOf(host)->messageRect().bottom() <= card.bottom());
         }
     }
 
@@ -157,8 +166,8 @@ private Q_SLOTS:
         auto window = makeWindow(1280, 720);
         showWarningToast(window.get(), kEnglishTitle, kEnglishMessage);
         window->resize(700, 500);
-        QTRY_COMPARE(ToastHost::find(window.get())->cardRect().left(), 7);
-        QCOMPARE(ToastHost::find(window.get())->cardRect().height(), 100);
+        QTRY_COMPARE(cardOf(ToastHost::find(window.get()))->cardRect().left(), 7);
+        QCOMPARE(cardOf(ToastHost::find(window.get()))->cardRect().height(), 100);
         QCOMPARE(ToastHost::find(window.get())->geometry(), window->rect());
     }
 
@@ -166,7 +175,7 @@ private Q_SLOTS:
     {
         auto window = makeWindow(1280, 720);
         showSoftToast(window.get(), QStringLiteral("Up to date"), QStringLiteral("Line one\nLine two"));
-        QCOMPARE(ToastHost::find(window.get())->messageLines(),
+        QCOMPARE(cardOf(ToastHost::find(window.get()))->messageLines(),
                  QStringList({QStringLiteral("Line one"), QStringLiteral("Line two")}));
     }
 
@@ -188,14 +197,14 @@ private Q_SLOTS:
         auto *later = new SamplePage(window.get());
         later->setGeometry(window->rect());
         later->show();
-        QTRY_COMPARE(window->childAt(host->cardRect().center()), host);
+        QTRY_COMPARE(window->childAt(cardOf(host)->cardRect().center()), host);
         QCOMPARE(window->childAt(QPoint(20, 20)), later);
-        QCOMPARE(window->childAt(QPoint(host->cardRect().left() - 20, host->cardRect().center().y())), later);
+        QCOMPARE(window->childAt(QPoint(cardOf(host)->cardRect().left() - 20, cardOf(host)->cardRect().center().y())), later);
 
         // A click on the card away from the mark leaves the toast.
-        QTest::mouseClick(host, Qt::LeftButton, {}, host->messageRect().center());
+        QTest::mouseClick(host, Qt::LeftButton, {}, cardOf(host)->messageRect().center());
         QVERIFY(ToastHost::current(window.get()));
-        QTest::mouseClick(host, Qt::LeftButton, {}, host->closeRect().center());
+        QTest::mouseClick(host, Qt::LeftButton, {}, cardOf(host)->closeRect().center());
         QVERIFY(!ToastHost::current(window.get()));
         QVERIFY(!host->isVisible());
     }
@@ -236,10 +245,10 @@ private Q_SLOTS:
 
         // The card colour sits in the middle of the card, and the start side carries the darker badge.
         const ToastHost *host = ToastHost::find(window.get());
-        const QRect card = host->cardRect();
+        const QRect card = cardOf(host)->cardRect();
         const QColor expected = QColor::fromRgba(soft ? 0xFF2D6A4F : 0xFFD81F26);
         QCOMPARE(QColor(image.pixel(card.center().x(), card.bottom() - 4)), expected);
-        const QPoint badgeTop(host->badgeRect().center().x(), host->badgeRect().top() + 6);
+        const QPoint badgeTop(cardOf(host)->badgeRect().center().x(), cardOf(host)->badgeRect().top() + 6);
         QVERIFY(QColor(image.pixel(badgeTop)).lightness() < expected.lightness());
     }
 };

@@ -1,0 +1,11 @@
+#pragma once
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+// A centred, wrapping label in `font` and `colour` whose text is never read as rich text: names
+// and messages often come from the backend.
+QLabel *plainLabel(const QString &text, const QFont &font, const QColor &colour, QWidget *parent);
