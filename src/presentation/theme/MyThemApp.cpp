@@ -95,6 +95,21 @@ QFont MyThemApp::textStyle(TextSlot slot)
     return font;
 }
 
+QFont MyThemApp::font(int pixelSize, QFont::Weight weight)
+{
+    QFont font(tajawalFamily());
+    font.setPixelSize(qMax(1, pixelSize));
+    font.setWeight(weight);
+    return font;
+}
+
+QColor MyThemApp::whiteAt(qreal alpha)
+{
+    QColor c(Qt::white);
+    c.setAlphaF(float(alpha));
+    return c;
+}
+
 QPalette MyThemApp::themeData()
 {
     const QColor disabledText(0x80, 0x80, 0x80);

@@ -22,6 +22,12 @@ public:
     static constexpr QRgb kOnSurface = 0xFFFFFFFF;
     static constexpr QRgb kOnBackground = 0xFFFFFFFF;
     static constexpr QRgb kProgress = 0xFFD81F26;
+    // The focus ring and glow of the TV screens' tiles, circles and panels.
+    static constexpr QRgb kFocusGlow = 0xFFD72036;
+    // The dark fill of the TV screens' panels and tiles.
+    static constexpr QRgb kCard = 0xFF1B1E22;
+    // The shade under a caption laid over a picture.
+    static constexpr QRgb kCaptionShade = 0xCC000000;
 
     static QColor primary() { return QColor::fromRgba(kPrimary); }
     static QColor secondary() { return QColor::fromRgba(kSecondary); }
@@ -34,6 +40,11 @@ public:
     static QColor onSurface() { return QColor::fromRgba(kOnSurface); }
     static QColor onBackground() { return QColor::fromRgba(kOnBackground); }
     static QColor progress() { return QColor::fromRgba(kProgress); }
+    static QColor focusGlow() { return QColor::fromRgba(kFocusGlow); }
+    static QColor card() { return QColor::fromRgba(kCard); }
+    static QColor captionShade() { return QColor::fromRgba(kCaptionShade); }
+    // White at the given opacity, for dimmed texts and faint rings.
+    static QColor whiteAt(qreal alpha);
 
     // The eight text slots that carry the theme's white Tajawal styles.
     enum class TextSlot {
@@ -60,6 +71,8 @@ public:
     static QColor textColor(TextSlot slot) { Q_UNUSED(slot); return Qt::white; }
     // Tajawal at the slot's size (pixels, at least 1) and weight; its colour is textColor().
     static QFont textStyle(TextSlot slot);
+    // Tajawal at a fixed pixel size, for the views whose sizes are not relative.
+    static QFont font(int pixelSize, QFont::Weight weight = QFont::Normal);
 
     // The dark palette of every widget.
     static QPalette themeData();
