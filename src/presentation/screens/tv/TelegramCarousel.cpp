@@ -101,10 +101,20 @@ void TelegramCarousel::mouseReleaseEvent(QMouseEvent *event)
 void TelegramCarousel::drawFitted(QPainter &p, const QRectF &area, const QPixmap &picture, qreal opacity) const
 {
     if (picture.isNull() || opacity <= 0) return;
-    const QSizeF fitted = QSizeF(picture.deviceIndependentSize()).scaled(area.size(), Qt::KeepAspectRatio);
+    // Scaled once per picture and size, so a cross-fade only blends two ready pictures.
+    const QString key = QStringLiteral("%1:%2x%3").arg(picture.cacheKey()).arg(area.width()).arg(area.height());
+    QPixmap scaled = m_fitted.value(key);
+    if (scaled.isNull()) {
+        const qreal dpr = devicePixelRatioF();
+        const QSize target = (QSizeF(picture.size()).scaled(area.size(), Qt::KeepAspectRatio) * dpr).toSize();
+        scaled = picture.scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        scaled.setDevicePixelRatio(dpr);
+        if (m_fitted.size() > 8) m_fitted.clear();
+        m_fitted.insert(key, scaled);
+    }
+    const QSizeF fitted = scaled.deviceIndependentSize();
     p.setOpacity(opacity);
-    p.drawPixmap(QRectF(area.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted), picture,
-                 QRectF(picture.rect()));
+    p.drawPixmap(area.center() - QPointF(fitted.width() / 2, fitted.height() / 2), scaled);
     p.setOpacity(1);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "repository/models/TelegramPost.h"
 
+#include <QHash>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -54,6 +55,7 @@ private:
     bool m_previousPlaceholder = false;
     bool m_pressed = false;
     std::function<void()> m_onTap;
+    mutable QHash<QString, QPixmap> m_fitted;
     QVariantAnimation *m_fadeAnimation = nullptr;
     QVariantAnimation *m_focusAnimation = nullptr;
 };

@@ -31,6 +31,7 @@ TelegramFeedPanel::TelegramFeedPanel(const QString &title, bool tagOnRight, bool
 void TelegramFeedPanel::setTitle(const QString &title)
 {
     m_title = title;
+    m_frameBack = QPixmap();
     update();
 }
 
@@ -151,39 +152,30 @@ QPixmap TelegramFeedPanel::tilePicture(int postIndex, QSizeF size)
     return tile;
 }
 
-void TelegramFeedPanel::paintEvent(QPaintEvent *)
+void TelegramFeedPanel::buildFrame()
 {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
+    const qreal dpr = devicePixelRatioF();
+    const QSize pixels(qCeil(width() * dpr), qCeil(height() * dpr));
     const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath framePath;
     framePath.addRoundedRect(frame, kRadius, kRadius);
-    p.fillPath(framePath, MyThemApp::card());
-    p.save();
-    p.setClipPath(framePath);
-    const QRectF list = listRect();
-    if (m_posts.isEmpty()) {
-        // The placeholder picture fitted inside the frame; nothing moves.
-        const QPixmap &ph = TelegramPlaceholder::picture();
-        const QSizeF fitted = QSizeF(ph.size()).scaled(list.size(), Qt::KeepAspectRatio);
-        p.drawPixmap(QRectF(list.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted), ph,
-                     QRectF(ph.rect()));
-    } else {
-        const qreal t = tileExtent(list.width());
-        const QSizeF tileSize(t - kTileGap, list.height() - 2 * kPadding);
-        const auto [first, last] = tilesInView();
-        if (tileSize.width() > 0 && tileSize.height() > 0)
-            for (int k = first; k <= last; ++k) {
-                const qreal x = list.left() + kPadding + k * t - m_offset;
-                const QPixmap tile = tilePicture(k % int(m_posts.size()), tileSize);
-                p.drawPixmap(QPointF(x, list.top() + kPadding), tile);
-            }
-    }
-    p.restore();
+
+    m_frameBack = QPixmap(pixels);
+    m_frameBack.setDevicePixelRatio(dpr);
+    m_frameBack.fill(Qt::transparent);
+    QPainter back(&m_frameBack);
+    back.setRenderHint(QPainter::Antialiasing);
+    back.fillPath(framePath, MyThemApp::card());
+    back.end();
+
+    m_frameFront = QPixmap(pixels);
+    m_frameFront.setDevicePixelRatio(dpr);
+    m_frameFront.fill(Qt::transparent);
+    QPainter p(&m_frameFront);
+    p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(MyThemApp::primary(), 1.5));
     p.setBrush(Qt::NoBrush);
     p.drawPath(framePath);
-
     // Tag pill at the physical top left or top right, the same in both directions.
     p.setFont(MyThemApp::font(14, QFont::Bold));
     const QFontMetricsF fm(p.font());
@@ -195,4 +187,37 @@ void TelegramFeedPanel::paintEvent(QPaintEvent *)
     p.drawRoundedRect(tag, pill.height() / 2, pill.height() / 2);
     p.setPen(Qt::white);
     p.drawText(tag, Qt::AlignCenter, m_title);
+}
+
+void TelegramFeedPanel::paintEvent(QPaintEvent *)
+{
+    // The frame and the tag are drawn once per size; each step only copies them and the tiles.
+    if (m_frameBack.isNull() || m_frameBack.deviceIndependentSize() != QSizeF(size())) buildFrame();
+    QPainter p(this);
+    p.drawPixmap(0, 0, m_frameBack);
+    const QRectF list = listRect();
+    // A plain rectangle clip: the tiles are rounded themselves.
+    p.setClipRect(list.adjusted(1, 1, -1, -1));
+    if (m_posts.isEmpty()) {
+        // The placeholder picture fitted inside the frame; nothing moves.
+        const QPixmap &ph = TelegramPlaceholder::picture();
+        const QSizeF fitted = QSizeF(ph.size()).scaled(list.size(), Qt::KeepAspectRatio);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawPixmap(QRectF(list.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted), ph,
+                     QRectF(ph.rect()));
+    } else {
+        const qreal t = tileExtent(list.width());
+        const QSizeF tileSize(t - kTileGap, list.height() - 2 * kPadding);
+        const auto [first, last] = tilesInView();
+        // Whole device pixels, so each tile is a plain copy of its picture.
+        const qreal dpr = devicePixelRatioF();
+        if (tileSize.width() > 0 && tileSize.height() > 0)
+            for (int k = first; k <= last; ++k) {
+                const qreal x = std::round((list.left() + kPadding + k * t - m_offset) * dpr) / dpr;
+                const QPixmap tile = tilePicture(k % int(m_posts.size()), tileSize);
+                p.drawPixmap(QPointF(x, std::round((list.top() + kPadding) * dpr) / dpr), tile);
+            }
+    }
+    p.setClipping(false);
+    p.drawPixmap(0, 0, m_frameFront);
 }

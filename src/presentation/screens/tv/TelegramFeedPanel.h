@@ -52,6 +52,7 @@ protected:
 
 private:
     QRectF listRect() const;
+    void buildFrame();
     void ensureStarted(qreal listWidth);
     void tick();
     QCoro::Task<> loadPicture(QString url);
@@ -65,6 +66,8 @@ private:
     // The tiles as drawn (picture, caption and corners), by post index, for m_tileSize.
     QHash<int, QPixmap> m_tiles;
     QSizeF m_tileSize;
+    QPixmap m_frameBack;  // the panel's fill
+    QPixmap m_frameFront; // its border and tag
     QTimer m_timer;
     qreal m_offset = 0;
     qreal m_wrapExtent = 0;

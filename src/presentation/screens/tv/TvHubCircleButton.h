@@ -1,4 +1,5 @@
 #pragma once
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
@@ -36,10 +37,15 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    QPixmap renderHalo() const;
+    QPixmap renderFace(qreal lit) const;
+
     QString m_label;
     char32_t m_icon;
     bool m_focused = false;
     qreal m_litLook = 0;
     AnimationLoop *m_glow = nullptr;
     QVariantAnimation *m_focusAnimation = nullptr;
+    QPixmap m_halo;
+    QPixmap m_faces[2];
 };
