@@ -5,6 +5,7 @@
 #include "presentation/screens/start/DeviceLockScreen.h"
 #include "presentation/screens/start/ParentLoginScreen.h"
 #include "presentation/screens/start/SplashScreen.h"
+#include "presentation/screens/tv/TvHubScreen.h"
 
 namespace Routes {
 
@@ -27,6 +28,7 @@ void registerAll(Navigator &navigator)
     navigator.addRoute(QString::fromLatin1(parentLogin), []() -> Page * { return new ParentLoginScreen; });
     navigator.addRoute(QString::fromLatin1(splash), []() -> Page * { return new SplashScreen; });
     navigator.addRoute(QString::fromLatin1(deviceLock), []() -> Page * { return new DeviceLockScreen; });
+    navigator.addRoute(QString::fromLatin1(tv), []() -> Page * { return new TvHubScreen; });
 }
 
 } // namespace Routes

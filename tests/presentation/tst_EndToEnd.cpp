@@ -1,6 +1,7 @@
 // A newcomer's first start against the local stand-in service (tools/demo-service): the real
 // shell with an empty store opens the splash, then pairing; the demo code typed key by key pairs
-// the device, logs in to the IPTV server and opens the TV hub.
+// the device, logs in to the IPTV server and opens the TV hub, whose strips and carousel show the
+// demo posts; every header button and circle, reached by keys, opens its page.
 #include "platform/core/KeyValueStore.h"
 #include "platform/ui/Navigator.h"
 #include "platform/ui/SystemInterface.h"
@@ -8,6 +9,11 @@
 #include "presentation/AppStartup.h"
 #include "presentation/MyApp.h"
 #include "presentation/screens/start/ParentLoginScreen.h"
+#include "presentation/screens/tv/TelegramCarousel.h"
+#include "presentation/screens/tv/TelegramFeedPanel.h"
+#include "presentation/screens/tv/TelegramPostsScreen.h"
+#include "presentation/screens/tv/TvHubScreen.h"
+#include "presentation/widgets/AnimationClock.h"
 #include "repository/api/BackendClient.h"
 #include "repository/api/IpTvApi.h"
 #include "repository/locale/LocaleApi.h"
@@ -98,7 +104,66 @@ void tst_EndToEnd::newcomerPairsWithTheDemoCodeAndReachesTheHub()
     const QByteArray file = store.readFile(QStringLiteral("app.gs"));
     QVERIFY2(!file.contains("kids2025"), "the IPTV password is stored protected");
     QVERIFY2(!file.contains(LocaleApi::getDeviceToken()->toUtf8()), "the device token is stored protected");
+
+    // The hub with the demo posts: movies and series in their strips, the first post in the carousel.
+    auto *hub = qobject_cast<TvHubScreen *>(nav->currentPage());
+    QVERIFY(hub);
+    QTRY_VERIFY_WITH_TIMEOUT(hub->postsLoaded(), 20000);
+    QCOMPARE(hub->posts().size(), 21);
+    QCOMPARE(hub->movieStrip()->posts().size(), 12);
+    QCOMPARE(hub->seriesStrip()->posts().size(), 8);
+    QCOMPARE(hub->carousel()->post()->title, QStringLiteral("Pip and the Pixels"));
+    QTRY_VERIFY(hub->movieStrip()->isTimerRunning() && hub->seriesStrip()->isTimerRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(hub->carousel()->showsPhoto(), 20000);
+    QTRY_VERIFY(hub->hasFocus());
+    AnimationClock::instance()->setTime(0);
     Screenshot::save(app.get(), QStringLiteral("end-to-end-hub"));
+    AnimationClock::instance()->resumeRealTime();
+
+    // Keys as the remote sends them, to whatever has the focus; Arabic, so left is forward.
+    const auto key = [](int k) {
+        QWidget *target = QApplication::focusWidget();
+        QVERIFY(target);
+        QTest::keyClick(target, Qt::Key(k));
+    };
+    const auto backToHub = [&] {
+        key(Qt::Key_Back);
+        QTRY_COMPARE(nav->currentPage(), hub);
+        QTRY_VERIFY(hub->hasFocus());
+    };
+    const QStringList circles{"/categories-live", "/categories-movie", "/categories-series"};
+    for (int i = 0; i < circles.size(); ++i) {
+        QCOMPARE(hub->focusModel().circleIndex, i);
+        key(Qt::Key_Return);
+        QTRY_COMPARE(nav->stackRouteNames(), (QStringList{QStringLiteral("/tv"), circles[i]}));
+        backToHub();
+        key(Qt::Key_Left);
+    }
+    QVERIFY(hub->focusModel().onCarousel);
+    key(Qt::Key_Return);
+    QTRY_VERIFY(nav->currentPage() != hub);
+    QCOMPARE(nav->currentPage()->property("initialQuery").toString(), hub->carousel()->post()->title);
+    backToHub();
+
+    key(Qt::Key_Up);
+    const QStringList header{"/settings", "/favourite", "WatchHistoryScreen", "TelegramPostsScreen", "/global-search"};
+    for (int i = 0; i < header.size(); ++i) {
+        QCOMPARE(hub->focusModel().topIndex, i);
+        key(Qt::Key_Return);
+        QTRY_VERIFY(nav->currentPage() != hub);
+        Page *page = nav->currentPage();
+        if (header[i].startsWith(u'/')) QCOMPARE(page->routeName(), header[i]);
+        else if (header[i] == QLatin1String("TelegramPostsScreen")) {
+            auto *posts = qobject_cast<TelegramPostsScreen *>(page);
+            QVERIFY(posts);
+            // The demo feed holds posts older than three days and one without a date: left out.
+            QTRY_VERIFY_WITH_TIMEOUT(!posts->isLoading(), 20000);
+            QVERIFY(!posts->posts().isEmpty());
+            QVERIFY(posts->posts().size() < hub->posts().size());
+        } else QCOMPARE(page->objectName(), header[i]);
+        backToHub();
+        key(Qt::Key_Left);
+    }
 }
 
 int main(int argc, char **argv)

@@ -97,6 +97,13 @@ QFont MyThemApp::font(int pixelSize, QFont::Weight weight)
     return f;
 }
 
+QColor MyThemApp::whiteAt(qreal alpha)
+{
+    QColor c(Qt::white);
+    c.setAlphaF(float(alpha));
+    return c;
+}
+
 QPalette MyThemApp::themeData()
 {
     const QColor disabledText(0x80, 0x80, 0x80);

@@ -22,6 +22,10 @@ public:
     static constexpr QRgb kOnSurface = 0xFFFFFFFF;
     static constexpr QRgb kOnBackground = 0xFFFFFFFF;
     static constexpr QRgb kProgress = 0xFFD81F26;
+    // The dark fill of the TV screens' panels and tiles.
+    static constexpr QRgb kCard = 0xFF1B1E22;
+    // The shade under a caption laid over a picture.
+    static constexpr QRgb kCaptionShade = 0xCC000000;
 
     // Named colours the views share beyond the scheme above.
     static constexpr QRgb kFocusRing = 0xFFD72036;     // the ring and fill of a lit element
@@ -48,6 +52,10 @@ public:
     static QColor errorRed() { return QColor::fromRgba(kErrorRed); }
     static QColor alertFill() { return QColor::fromRgba(kAlertFill); }
     static QColor mutedText() { return QColor::fromRgba(kMutedText); }
+    static QColor card() { return QColor::fromRgba(kCard); }
+    static QColor captionShade() { return QColor::fromRgba(kCaptionShade); }
+    // White at the given opacity, for dimmed texts and faint rings.
+    static QColor whiteAt(qreal alpha);
 
     // The eight text slots that carry the theme's white Tajawal styles.
     enum class TextSlot {

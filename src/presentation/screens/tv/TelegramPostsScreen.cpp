@@ -1,0 +1,131 @@
+#include "presentation/screens/tv/TelegramPostsScreen.h"
+
+#include "helpers/Translator.h"
+#include "platform/core/Clock.h"
+#include "platform/ui/Navigator.h"
+#include "presentation/screens/tv/TelegramPostDetailScreen.h"
+#include "presentation/screens/tv/TelegramPostFilters.h"
+#include "presentation/screens/tv/TelegramPostGrid.h"
+#include "presentation/theme/MyThemApp.h"
+#include "presentation/widgets/ArcSpinner.h"
+#include "presentation/widgets/IptvAppBar.h"
+#include "presentation/widgets/IptvEmptyState.h"
+#include "presentation/widgets/IptvFullBleedBackground.h"
+#include "repository/api/TelegramApi.h"
+
+#include <QKeyEvent>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+constexpr char32_t kNewspaper = 0xf1ea;
+}
+
+TelegramPostsScreen::TelegramPostsScreen(QWidget *parent) : Page(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_appBar = new IptvAppBar(content);
+    m_appBar->setIcon(kNewspaper, FaIcon::Style::Regular);
+    m_appBar->setOnBack([this] { back(); });
+    m_appBar->setSearchMode(false);
+    m_appBar->setHint(QString());
+    column->addWidget(m_appBar);
+
+    m_body = new QStackedWidget(content);
+    m_spinner = new ArcSpinner({MyThemApp::progress(), 3, 40}, m_body);
+    m_empty = new IptvEmptyState(kNewspaper, FaIcon::Style::Regular, QString(), m_body);
+    m_grid = new TelegramPostGrid(m_body);
+    m_grid->setOnTap([this](int index) {
+        m_focus.index = index;
+        applyFocus(m_focus);
+        openPost(index);
+    });
+    m_body->addWidget(m_spinner);
+    m_body->addWidget(m_empty);
+    m_body->addWidget(m_grid);
+    column->addWidget(m_body, 1);
+
+    auto *background = new IptvFullBleedBackground(content, true, this);
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->addWidget(background);
+
+    retranslate();
+    showBody();
+    auto task = load();
+    Q_UNUSED(task);
+}
+
+void TelegramPostsScreen::retranslate()
+{
+    m_appBar->setTitle(i18n::tr(QStringLiteral("latest_posts")));
+    m_empty->setText(i18n::tr(QStringLiteral("no_posts_available")));
+}
+
+QCoro::Task<> TelegramPostsScreen::load()
+{
+    QPointer<TelegramPostsScreen> self(this);
+    TelegramApi api;
+    const QList<TelegramPost> posts = co_await api.getPosts();
+    if (!self) co_return;
+    m_posts = TelegramPostFilters::recent(posts, Clock::now());
+    m_loading = false;
+    m_grid->setPosts(m_posts);
+    showBody();
+}
+
+void TelegramPostsScreen::showBody()
+{
+    if (m_loading) m_body->setCurrentWidget(m_spinner);
+    else if (m_posts.isEmpty()) m_body->setCurrentWidget(m_empty);
+    else m_body->setCurrentWidget(m_grid);
+    m_spinner->setActive(m_loading);
+    m_appBar->setFocusedIndex(m_focus.appBarFocused ? std::optional<int>(0) : std::nullopt);
+    m_grid->setFocusedIndex(m_focus.appBarFocused ? -1 : m_focus.index);
+}
+
+void TelegramPostsScreen::applyFocus(const TelegramPostsFocus &next)
+{
+    const bool moved = next.index != m_focus.index;
+    m_focus = next;
+    showBody();
+    if (moved) m_grid->scrollTo(m_focus.index);
+}
+
+void TelegramPostsScreen::keyPressEvent(QKeyEvent *event)
+{
+    const NavKey key = Keys::normalize(event, layoutDirection());
+    if (key == NavKey::None) {
+        event->ignore();
+        return;
+    }
+    const int count = m_loading ? 0 : int(m_posts.size());
+    const TelegramPostsFocus::Result r = TelegramPostsFocus::next(m_focus, key, count);
+    if (r.action == TelegramPostsFocus::Action::PassOn) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    applyFocus(r.focus);
+    if (r.action == TelegramPostsFocus::Action::Back) back();
+    else if (r.action == TelegramPostsFocus::Action::Open) openPost(m_focus.index);
+}
+
+void TelegramPostsScreen::openPost(int index)
+{
+    if (index < 0 || index >= m_posts.size()) return;
+    if (Navigator *nav = Navigator::of(this)) {
+        auto task = nav->push(new TelegramPostDetailScreen(m_posts.at(index)));
+        Q_UNUSED(task);
+    }
+}
+
+void TelegramPostsScreen::back()
+{
+    if (Navigator *nav = Navigator::of(this)) nav->pop();
+}
