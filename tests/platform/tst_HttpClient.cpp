@@ -343,6 +343,10 @@ void tst_HttpClient::largeBodyHeldOnce()
     QFETCH(bool, accepted);
     constexpr qint64 cap = 32 * 1024 * 1024;
     HttpClient::setMaxBodyBytes(cap);
+    // Large blocks mapped on their own, as they are at the allocator's start: the earlier tests
+    // have raised glibc's moving threshold, under which a grown block is copied in the heap
+    // instead of remapped, and freed ones kept.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     StreamReply generated;
     generated.size = size;
     generated.chunked = chunked;
