@@ -106,8 +106,13 @@ void BM_CatalogueLoadStall(benchmark::State &state)
     double busy = 0;
     for (auto _ : state) {
         IpTvApi::clearCatalogueMemo();
-        qsizetype count = 0;
-        const Stall stall = longestStall([&count] { count = QCoro::waitFor(IpTvApi().getAllLiveChannels()).size(); });
+        // Kept past the measured load, as the memo keeps it in the application: freeing it is
+        // not part of a load.
+        QList<ChannelLive> loaded;
+        const Stall stall = longestStall([&loaded] { loaded = QCoro::waitFor(IpTvApi().getAllLiveChannels()); });
+        IpTvApi::clearCatalogueMemo();
+        const qsizetype count = loaded.size();
+        loaded = QList<ChannelLive>();
         if (count != IpTvApi::kCatalogueCap)
             state.SkipWithError("load failed");
         late.push_back(stall.lateMs);
