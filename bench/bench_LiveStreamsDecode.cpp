@@ -8,6 +8,7 @@
 #include "repository/locale/LocaleApi.h"
 #include "repository/models/ChannelLive.h"
 #include "repository/models/UserModel.h"
+#include "support/CatalogueReplies.h"
 #include "support/ScriptServer.h"
 #include "support/TempStore.h"
 
@@ -18,7 +19,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRandomGenerator>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -31,32 +31,6 @@
 namespace {
 
 constexpr int kChannels = 50000;
-
-QByteArray generateReply()
-{
-    QRandomGenerator random(20240501);
-    QByteArray body;
-    body.reserve(18 * 1024 * 1024);
-    body += '[';
-    const char *words[] = {"News", "Kids", "Sport", "Movies", "Cartoon", "Music", "Nature", "Science"};
-    for (int i = 0; i < kChannels; ++i) {
-        if (i)
-            body += ',';
-        const quint32 r = random.generate();
-        // Some names Arabic, mixed case elsewhere, in no order: the sort has real work to do.
-        const QByteArray name = (r % 5 == 0) ? QByteArray("قناة ") + QByteArray::number(r % 100000)
-                                             : QByteArray(words[r % 8]) + ' ' + QByteArray::number(r % 100000) + " HD";
-        body += "{\"num\":" + QByteArray::number(i + 1) + ",\"name\":\"" + name
-              + "\",\"stream_type\":\"live\",\"stream_id\":" + QByteArray::number(100000 + i)
-              + ",\"stream_icon\":\"http://logos.iptv-provider.example.com/images/channels/"
-              + QByteArray::number(100000 + i) + ".png\",\"epg_channel_id\":\"channel" + QByteArray::number(i)
-              + ".provider.example\",\"added\":\"" + QByteArray::number(1600000000 + i)
-              + "\",\"is_adult\":\"0\",\"category_id\":\"" + QByteArray::number(r % 120)
-              + "\",\"custom_sid\":\"\",\"tv_archive\":0,\"direct_source\":\"\",\"tv_archive_duration\":0}";
-    }
-    body += ']';
-    return body;
-}
 
 long statusKb(const char *key)
 {
@@ -170,7 +144,7 @@ int main(int argc, char **argv)
     ScriptServer server;
     // With a charset the test server leaves the body uncompressed, as a plain catalogue server
     // would send it (it compresses bare "application/json" when asked, which is not measured here).
-    ScriptReply catalogue = ScriptReply::json(generateReply());
+    ScriptReply catalogue = ScriptReply::json(liveStreamsReply(kChannels));
     catalogue.contentType = "application/json; charset=utf-8";
     server.setDefaultReply(catalogue);
     UserModel user;

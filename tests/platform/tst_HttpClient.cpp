@@ -1,10 +1,16 @@
 #include "platform/core/HttpClient.h"
 #include "support/ScriptServer.h"
+#include "support/StreamServer.h"
 
 #include <QElapsedTimer>
 #include <QTest>
 #include <QThread>
+#include <fstream>
+#include <functional>
+#include <malloc.h>
 #include <qcoro/qcorotask.h>
+#include <string>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -40,6 +46,30 @@ quint16 closedPort()
     return port;
 }
 
+long statusKb(const char *key)
+{
+    std::ifstream f("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(key) + ":";
+    while (std::getline(f, line))
+        if (line.rfind(prefix, 0) == 0) return std::stol(line.substr(prefix.size()));
+    return -1;
+}
+
+// The peak resident memory above the level before `work`: the kernel's peak mark is reset first
+// and freed heap handed back, so earlier tests hide nothing.
+qint64 peakExtraBytes(const std::function<void()> &work)
+{
+    malloc_trim(0);
+    {
+        std::ofstream clear("/proc/self/clear_refs");
+        clear << "5";
+    }
+    const long before = statusKb("VmRSS");
+    work();
+    return qint64(statusKb("VmHWM") - before) * 1024;
+}
+
 } // namespace
 
 class tst_HttpClient final : public QObject {
@@ -59,6 +89,11 @@ private Q_SLOTS:
     void receiveTimeoutOverride();
     void bodyCap_data();
     void bodyCap();
+    void largeBodyHeldOnce_data();
+    void largeBodyHeldOnce();
+    void requestsBeyondTheHostsConnectionsKeepTheirConnectLimit();
+    void drippingServerStopsAtTheDeadline_data();
+    void drippingServerStopsAtTheDeadline();
     void errorTextsCarryNoCredentials_data();
     void errorTextsCarryNoCredentials();
     void jsonContentType_data();
@@ -285,6 +320,118 @@ void tst_HttpClient::bodyCap()
         QVERIFY(response.body.isEmpty());
         QCOMPARE(response.error, QStringLiteral("reply body over 4096 bytes refused (127.0.0.1)"));
     }
+}
+
+void tst_HttpClient::largeBodyHeldOnce_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("chunked");
+    QTest::addColumn<bool>("accepted");
+
+    constexpr qint64 mb = 1024 * 1024;
+    QTest::newRow("chunked, over the cap") << 48 * mb << true << false;
+    QTest::newRow("chunked, under the cap") << 24 * mb << true << true;
+    QTest::newRow("announced, under the cap") << 24 * mb << false << true;
+}
+
+// A large body is read in small pieces into one body: while it arrives the process holds it
+// about once, not once in Qt's buffers, once in copied chunks and again in a regrown body.
+void tst_HttpClient::largeBodyHeldOnce()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, chunked);
+    QFETCH(bool, accepted);
+    constexpr qint64 cap = 32 * 1024 * 1024;
+    HttpClient::setMaxBodyBytes(cap);
+    // Large blocks mapped on their own, as they are at the allocator's start: the earlier tests
+    // have raised glibc's moving threshold, under which a grown block is copied in the heap
+    // instead of remapped, and freed ones kept.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    StreamReply generated;
+    generated.size = size;
+    generated.chunked = chunked;
+    StreamServer server(generated);
+
+    HttpResponse response;
+    const qint64 peak = peakExtraBytes([&] { response = fetch(get(server.baseUrl())); });
+
+    qInfo("peak extra memory %.1f MB for a %.1f MB body", double(peak) / 1e6, double(size) / 1e6);
+    QCOMPARE(response.ok(), accepted);
+    const qint64 held = accepted ? size : cap;
+    if (accepted) {
+        QCOMPARE(response.body.size(), size);
+        QVERIFY(response.body.front() == 'x' && response.body.back() == 'x');
+    } else {
+        QCOMPARE(response.error, QStringLiteral("reply body over %1 bytes refused (127.0.0.1)").arg(cap));
+    }
+    QVERIFY2(peak <= held + held / 4,
+             qPrintable(QStringLiteral("peak %1 MB for %2 MB held").arg(peak >> 20).arg(held >> 20)));
+}
+
+// Qt opens six connections to a host and queues the rest; a request waiting there has not
+// started connecting, so its connect limit must not run out.
+void tst_HttpClient::requestsBeyondTheHostsConnectionsKeepTheirConnectLimit()
+{
+    HttpClient::setBaseTimeouts(700ms, 5000ms);
+    ScriptServer server;
+    ScriptReply slow = ScriptReply::text("late");
+    slow.delayMs = 1500;
+    server.script("GET", "/slow", slow);
+
+    constexpr int calls = 9;
+    std::vector<HttpResponse> responses(calls);
+    int done = 0;
+    auto call = [&](int i) -> QCoro::Task<> {
+        responses[size_t(i)] = co_await HttpClient::send(get(at(server, "/slow")));
+        ++done;
+    };
+    std::vector<QCoro::Task<>> tasks;
+    for (int i = 0; i < calls; ++i)
+        tasks.push_back(call(i));
+    QTRY_COMPARE_WITH_TIMEOUT(done, calls, 20000);
+
+    for (const HttpResponse &r : responses) {
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QCOMPARE(r.body, QByteArray("late"));
+    }
+    QCOMPARE(server.requestsTo("/slow").size(), calls);
+}
+
+void tst_HttpClient::drippingServerStopsAtTheDeadline_data()
+{
+    QTest::addColumn<int>("receiveOverride");
+    QTest::addColumn<int>("deadline");
+    // The connect limit plus the receive limit, the request's own when it has one.
+    QTest::newRow("base limits") << 0 << 1500;
+    QTest::newRow("longer receive limit") << 2000 << 2500;
+}
+
+// Each byte comes well within the receive limit, so only the overall deadline ends the call:
+// the drip would last 12 s.
+void tst_HttpClient::drippingServerStopsAtTheDeadline()
+{
+    QFETCH(int, receiveOverride);
+    QFETCH(int, deadline);
+    HttpClient::setBaseTimeouts(500ms, 1000ms);
+    StreamReply drip;
+    drip.size = 60;
+    drip.dripIntervalMs = 200;
+    StreamServer server(drip);
+    HttpRequest request = get(server.baseUrl());
+    if (receiveOverride > 0) request.receiveTimeout = std::chrono::milliseconds(receiveOverride);
+    QElapsedTimer clock;
+    clock.start();
+
+    const HttpResponse response = fetch(request);
+    const qint64 ended = clock.elapsed();
+
+    qInfo("the drip's call ended after %lld ms (deadline %d ms, %lld bytes dripped)", ended, deadline,
+          server.bytesSent());
+    QVERIFY(!response.ok());
+    QCOMPARE(response.status, 0);
+    QVERIFY(response.body.isEmpty());
+    QCOMPARE(response.error, QStringLiteral("no complete reply within %1 ms (127.0.0.1)").arg(deadline));
+    QVERIFY2(ended >= deadline * 9 / 10 && ended < deadline + 3000, qPrintable(QString::number(ended)));
 }
 
 void tst_HttpClient::errorTextsCarryNoCredentials_data()

@@ -1,6 +1,7 @@
 #include "platform/core/HttpClient.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -9,7 +10,10 @@
 #include <QStringList>
 #include <QThread>
 #include <QTimer>
+#include <coroutine>
+#include <deque>
 #include <memory>
+#include <utility>
 #include <qcoro/qcoronetworkreply.h>
 
 using std::chrono::milliseconds;
@@ -69,12 +73,129 @@ QString hostLabel(const QUrl &url)
     return host.isEmpty() ? QStringLiteral("no host") : host;
 }
 
-enum class Abort { None, Connect, Receive, TooLarge };
+// The most a reply holds unread inside Qt, and the most taken from it at once: the receive handler
+// copies small pieces and never a multi-megabyte chunk.
+constexpr qint64 kReadPiece = 64 * 1024;
+// A body of unknown length starts with this much room and doubles it when full.
+constexpr qsizetype kFirstRoom = 256 * 1024;
+// Free room left after a body, which the JSON decoders need as padding; with it they never have to
+// reallocate a multi-megabyte body on the UI thread.
+constexpr qsizetype kTailRoom = 64;
+// Qt opens at most this many connections to one host and holds further requests in its own queue.
+constexpr int kConnectionsPerHost = 6;
+
+enum class Abort { None, Connect, Receive, Deadline, TooLarge };
+
+// A reply body as it arrives, in one buffer reserved from the announced length, or grown by
+// doubling when none was announced (in place where the allocator can, as it can for large blocks).
+class Body {
+public:
+    // Copies what the reply holds into the body, a piece at a time. False, with nothing more read,
+    // when that would take the body over `maxBody`.
+    bool readFrom(QNetworkReply *reply, qint64 maxBody)
+    {
+        for (qint64 available = reply->bytesAvailable(); available > 0; available = reply->bytesAvailable()) {
+            if (m_data.size() + available > maxBody) return false;
+            const qint64 n = std::min(available, kReadPiece);
+            makeRoom(reply, n, maxBody);
+            const qsizetype at = m_data.size();
+            m_data.resize(at + n); // within the capacity: no reallocation
+            const qint64 got = reply->read(m_data.data() + at, n);
+            m_data.resize(at + std::max<qint64>(got, 0));
+            if (got <= 0) break;
+        }
+        return true;
+    }
+
+    QByteArray take() { return std::exchange(m_data, QByteArray()); }
+    void clear() { m_data = QByteArray(); }
+
+private:
+    void makeRoom(QNetworkReply *reply, qint64 n, qint64 maxBody)
+    {
+        if (m_data.capacity() - m_data.size() >= n + kTailRoom) return;
+        qint64 room = std::max<qint64>(kFirstRoom, 2 * m_data.capacity());
+        if (m_data.capacity() == 0) {
+            // Read at the first piece, so the length is the final reply's and not a redirect's.
+            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+            if (length.isValid() && length.toLongLong() > 0) room = length.toLongLong();
+        }
+        room = std::max(std::min(room, maxBody), m_data.size() + n);
+        m_data.reserve(qsizetype(room + kTailRoom));
+    }
+
+    QByteArray m_data;
+};
 
 struct Transfer {
     Abort abort = Abort::None;
-    QByteArray body;
+    Body body;
 };
+
+// Requests beyond a host's connections wait here, before any of their time limits runs, instead
+// of in Qt's queue, where the connect limit would run out on a request that never got to connect.
+struct HostLine {
+    int active = 0;
+    std::deque<std::coroutine_handle<>> waiting;
+};
+
+QHash<QString, HostLine> &hostLines()
+{
+    thread_local QHash<QString, HostLine> lines;
+    return lines;
+}
+
+QString hostKey(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    const int port = url.port(scheme == QLatin1String("https") ? 443 : 80);
+    return scheme + QLatin1String("://") + url.host().toLower() + QLatin1Char(':') + QString::number(port);
+}
+
+// One of a host's connections, awaited before a request is handed to Qt and given back (to the
+// next waiter, if any) when the turn is destroyed.
+class HostTurn {
+public:
+    explicit HostTurn(QString key) : m_key(std::move(key)) {}
+    HostTurn(const HostTurn &) = delete;
+    HostTurn &operator=(const HostTurn &) = delete;
+    ~HostTurn();
+
+    struct Wait {
+        HostTurn *turn;
+        bool await_ready() const
+        {
+            HostLine &line = hostLines()[turn->m_key];
+            if (line.active >= kConnectionsPerHost) return false;
+            ++line.active;
+            turn->m_held = true;
+            return true;
+        }
+        void await_suspend(std::coroutine_handle<> waiter) const { hostLines()[turn->m_key].waiting.push_back(waiter); }
+        // A waiter is resumed only with a turn passed on to it.
+        void await_resume() const { turn->m_held = true; }
+    };
+    Wait granted() { return Wait{this}; }
+
+private:
+    QString m_key;
+    bool m_held = false;
+};
+
+HostTurn::~HostTurn()
+{
+    if (!m_held) return;
+    auto it = hostLines().find(m_key);
+    if (it == hostLines().end()) return;
+    if (it->waiting.empty()) {
+        if (--it->active == 0) hostLines().erase(it);
+        return;
+    }
+    const std::coroutine_handle<> next = it->waiting.front();
+    it->waiting.pop_front();
+    // Resumed from the event loop, not from inside the ending request's own frame.
+    QMetaObject::invokeMethod(manager(), [next] { next.resume(); }, Qt::QueuedConnection);
+}
 
 } // namespace
 
@@ -143,28 +264,40 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
 
     const milliseconds connectLimit = limits().connect;
     const milliseconds receiveLimit = request.receiveTimeout.value_or(limits().receive);
+    // However steadily a server drips, no call outlives this.
+    const milliseconds deadline = connectLimit + receiveLimit;
     const qint64 maxBody = limits().maxBody;
+
+    // Held until this call returns; the time limits start once it is granted.
+    HostTurn turn(hostKey(request.url));
+    co_await turn.granted();
 
     QNetworkAccessManager *nam = manager();
     QPointer<QNetworkReply> reply = (request.method == "GET" && request.body.isEmpty())
         ? nam->get(netRequest)
         : nam->sendCustomRequest(netRequest, request.method, request.body);
+    // Qt stops reading from the socket while this much lies unread, so a fast server cannot pile
+    // up a body in Qt's buffers beside ours.
+    reply->setReadBufferSize(kReadPiece);
 
     // Everything the signal handlers touch lives with the reply, not on this coroutine's frame.
     auto transfer = std::make_shared<Transfer>();
     auto *connectTimer = new QTimer(reply);
     auto *receiveTimer = new QTimer(reply);
+    auto *deadlineTimer = new QTimer(reply);
     connectTimer->setSingleShot(true);
     receiveTimer->setSingleShot(true);
+    deadlineTimer->setSingleShot(true);
     receiveTimer->setInterval(receiveLimit);
 
     QNetworkReply *raw = reply;
-    const auto stopWith = [raw, transfer, connectTimer, receiveTimer](Abort why) {
+    const auto stopWith = [raw, transfer, connectTimer, receiveTimer, deadlineTimer](Abort why) {
         if (transfer->abort != Abort::None) return;
         transfer->abort = why;
         transfer->body.clear();
         connectTimer->stop();
         receiveTimer->stop();
+        deadlineTimer->stop();
         // Queued: aborting inside the reply's own signal would resume this coroutine mid-emission.
         QMetaObject::invokeMethod(raw, [raw] { raw->abort(); }, Qt::QueuedConnection);
     };
@@ -178,6 +311,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
 
     connectTimer->callOnTimeout([stopWith] { stopWith(Abort::Connect); });
     receiveTimer->callOnTimeout([stopWith] { stopWith(Abort::Receive); });
+    deadlineTimer->callOnTimeout([stopWith] { stopWith(Abort::Deadline); });
     QObject::connect(raw, &QNetworkReply::requestSent, raw, activity);
     QObject::connect(raw, &QNetworkReply::uploadProgress, raw, [activity](qint64 sent, qint64) {
         if (sent > 0) activity();
@@ -194,14 +328,10 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     QObject::connect(raw, &QIODevice::readyRead, raw, [raw, transfer, activity, stopWith, maxBody] {
         activity();
         if (transfer->abort != Abort::None) return;
-        const QByteArray chunk = raw->readAll();
-        if (transfer->body.size() + chunk.size() > maxBody) {
-            stopWith(Abort::TooLarge);
-            return;
-        }
-        transfer->body += chunk;
+        if (!transfer->body.readFrom(raw, maxBody)) stopWith(Abort::TooLarge);
     });
     connectTimer->start(connectLimit);
+    deadlineTimer->start(deadline);
 
     co_await raw;
 
@@ -211,13 +341,13 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     }
     connectTimer->stop();
     receiveTimer->stop();
+    deadlineTimer->stop();
     const QNetworkReply::NetworkError error = reply->error();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 
-    if (transfer->abort == Abort::None) {
-        const QByteArray rest = reply->readAll();
-        if (transfer->body.size() + rest.size() > maxBody) transfer->abort = Abort::TooLarge;
-        else transfer->body += rest;
+    if (transfer->abort == Abort::None && !transfer->body.readFrom(reply, maxBody)) {
+        transfer->abort = Abort::TooLarge;
+        transfer->body.clear();
     }
 
     switch (transfer->abort) {
@@ -226,6 +356,9 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
         break;
     case Abort::Receive:
         response.error = QStringLiteral("receive timeout after %1 ms (%2)").arg(receiveLimit.count()).arg(host);
+        break;
+    case Abort::Deadline:
+        response.error = QStringLiteral("no complete reply within %1 ms (%2)").arg(deadline.count()).arg(host);
         break;
     case Abort::TooLarge:
         response.error = QStringLiteral("reply body over %1 bytes refused (%2)").arg(maxBody).arg(host);
@@ -237,7 +370,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
             response.error = QStringLiteral("no HTTP status (%1)").arg(host);
         } else {
             response.status = status;
-            response.body = std::move(transfer->body);
+            response.body = transfer->body.take();
             response.contentType = reply->rawHeader("Content-Type");
         }
         break;

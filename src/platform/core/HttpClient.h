@@ -42,7 +42,9 @@ struct HttpResponse {
 
 // The application's one HTTP layer: every backend and IPTV client goes through it. Requests are
 // sent and completed on the calling thread (the UI thread in the application), over one network
-// access manager per thread, with Qt's safe redirect policy and normal TLS verification.
+// access manager per thread, with Qt's safe redirect policy and normal TLS verification. Bodies
+// are read in small pieces into a body reserved from the announced length, so a large reply
+// neither stalls the thread nor is held twice while it arrives.
 class HttpClient final {
 public:
     static constexpr std::chrono::milliseconds kDefaultConnectTimeout{20000};
@@ -54,11 +56,15 @@ public:
     static QCoro::Task<HttpResponse> send(HttpRequest request);
 
     // The connect limit runs until the request has gone out or the first reply data arrived;
-    // the receive limit is the longest silence allowed after that.
+    // the receive limit is the longest silence allowed after that; and however steadily a server
+    // drips, a call ends within the two together (the request's own receive limit if it has one).
+    // The limits start when the request gets one of its host's six connections: requests beyond
+    // those wait for a turn first, without any limit running.
     static void setBaseTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds receive);
     static std::chrono::milliseconds connectTimeout();
     static std::chrono::milliseconds receiveTimeout();
-    // Replies with larger bodies are refused with an error instead of being held in memory.
+    // Replies with larger bodies, announced or received, are refused with an error instead of
+    // being held in memory.
     static void setMaxBodyBytes(qint64 bytes);
     static qint64 maxBodyBytes();
     static void restoreDefaults();

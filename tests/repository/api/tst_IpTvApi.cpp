@@ -7,10 +7,12 @@
 #include "repository/models/UserModel.h"
 #include "support/LogCapture.h"
 #include "support/ScriptServer.h"
+#include "support/StreamServer.h"
 #include "support/TempStore.h"
 
 #include <httplib.h>
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QTest>
 #include <algorithm>
@@ -229,6 +231,7 @@ private Q_SLOTS:
     void emptyFallbackStaysMemoised();
     void noCategoriesForgets();
     void bulkGetsTheLongReceiveLimit();
+    void drippingBulkStopsAtItsDeadline();
     void memoFollowsTheAccount();
 
     void loginStoresTheUser();
@@ -687,6 +690,29 @@ void tst_IpTvApi::bulkGetsTheLongReceiveLimit()
     slow.delayMs = 0;
     server.setDefaultReply(slow);
     QCOMPARE(QCoro::waitFor(IpTvApi().getAllMovies()).size(), 1); // tried again
+}
+
+void tst_IpTvApi::drippingBulkStopsAtItsDeadline()
+{
+    // Scaled down: the bulk request's receive limit is 900 ms, so its deadline is 1200 ms, while
+    // a byte every 100 ms would keep it going for 10 s.
+    HttpClient::setBaseTimeouts(300ms, 300ms);
+    StreamReply drip;
+    drip.size = 100;
+    drip.dripIntervalMs = 100;
+    drip.contentType = "application/json";
+    StreamServer server(drip);
+    storeUser(server.baseUrl());
+    LogCapture log;
+    QElapsedTimer clock;
+    clock.start();
+
+    QVERIFY(QCoro::waitFor(IpTvApi().getAllLiveChannels()).isEmpty());
+
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(log.lines.size(), 1); // no fallback to the categories
+    QVERIFY2(log.lines.first().startsWith(QStringLiteral("Error getAllLiveChannels: no complete reply within 1200 ms")),
+             qPrintable(log.lines.first()));
 }
 
 void tst_IpTvApi::memoFollowsTheAccount()

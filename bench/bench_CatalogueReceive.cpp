@@ -1,0 +1,186 @@
+// Receiving large replies on the UI thread. (1) The longest stall of the UI thread while
+// getAllLiveChannels loads a 50,000-channel reply (about 17 MB) over loopback, seen by a 1 ms
+// timer recording how late it fires (median and worst of the loads, and the most CPU time the
+// thread itself spent between two ticks); target: at most 16 ms. (2) The peak extra memory while a
+// 300 MB chunked body arrives against the 256 MiB body cap, and while a 200 MB chunked body under
+// the cap is received whole; target: at most 1.1 times the bytes held.
+#include "platform/core/HttpClient.h"
+#include "repository/api/IpTvApi.h"
+#include "repository/locale/LocaleApi.h"
+#include "repository/models/ChannelLive.h"
+#include "repository/models/UserModel.h"
+#include "support/CatalogueReplies.h"
+#include "support/ScriptServer.h"
+#include "support/StreamServer.h"
+#include "support/TempStore.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <malloc.h>
+#include <qcoro/qcorotask.h>
+#include <string>
+#include <time.h>
+#include <vector>
+
+namespace {
+
+constexpr int kChannels = 50000;
+
+long statusKb(const char *key)
+{
+    std::ifstream f("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(key) + ":";
+    while (std::getline(f, line))
+        if (line.rfind(prefix, 0) == 0)
+            return std::stol(line.substr(prefix.size()));
+    return -1;
+}
+
+// The peak resident memory above the level before `work`, in bytes (the kernel's peak mark is
+// reset first, and freed heap handed back).
+double peakExtraBytes(const std::function<void()> &work)
+{
+    malloc_trim(0);
+    {
+        std::ofstream clear("/proc/self/clear_refs");
+        clear << "5";
+    }
+    const long before = statusKb("VmRSS");
+    work();
+    return double(statusKb("VmHWM") - before) * 1024.0;
+}
+
+double threadCpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
+}
+
+struct Stall {
+    double lateMs = 0; // the longest gap between two ticks, less the 1 ms interval
+    double busyMs = 0; // the most CPU time this thread spent between two ticks
+};
+
+// How late a 1 ms timer on this thread fires at worst while `work` runs its event loop. On a
+// loaded machine a gap also holds time the thread waited for a core; the CPU time this thread
+// used within the gap tells how much of it was its own work.
+Stall longestStall(const std::function<void()> &work)
+{
+    QElapsedTimer clock;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.setInterval(1);
+    qint64 last = 0;
+    double lastCpu = 0;
+    Stall worst;
+    const auto mark = [&] {
+        const qint64 now = clock.nsecsElapsed();
+        const double cpu = threadCpuNs();
+        worst.lateMs = std::max(worst.lateMs, double(now - last - 1000000) / 1e6);
+        worst.busyMs = std::max(worst.busyMs, (cpu - lastCpu) / 1e6);
+        last = now;
+        lastCpu = cpu;
+    };
+    QObject::connect(&tick, &QTimer::timeout, &tick, mark);
+    clock.start();
+    lastCpu = threadCpuNs();
+    tick.start();
+    work();
+    tick.stop();
+    mark();
+    return worst;
+}
+
+void BM_CatalogueLoadStall(benchmark::State &state)
+{
+    std::vector<double> late;
+    double busy = 0;
+    for (auto _ : state) {
+        IpTvApi::clearCatalogueMemo();
+        // Kept past the measured load, as the memo keeps it in the application: freeing it is
+        // not part of a load.
+        QList<ChannelLive> loaded;
+        const Stall stall = longestStall([&loaded] { loaded = QCoro::waitFor(IpTvApi().getAllLiveChannels()); });
+        IpTvApi::clearCatalogueMemo();
+        const qsizetype count = loaded.size();
+        loaded = QList<ChannelLive>();
+        if (count != IpTvApi::kCatalogueCap)
+            state.SkipWithError("load failed");
+        late.push_back(stall.lateMs);
+        busy = std::max(busy, stall.busyMs);
+    }
+    std::sort(late.begin(), late.end());
+    state.counters["stall_ms_median"] = late[late.size() / 2];
+    state.counters["stall_ms_worst"] = late.back();
+    state.counters["busy_ms_worst"] = busy;
+}
+
+HttpResponse fetch(const QUrl &url)
+{
+    HttpRequest request;
+    request.url = url;
+    return QCoro::waitFor(HttpClient::send(request));
+}
+
+void reportBody(const char *what, qint64 size, double heldBytes)
+{
+    StreamReply body;
+    body.size = size;
+    body.chunked = true;
+    StreamServer server(body);
+    HttpResponse response;
+    const double peak = peakExtraBytes([&] { response = fetch(server.baseUrl()); });
+    std::printf("%s: %s, peak extra memory %.1f MB = %.2f x %.1f MB held (target <= 1.10)\n", what,
+                response.ok() ? "received" : qPrintable(response.errorText()), peak / 1e6, peak / heldBytes,
+                heldBytes / 1e6);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Large blocks returned on free, so the memory marks see what each reply really touches.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+
+    QCoreApplication app(argc, argv);
+    TempStore temp;
+    temp.awaitOpen();
+
+    const double cap = double(HttpClient::maxBodyBytes());
+    reportBody("300 MB chunked body, 256 MiB cap", qint64(300) * 1000 * 1000, cap);
+    reportBody("200 MB chunked body, under the cap", qint64(200) * 1000 * 1000, 200e6);
+
+    ScriptServer server;
+    // With a charset the test server sends the body uncompressed, as a plain catalogue server would.
+    ScriptReply catalogue = ScriptReply::json(liveStreamsReply(kChannels));
+    catalogue.contentType = "application/json; charset=utf-8";
+    std::printf("catalogue: %d channels, %.1f MB\n", kChannels, double(catalogue.body.size()) / 1e6);
+    std::fflush(stdout);
+    server.setDefaultReply(catalogue);
+    UserModel user;
+    user.userInfo = UserInfo();
+    user.userInfo->username = QStringLiteral("bench");
+    user.userInfo->password = QStringLiteral("bench");
+    user.serverInfo = ServerInfo();
+    user.serverInfo->serverUrl = server.baseUrl().toString();
+    LocaleApi::saveUser(user);
+
+    benchmark::RegisterBenchmark("getAllLiveChannels, longest UI stall (target <= 16 ms)", BM_CatalogueLoadStall)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(20);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
