@@ -2,6 +2,7 @@
 
 #include "platform/ui/Navigator.h"
 #include "presentation/screens/children/ChildSelectionScreen.h"
+#include "presentation/screens/live/LiveCategoriesScreen.h"
 #include "presentation/screens/start/DeviceLockScreen.h"
 #include "presentation/screens/start/ParentLoginScreen.h"
 #include "presentation/screens/start/SplashScreen.h"
@@ -27,6 +28,7 @@ void registerAll(Navigator &navigator)
     navigator.addRoute(QString::fromLatin1(parentLogin), []() -> Page * { return new ParentLoginScreen; });
     navigator.addRoute(QString::fromLatin1(splash), []() -> Page * { return new SplashScreen; });
     navigator.addRoute(QString::fromLatin1(deviceLock), []() -> Page * { return new DeviceLockScreen; });
+    navigator.addRoute(QString::fromLatin1(categoriesLive), []() -> Page * { return new LiveCategoriesScreen; });
 }
 
 } // namespace Routes

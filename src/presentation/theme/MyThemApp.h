@@ -22,6 +22,13 @@ public:
     static constexpr QRgb kOnSurface = 0xFFFFFFFF;
     static constexpr QRgb kOnBackground = 0xFFFFFFFF;
     static constexpr QRgb kProgress = 0xFFD81F26;
+    // Secondary texts (empty lists, hints, guide times) and dimmed body text.
+    static constexpr QRgb kTextGrey = 0xFF9E9E9E;
+    static constexpr QRgb kDimmedWhite = 0xB3FFFFFF;
+    // The live badge of the live players.
+    static constexpr QRgb kLiveBadge = 0xFFF44336;
+    // Boxes laid over video areas (the live catalogue's "nothing playing" box, the guide header).
+    static constexpr QRgb kPanelDark = 0xFF17191C;
 
     static QColor primary() { return QColor::fromRgba(kPrimary); }
     static QColor secondary() { return QColor::fromRgba(kSecondary); }
@@ -34,6 +41,10 @@ public:
     static QColor onSurface() { return QColor::fromRgba(kOnSurface); }
     static QColor onBackground() { return QColor::fromRgba(kOnBackground); }
     static QColor progress() { return QColor::fromRgba(kProgress); }
+    static QColor textGrey() { return QColor::fromRgba(kTextGrey); }
+    static QColor dimmedWhite() { return QColor::fromRgba(kDimmedWhite); }
+    static QColor liveBadge() { return QColor::fromRgba(kLiveBadge); }
+    static QColor panelDark() { return QColor::fromRgba(kPanelDark); }
 
     // The eight text slots that carry the theme's white Tajawal styles.
     enum class TextSlot {
