@@ -39,6 +39,12 @@ QLabel *label(int px, QFont::Weight weight, const QColor &colour, QWidget *paren
     return l;
 }
 
+// Texts of either script start at the start side of the layout.
+Qt::Alignment startAligned(const QWidget *w)
+{
+    return Qt::AlignAbsolute | (w->layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+}
+
 } // namespace
 
 EpgEntryView::Texts EpgEntryView::decode(const QString &title, const QString &description)
@@ -77,19 +83,23 @@ EpgEntryView::EpgEntryView(const EpgModel &entry, QWidget *parent) : QWidget(par
         m_badge->setContentsMargins(6, 2, 6, 2);
         line->addWidget(m_badge);
     }
-    line->addWidget(label(12, QFont::Normal, MyThemApp::textGrey(), this));
-    static_cast<QLabel *>(line->itemAt(line->count() - 1)->widget())->setText(m_time);
+    QLabel *time = label(12, QFont::Normal, MyThemApp::textGrey(), this);
+    // Times read left to right in both languages.
+    time->setText(QStringLiteral("\u2066") + m_time + QStringLiteral("\u2069"));
+    line->addWidget(time);
     line->addStretch(1);
     column->addLayout(line);
     if (!m_texts.title.isEmpty()) {
         QLabel *title = label(14, QFont::Bold, m_now ? MyThemApp::primary() : QColor(Qt::white), this);
         title->setText(m_texts.title);
+        title->setAlignment(startAligned(this));
         title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         column->addWidget(title);
     }
     if (!m_texts.description.isEmpty()) {
         QLabel *desc = label(12, QFont::Normal, MyThemApp::dimmedWhite(), this);
         desc->setWordWrap(true);
+        desc->setAlignment(startAligned(this));
         desc->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         column->addWidget(desc);
         m_descLabel = desc;

@@ -171,6 +171,8 @@ void LivePlayerPanel::layoutParts()
     m_placeholder->setGeometry(m_player->geometry());
     m_placeholder->raise();
     const QString name = headerName();
+    m_name->setAlignment(Qt::AlignVCenter | Qt::AlignAbsolute
+                         | (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
     m_name->setText(m_name->fontMetrics().elidedText(name, Qt::ElideRight, std::max(0, m_name->width())));
 }
 
