@@ -17,6 +17,7 @@
 #include "presentation/screens/live/EpgEntryView.h"
 #include "presentation/screens/live/EpgPanel.h"
 #include "presentation/screens/live/LiveCategoriesScreen.h"
+#include "presentation/screens/live/LiveControlsFocus.h"
 #include "presentation/screens/live/LiveFullscreenControls.h"
 #include "presentation/screens/live/LivePlayerPanel.h"
 #include "presentation/screens/player/FsBtn.h"
@@ -313,6 +314,84 @@ private Q_SLOTS:
         for (int k : keys) {
             QKeyEvent event(QEvent::KeyPress, k, Qt::NoModifier);
             const auto r = LiveCatalogueFocus::next(m, Keys::normalize(&event, rtl ? Qt::RightToLeft : Qt::LeftToRight));
+            m = r.model;
+            last = r.action;
+        }
+        QCOMPARE(m, expected);
+        QCOMPARE(int(last), lastAction);
+    }
+
+    // The full-screen controls' rules as a table: physical keys under both directions.
+    void controlsFocus_data()
+    {
+        using C = LiveControlsFocus;
+        QTest::addColumn<bool>("rtl");
+        QTest::addColumn<C::Model>("start");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<C::Model>("expected");
+        QTest::addColumn<int>("lastAction");
+        const int U = Qt::Key_Up, D = Qt::Key_Down, L = Qt::Key_Left, R = Qt::Key_Right, OK = Qt::Key_Return,
+                  E = Qt::Key_Escape, B = Qt::Key_Back, X = Qt::Key_X;
+        const C::Model live{.row = 1, .column = 0};
+        const C::Model seekable{.row = 1, .column = 0, .seekable = true};
+        auto at = [](C::Model m, int row, int column) {
+            m.row = row;
+            m.column = column;
+            return m;
+        };
+        QTest::newRow("down from audio lands on aspect (live)")
+            << false << at(live, 0, 2) << QList<int>{D} << at(live, 1, 2) << int(C::Action::RestartTimer);
+        QTest::newRow("up from aspect lands on audio (seekable)")
+            << false << at(seekable, 1, 3) << QList<int>{U} << at(seekable, 0, 2) << int(C::Action::RestartTimer);
+        QTest::newRow("forward stops at 2 live") << false << live << QList<int>{R, R, R, R} << at(live, 1, 2)
+                                                 << int(C::Action::RestartTimer);
+        QTest::newRow("forward stops at 3 seekable, rtl") << true << seekable << QList<int>{L, L, L, L, L}
+                                                           << at(seekable, 1, 3) << int(C::Action::RestartTimer);
+        QTest::newRow("backward, rtl") << true << at(live, 1, 2) << QList<int>{R} << at(live, 1, 1)
+                                       << int(C::Action::RestartTimer);
+        QTest::newRow("up on the top row restarts the timer") << false << at(live, 0, 1) << QList<int>{U}
+                                                              << at(live, 0, 1) << int(C::Action::RestartTimer);
+        QTest::newRow("ok activates") << false << live << QList<int>{OK} << live << int(C::Action::Activate);
+        QTest::newRow("escape exits") << false << live << QList<int>{E} << live << int(C::Action::Exit);
+        QTest::newRow("go-back exits") << false << live << QList<int>{B} << live << int(C::Action::Exit);
+        QTest::newRow("other key does nothing") << false << live << QList<int>{X} << live << int(C::Action::None);
+        C::Model hidden = live;
+        hidden.overlayShown = false;
+        QTest::newRow("escape while hidden only shows") << false << hidden << QList<int>{E} << live
+                                                        << int(C::Action::ShowOverlay);
+        QTest::newRow("any key while hidden shows") << false << hidden << QList<int>{X} << live
+                                                    << int(C::Action::ShowOverlay);
+        C::Model panel = at(live, 0, 2);
+        panel.panelOpen = true;
+        panel.panelRows = 2;
+        C::Model panelDown = panel;
+        panelDown.highlight = 1;
+        QTest::newRow("panel down stops at the last row") << false << panel << QList<int>{D, D} << panelDown
+                                                          << int(C::Action::None);
+        QTest::newRow("panel go-back does nothing") << false << panel << QList<int>{B} << panel << int(C::Action::None);
+        QTest::newRow("panel right does nothing, ltr") << false << panel << QList<int>{R} << panel
+                                                       << int(C::Action::None);
+        C::Model closed = panel;
+        closed.panelOpen = false;
+        QTest::newRow("panel left closes, rtl") << true << panel << QList<int>{L} << closed
+                                                << int(C::Action::ClosePanel);
+        QTest::newRow("panel left closes, ltr") << false << panel << QList<int>{L} << closed
+                                                << int(C::Action::ClosePanel);
+        QTest::newRow("panel ok selects") << false << panel << QList<int>{OK} << panel << int(C::Action::SelectTrack);
+    }
+    void controlsFocus()
+    {
+        using C = LiveControlsFocus;
+        QFETCH(bool, rtl);
+        QFETCH(C::Model, start);
+        QFETCH(QList<int>, keys);
+        QFETCH(C::Model, expected);
+        QFETCH(int, lastAction);
+        C::Model m = start;
+        C::Action last = C::Action::None;
+        for (int k : keys) {
+            QKeyEvent event(QEvent::KeyPress, k, Qt::NoModifier, k == Qt::Key_X ? QStringLiteral("x") : QString());
+            const C::Result r = C::next(m, C::read(&event, rtl ? Qt::RightToLeft : Qt::LeftToRight));
             m = r.model;
             last = r.action;
         }
