@@ -15,6 +15,7 @@ struct IptvStandIn::Impl {
     QHash<QString, QList<Reply>> replies;
     QHash<QString, int> next;
     QStringList keys;
+    QHash<QString, QPair<QByteArray, QByteArray>> files;
 
     void handle(const httplib::Request &req, httplib::Response &res)
     {
@@ -48,6 +49,20 @@ IptvStandIn::IptvStandIn() : d(std::make_unique<Impl>())
     Q_UNUSED(ignored);
     d->server.new_task_queue = [] { return new httplib::ThreadPool(16); };
     d->server.Get("/player_api.php", [this](const httplib::Request &req, httplib::Response &res) { d->handle(req, res); });
+    d->server.Get(R"(/.+)", [this](const httplib::Request &req, httplib::Response &res) {
+        QPair<QByteArray, QByteArray> file;
+        {
+            std::lock_guard lock(d->mutex);
+            const auto it = d->files.constFind(QString::fromStdString(req.path));
+            if (it == d->files.constEnd()) {
+                res.status = 404;
+                return;
+            }
+            file = *it;
+        }
+        // httplib answers byte ranges of the content itself.
+        res.set_content(file.first.toStdString(), file.second.toStdString());
+    });
     d->port = d->server.bind_to_any_port("127.0.0.1");
     d->thread = std::thread([this] { d->server.listen_after_bind(); });
     for (int i = 0; i < 5000 && !d->server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -66,6 +81,12 @@ void IptvStandIn::answer(const QString &key, QList<Reply> replies)
     std::lock_guard lock(d->mutex);
     d->replies.insert(key, std::move(replies));
     d->next.remove(key);
+}
+
+void IptvStandIn::serveFile(const QString &path, const QByteArray &body, const QByteArray &contentType)
+{
+    std::lock_guard lock(d->mutex);
+    d->files.insert(path, {body, contentType});
 }
 
 QStringList IptvStandIn::keys() const

@@ -27,6 +27,8 @@ public:
     QUrl baseUrl() const;
     void answer(const QString &key, QList<Reply> replies);
     void answer(const QString &key, const QByteArray &body, int delayMs = 0) { answer(key, {Reply{200, body, delayMs}}); }
+    // A file at a path of the same server (a stream: its address is built on the API's address).
+    void serveFile(const QString &path, const QByteArray &body, const QByteArray &contentType);
     // The keys asked for, in the order the requests arrived.
     QStringList keys() const;
     int count(const QString &key) const { return int(keys().count(key)); }
