@@ -108,7 +108,9 @@ LiveCategoriesScreen::LiveCategoriesScreen(QWidget *parent) : Page(parent)
     // 1. The search field's focus.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
         QLineEdit *field = m_appBar->searchField();
-        if (old == field && now != field && !isLeft()) onSearchFocusLost();
+        // The window losing activation (focus to nowhere) is not leaving the field: it has the
+        // focus again when the window comes back.
+        if (old == field && now && now != field && !isLeft()) onSearchFocusLost();
     });
 
     // 2 and 3. The live categories: any success already held starts the screen, also an empty one

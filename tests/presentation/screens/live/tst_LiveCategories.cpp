@@ -852,6 +852,19 @@ private Q_SLOTS:
         w.key(Qt::Key_Down);
         QVERIFY(!screen->focus().appBarFocused);
         QCOMPARE(screen->focus().zone, 0);
+
+        // Typing in the field, the window goes away and comes back: still typing there.
+        w.keys({Qt::Key_Up, Qt::Key_Right, Qt::Key_Return, Qt::Key_Return});
+        QLineEdit *field = screen->appBar()->searchField();
+        QTRY_VERIFY(field->hasFocus());
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        w.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        QTRY_VERIFY(field->hasFocus());
+        QVERIFY(screen->isSearchMode());
+        w.key(Qt::Key_Q);
+        QCOMPARE(screen->filter(), QStringLiteral("q"));
     }
 
     // Leaving the screen releases the player, the keep-screen-on request and the bars.
