@@ -2,6 +2,7 @@
 
 #include "platform/ui/Navigator.h"
 #include "presentation/screens/children/ChildSelectionScreen.h"
+#include "presentation/screens/live/LiveCategoriesScreen.h"
 #include "presentation/screens/start/DeviceLockScreen.h"
 #include "presentation/screens/start/ParentLoginScreen.h"
 #include "presentation/screens/start/SplashScreen.h"
@@ -29,6 +30,7 @@ void registerAll(Navigator &navigator)
     navigator.addRoute(QString::fromLatin1(splash), []() -> Page * { return new SplashScreen; });
     navigator.addRoute(QString::fromLatin1(deviceLock), []() -> Page * { return new DeviceLockScreen; });
     navigator.addRoute(QString::fromLatin1(tv), []() -> Page * { return new TvHubScreen; });
+    navigator.addRoute(QString::fromLatin1(categoriesLive), []() -> Page * { return new LiveCategoriesScreen; });
 }
 
 } // namespace Routes

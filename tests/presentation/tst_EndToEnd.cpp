@@ -1,13 +1,25 @@
 // A newcomer's first start against the local stand-in service (tools/demo-service): the real
 // shell with an empty store opens the splash, then pairing; the demo code typed key by key pairs
 // the device, logs in to the IPTV server and opens the TV hub, whose strips and carousel show the
-// demo posts; every header button and circle, reached by keys, opens its page.
+// demo posts. From the hub's live circle the live catalogue opens; by keys a demo channel plays to
+// a real frame, the categories and channels are walked, and a channel goes full screen and back.
+// Then every header button and circle, reached by keys, opens its page.
 #include "platform/core/KeyValueStore.h"
 #include "platform/ui/Navigator.h"
 #include "platform/ui/SystemInterface.h"
 #include "platform/ui/ZelkaApplication.h"
 #include "presentation/AppStartup.h"
 #include "presentation/MyApp.h"
+#include "presentation/Routes.h"
+#include "presentation/screens/live/LiveCategoriesScreen.h"
+#include "presentation/screens/live/LiveFullscreenControls.h"
+#include "presentation/screens/live/LivePlayerPanel.h"
+#include "presentation/screens/player/PlayerScreenBase.h"
+#include "presentation/screens/player/StreamPlayerPage.h"
+#include "presentation/widgets/player/AppVideoView.h"
+#include "presentation/widgets/player/PlayerSurface.h"
+#include "logic/player/MpvProfile.h"
+#include "logic/player/MpvVideoController.h"
 #include "presentation/screens/start/ParentLoginScreen.h"
 #include "presentation/screens/tv/TelegramCarousel.h"
 #include "presentation/screens/tv/TelegramFeedPanel.h"
@@ -26,7 +38,21 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+
+// The hub's live circle. The hub is a plain page on this branch, so the route is pushed through
+// the shell's navigator as the circle does; with the hub in place this becomes its keys.
+// One key as the remote sends it: to whatever has the focus.
+void remote(QWidget *window, int key)
+{
+    QWidget *target = QApplication::focusWidget();
+    QTest::keyClick(target ? target : window, Qt::Key(key));
+}
+
+} // namespace
 
 class tst_EndToEnd final : public QObject {
     Q_OBJECT
@@ -37,6 +63,7 @@ private Q_SLOTS:
 
 private:
     DemoService m_demo;
+    QTemporaryDir m_cache;
 };
 
 void tst_EndToEnd::initTestCase()
@@ -48,10 +75,20 @@ void tst_EndToEnd::initTestCase()
     QVERIFY2(m_demo.start(&error), qPrintable(error));
     BackendClient::setBaseUrl(m_demo.baseUrl().toString());
     SystemInterface::setBackend(std::make_unique<QuietBackend>());
+    PlayerScreenBase::setHideDelay(std::chrono::milliseconds(60000));
+    // The same engine settings with a null sound output: a test host has no sound device.
+    const QString cache = m_cache.path();
+    PlayerScreenBase::setControllerFactory([cache](const QString &url, std::optional<AppVideoValue::Duration> s) {
+        MpvProfile profile = MpvProfile::iptv(cache);
+        profile.set("ao", "null");
+        return std::shared_ptr<AppVideoController>(MpvVideoController::create(url, s, profile));
+    });
 }
 
 void tst_EndToEnd::cleanupTestCase()
 {
+    PlayerScreenBase::setControllerFactory({});
+    PlayerScreenBase::setHideDelay(std::nullopt);
     SystemInterface::setBackend(nullptr);
     BackendClient::restoreBaseUrl();
     m_demo.stop();
@@ -119,6 +156,58 @@ void tst_EndToEnd::newcomerPairsWithTheDemoCodeAndReachesTheHub()
     AnimationClock::instance()->setTime(0);
     Screenshot::save(app.get(), QStringLiteral("end-to-end-hub"));
     AnimationClock::instance()->resumeRealTime();
+
+    // The live catalogue: the newest demo channel plays to a decoded frame.
+    QWidget *window = app.get();
+    QCOMPARE(hub->focusModel().circleIndex, 0);
+    remote(window, Qt::Key_Return);
+    QTRY_VERIFY(qobject_cast<LiveCategoriesScreen *>(nav->currentPage()));
+    auto *live = qobject_cast<LiveCategoriesScreen *>(nav->currentPage());
+    QCOMPARE(nav->currentRouteName(), QStringLiteral("/categories-live"));
+    QTRY_VERIFY(live->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(live->controller(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(live->playerPanel()->player()->videoView(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(live->playerPanel()->player()->videoView()->surface()->hasFrame(), 30000);
+    const QString newest = live->playingChannel()->name;
+    QCOMPARE(newest, live->channels().first().name);
+
+    // Arabic: the categories panel lies backwards, that is to the right.
+    remote(window, Qt::Key_Right);
+    QCOMPARE(live->focus().zone, 0);
+    remote(window, Qt::Key_Down);
+    QCOMPARE(live->focus().categoryIndex, 1);
+    const QString category = live->categories().at(1).categoryId;
+    remote(window, Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(!live->isChannelsLoading() && !live->channels().isEmpty(), 20000);
+    QCOMPARE(live->channels().first().categoryId, category);
+    QCOMPARE(live->focus().zone, 1);
+    remote(window, Qt::Key_Down);
+    QCOMPARE(live->focus().channelIndex, 1);
+    const ChannelLive chosen = live->filteredChannels().at(1);
+    remote(window, Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(live->playingChannel()->streamId, chosen.streamId, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(live->controller()->value().isPlaying, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(live->playerPanel()->player()->videoView()->surface()->hasFrame(), 30000);
+
+    // OK again on the playing channel: full screen with its controls; Escape comes back.
+    remote(window, Qt::Key_Return);
+    QVERIFY(live->isFullscreen());
+    QTRY_VERIFY(live->fullscreenControls() && live->fullscreenControls()->hasFocus());
+    Screenshot::save(app.get(), QStringLiteral("end-to-end-live-fullscreen"));
+    remote(window, Qt::Key_Escape);
+    QVERIFY(!live->isFullscreen());
+    QTRY_VERIFY(live->hasFocus());
+    remote(window, Qt::Key_Up);
+    QCOMPARE(live->focus().channelIndex, 0);
+    Screenshot::save(app.get(), QStringLiteral("end-to-end-live"));
+
+    // Back leaves the catalogue for the hub and lets go of the player.
+    remote(window, Qt::Key_Up);
+    QVERIFY(live->focus().appBarFocused);
+    remote(window, Qt::Key_Return);
+    QTRY_COMPARE(nav->stackRouteNames(), QStringList{QStringLiteral("/tv")});
+    QTRY_VERIFY(!SystemInterface::isScreenKeptOn());
+    QTRY_VERIFY(hub->hasFocus());
 
     // Keys as the remote sends them, to whatever has the focus; Arabic, so left is forward.
     const auto key = [](int k) {

@@ -36,6 +36,9 @@ public:
     static constexpr QRgb kPlainBackground = 0xFF171A1D; // behind pages while their picture loads
     static constexpr QRgb kMutedText = 0xFF9E9E9E;     // grey hints and empty-state texts
     static constexpr QRgb kPanelText = 0xFF3A3A3A;     // dark text and QR modules on the white pairing card
+    static constexpr QRgb kDimmedWhite = 0xB3FFFFFF;      // dimmed body text
+    // Boxes laid over video areas (the live catalogue's "nothing playing" box, the guide header).
+    static constexpr QRgb kPanelDark = 0xFF17191C;
 
     static QColor primary() { return QColor::fromRgba(kPrimary); }
     static QColor secondary() { return QColor::fromRgba(kSecondary); }
@@ -56,6 +59,8 @@ public:
     static QColor captionShade() { return QColor::fromRgba(kCaptionShade); }
     // White at the given opacity, for dimmed texts and faint rings.
     static QColor whiteAt(qreal alpha);
+    static QColor dimmedWhite() { return QColor::fromRgba(kDimmedWhite); }
+    static QColor panelDark() { return QColor::fromRgba(kPanelDark); }
 
     // The eight text slots that carry the theme's white Tajawal styles.
     enum class TextSlot {

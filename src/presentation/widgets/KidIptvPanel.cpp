@@ -2,6 +2,7 @@
 
 #include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/ArcSpinner.h"
+#include "presentation/widgets/VirtualRowList.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -84,6 +85,8 @@ void KidIptvPanel::setItems(int itemCount, ItemBuilder builder)
         row->deleteLater();
     }
     m_rows.clear();
+    m_virtualMode = false;
+    if (m_virtual) m_virtual->setRows(0, 1, {});
     m_count = std::max(0, itemCount);
     for (int i = 0; i < m_count; ++i) {
         QWidget *row = builder ? builder(i) : nullptr;
@@ -92,6 +95,19 @@ void KidIptvPanel::setItems(int itemCount, ItemBuilder builder)
         m_listLayout->insertWidget(i, row);
         m_rows << row;
     }
+    refresh();
+}
+
+void KidIptvPanel::setVirtualItems(int itemCount, int rowHeight, ItemBuilder builder)
+{
+    if (!m_virtualMode) setItems(0, {});
+    if (!m_virtual) {
+        m_virtual = new VirtualRowList(m_body);
+        m_body->addWidget(m_virtual);
+    }
+    m_virtualMode = true;
+    m_count = std::max(0, itemCount);
+    m_virtual->setRows(m_count, rowHeight, std::move(builder));
     refresh();
 }
 
@@ -107,10 +123,18 @@ void KidIptvPanel::resizeEvent(QResizeEvent *event)
     refresh();
 }
 
-QWidget *KidIptvPanel::item(int index) const { return index >= 0 && index < m_rows.size() ? m_rows.at(index) : nullptr; }
+QWidget *KidIptvPanel::item(int index) const
+{
+    if (m_virtualMode) return m_virtual->row(index);
+    return index >= 0 && index < m_rows.size() ? m_rows.at(index) : nullptr;
+}
 
 void KidIptvPanel::ensureItemVisible(int index)
 {
+    if (m_virtualMode) {
+        m_virtual->centreOn(index, 0);
+        return;
+    }
     if (QWidget *row = item(index)) {
         m_list->adjustSize();
         m_scroll->ensureWidgetVisible(row, 0, 0);
@@ -120,7 +144,8 @@ void KidIptvPanel::ensureItemVisible(int index)
 QString KidIptvPanel::bodyShown() const
 {
     if (m_body->currentWidget() == m_spinner) return QStringLiteral("spinner");
-    if (m_body->currentWidget() == m_scroll) return QStringLiteral("list");
+    if (m_body->currentWidget() == m_scroll || (m_virtual && m_body->currentWidget() == m_virtual))
+        return QStringLiteral("list");
     return QStringLiteral("empty");
 }
 
@@ -130,6 +155,6 @@ void KidIptvPanel::refresh()
     m_title->setText(width() > 0 ? m_title->fontMetrics().elidedText(m_titleText, Qt::ElideRight, width()) : m_titleText);
 
     if (m_loading) m_body->setCurrentWidget(m_spinner);
-    else if (m_count > 0) m_body->setCurrentWidget(m_scroll);
+    else if (m_count > 0) m_body->setCurrentWidget(m_virtualMode ? static_cast<QWidget *>(m_virtual) : m_scroll);
     else m_body->setCurrentWidget(m_empty);
 }

@@ -7,6 +7,7 @@ class QLabel;
 class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
+class VirtualRowList;
 
 // A titled vertical list panel of the catalogue screens: the title over a body that is a red
 // spinner while loading, else the rows the builder makes (when there are any), else the empty
@@ -24,10 +25,15 @@ public:
     bool isLoading() const { return m_loading; }
     // Replaces every row: `itemCount` rows made by `builder` (normally KidIptvListItem).
     void setItems(int itemCount, ItemBuilder builder);
+    // The same with rows of `rowHeight` made only while they are in view, for lists of thousands.
+    void setVirtualItems(int itemCount, int rowHeight, ItemBuilder builder);
     int itemCount() const { return m_count; }
     void setEmptyText(const QString &text);
 
+    // The row's widget; for virtual items nullptr while the row is out of view.
     QWidget *item(int index) const;
+    // The list of virtual items (scrolling, the rows in view); nullptr until setVirtualItems.
+    VirtualRowList *virtualList() const { return m_virtual; }
     // The list's scroll position (the screens' scroll controller).
     QScrollArea *scrollArea() const { return m_scroll; }
     void ensureItemVisible(int index);
@@ -53,6 +59,8 @@ private:
     QWidget *m_spinner = nullptr;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_list = nullptr;
+    VirtualRowList *m_virtual = nullptr;
+    bool m_virtualMode = false;
     QVBoxLayout *m_listLayout = nullptr;
     QLabel *m_empty = nullptr;
 };

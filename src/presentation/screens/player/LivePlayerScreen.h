@@ -24,7 +24,7 @@ public:
     QLabel *logoLabel() const { return m_logoLabel; }
     bool isLogoShown() const;
     QWidget *nameLabel() const;
-    QLabel *liveBadge() const { return m_badge; }
+    QLabel *alertFill() const { return m_badge; }
 
 protected:
     QList<QList<PlayerButton>> rows() const override;

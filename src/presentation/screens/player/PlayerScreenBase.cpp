@@ -74,6 +74,12 @@ void PlayerScreenBase::setHideDelay(std::optional<Duration> delay) { hideDelaySl
 
 PlayerScreenBase::Duration PlayerScreenBase::hideDelay() { return hideDelaySlot().value_or(kDefaultHideDelay); }
 
+std::shared_ptr<AppVideoController> PlayerScreenBase::makeController(const QString &url, std::optional<Duration> start)
+{
+    const ControllerFactory &factory = factorySlot();
+    return factory ? factory(url, start) : AppVideoController::network(url, start);
+}
+
 PlayerScreenBase::PlayerScreenBase(int startRow, int startColumn, QWidget *parent)
     : Page(parent), m_row(startRow), m_col(startColumn)
 {
@@ -107,8 +113,7 @@ void PlayerScreenBase::start(const QString &url, std::optional<Duration> startPo
 {
     if (m_started) return;
     m_started = true;
-    const ControllerFactory &factory = factorySlot();
-    m_ctrl = factory ? factory(url, startPosition) : AppVideoController::network(url, startPosition);
+    m_ctrl = makeController(url, startPosition);
     if (m_ctrl) {
         QPointer<PlayerScreenBase> self(this);
         m_listener = m_ctrl->addListener([self] {

@@ -62,6 +62,9 @@ public:
     // Test seam: the overlay's auto-hide delay (5 s unless changed; empty restores it).
     static void setHideDelay(std::optional<Duration> delay);
     static Duration hideDelay();
+    // A new controller as the screens make theirs (the test seam above, else
+    // AppVideoController::network); the live catalogue makes its players with it too.
+    static std::shared_ptr<AppVideoController> makeController(const QString &url, std::optional<Duration> start);
 
     ~PlayerScreenBase() override;
 

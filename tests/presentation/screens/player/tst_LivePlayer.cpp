@@ -120,7 +120,7 @@ private Q_SLOTS:
         QCOMPARE(shell.screen->focusRow(), 1);
         QCOMPARE(shell.screen->focusColumn(), 0);
         QVERIFY(shell.btn(1, 0)->isFocused());
-        QCOMPARE(shell.screen->liveBadge()->text(), QStringLiteral("LIVE"));
+        QCOMPARE(shell.screen->alertFill()->text(), QStringLiteral("LIVE"));
         // Opening: the spinner shows until the engine is initialised.
         QVERIFY(shell.screen->spinner()->isVisible());
         shell.initialised();

@@ -1,0 +1,348 @@
+// The live catalogue with a capped catalogue of 5000 channels, over the real engine (mpv's
+// software renderer, as on a headless host), against a local IPTV stand-in that also serves the
+// stream (a 4 s MPEG-TS test clip) at each channel's live address:
+// - 200 Down steps through the channel list, posted at a held key's repeat rate (30 a second)
+//   as separate key-downs (the screen acts on key-downs only): the longest gap of the UI thread,
+//   measured by a 1 ms watchdog timer, and the longest single key's handling;
+// - OK on a channel to its first decoded frame drawn, for channel after channel on the reused
+//   player.
+// Run by hand in a Release build (see CMakeLists.txt); QT_QPA_PLATFORM=offscreen on a headless host.
+#include "logic/HolderRegistry.h"
+#include "logic/blocs/ChannelsBloc.h"
+#include "logic/blocs/LiveCatyBloc.h"
+#include "logic/cubits/FavoritesCubit.h"
+#include "logic/cubits/SelectedChildCubit.h"
+#include "logic/player/MpvProfile.h"
+#include "logic/player/MpvVideoController.h"
+#include "platform/ui/Navigator.h"
+#include "platform/ui/Page.h"
+#include "platform/ui/SystemInterface.h"
+#include "platform/ui/Units.h"
+#include "presentation/screens/live/LiveCategoriesScreen.h"
+#include "presentation/screens/live/LivePlayerPanel.h"
+#include "presentation/screens/player/PlayerScreenBase.h"
+#include "presentation/screens/player/StreamPlayerPage.h"
+#include "presentation/theme/MyThemApp.h"
+#include "presentation/widgets/player/AppVideoView.h"
+#include "presentation/widgets/player/MpvSoftwareSurface.h"
+#include "presentation/widgets/player/PlayerSurface.h"
+#include "repository/api/IpTvApi.h"
+#include "repository/locale/FavoriteLocale.h"
+#include "repository/locale/LocaleApi.h"
+#include "repository/models/UserModel.h"
+#include "support/IptvStandIn.h"
+#include "support/TempStore.h"
+#include "support/TestMedia.h"
+#include "support/ui/QuietBackend.h"
+#include "support/ui/TestWindow.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+constexpr int kChannels = 5000;
+constexpr int kSteps = 200;
+constexpr int kRepeatMs = 33;
+constexpr double kGapTargetMs = 16;
+constexpr double kFrameTargetMs = 400;
+
+struct Fixture {
+    QTemporaryDir dir;
+    TempStore store;
+    IptvStandIn iptv;
+    HolderRegistry registry;
+    QWidget window;
+    Navigator *nav = nullptr;
+    LiveCategoriesScreen *screen = nullptr;
+};
+
+void pump(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+template <class F>
+bool waitFor(F done, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    return done();
+}
+
+bool setUp(Fixture &f)
+{
+    f.store.awaitOpen();
+    f.store.awaitOpen(QStringLiteral("favorites"));
+    const QString clip = TestMedia::segment(f.dir.path());
+    if (clip.isEmpty()) return false;
+    const QByteArray bytes = TestMedia::read(clip);
+    QByteArrayList items;
+    for (int i = 0; i < kChannels + 1000; ++i) {
+        items << QStringLiteral("{\"num\":%1,\"name\":\"Channel %1\",\"stream_type\":\"live\",\"stream_id\":%1,"
+                                "\"stream_icon\":\"\",\"epg_channel_id\":null,\"added\":\"%2\",\"is_adult\":\"0\","
+                                "\"category_id\":\"1\",\"custom_sid\":\"\",\"tv_archive\":0,\"direct_source\":\"\","
+                                "\"tv_archive_duration\":0}")
+                     .arg(i)
+                     .arg(100000 + i)
+                     .toUtf8();
+        f.iptv.serveFile(QStringLiteral("/bench/bench/%1").arg(i), bytes, "video/mp2t");
+    }
+    f.iptv.answer(QStringLiteral("get_live_categories"), QByteArray("[{\"category_id\":\"1\",\"category_name\":\"All kinds\"}]"));
+    f.iptv.answer(QStringLiteral("get_live_streams"), "[" + items.join(',') + "]");
+    UserModel user;
+    UserInfo info;
+    info.username = QStringLiteral("bench");
+    info.password = QStringLiteral("bench");
+    user.userInfo = info;
+    ServerInfo server;
+    server.serverUrl = f.iptv.baseUrl().toString();
+    user.serverInfo = server;
+    LocaleApi::saveUser(user);
+    IpTvApi::clearCatalogueMemo();
+
+    auto api = std::make_shared<IpTvApi>();
+    f.registry.declare<LiveCatyBloc>([api] { return std::make_unique<LiveCatyBloc>(api); });
+    f.registry.declare<ChannelsBloc>([api] { return std::make_unique<ChannelsBloc>(api); });
+    f.registry.declare<SelectedChildCubit>([] { return std::make_unique<SelectedChildCubit>(); });
+    f.registry.declare<FavoritesCubit>([] { return std::make_unique<FavoritesCubit>(std::make_shared<FavoriteLocale>()); });
+    const QString cache = f.dir.path();
+    PlayerScreenBase::setControllerFactory([cache](const QString &url, std::optional<AppVideoValue::Duration> s) {
+        MpvProfile profile = MpvProfile::iptv(cache);
+        profile.set("ao", "null");
+        return std::shared_ptr<AppVideoController>(MpvVideoController::create(url, s, profile));
+    });
+
+    f.nav = TestWindow::withNavigator(f.window, false);
+    f.window.activateWindow();
+    auto first = f.nav->push(new Page);
+    Q_UNUSED(first);
+    f.screen = new LiveCategoriesScreen;
+    auto pushed = f.nav->push(f.screen);
+    Q_UNUSED(pushed);
+    return waitFor([&] { return f.screen->channels().size() == kChannels && f.screen->controller(); }, 60000);
+}
+
+MpvSoftwareSurface *surfaceOf(LiveCategoriesScreen *screen)
+{
+    AppVideoView *view = screen->playerPanel()->player()->videoView();
+    return view ? dynamic_cast<MpvSoftwareSurface *>(view->surface()) : nullptr;
+}
+
+void sendKey(LiveCategoriesScreen *screen, int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : screen;
+    QApplication::sendEvent(target, &press);
+    QApplication::sendEvent(target, &release);
+}
+
+Fixture *g_fixture = nullptr;
+
+// Times every event the UI thread handles, to name the longest one (thread CPU time).
+class TimedApplication final : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (m_depth++ > 0) {
+            const bool r = QApplication::notify(receiver, event);
+            --m_depth;
+            return r;
+        }
+        timespec a{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
+        const bool r = QApplication::notify(receiver, event);
+        timespec b{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
+        --m_depth;
+        const double ms = double(b.tv_sec - a.tv_sec) * 1e3 + double(b.tv_nsec - a.tv_nsec) / 1e6;
+        if (recording && ms > longest) {
+            longest = ms;
+            what = QStringLiteral("%1 to %2").arg(int(event->type())).arg(QString::fromLatin1(receiver->metaObject()->className()));
+        }
+        return r;
+    }
+    bool recording = false;
+    double longest = 0;
+    QString what;
+
+private:
+    int m_depth = 0;
+};
+TimedApplication *g_app = nullptr;
+
+// CPU time of the UI thread: the part of a gap that is the thread's own work, not the host
+// running other processes (this machine may be shared).
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+struct Gaps {
+    double wall = 0;
+    double busy = 0;
+};
+
+// Runs `body` while a 1 ms watchdog measures the longest gap between its ticks, in wall time and
+// in the UI thread's own CPU time.
+template <class F>
+Gaps watched(F body)
+{
+    Gaps out;
+    QElapsedTimer watch;
+    qint64 last = 0;
+    double lastCpu = threadCpuMs();
+    QTimer watchdog;
+    watchdog.setTimerType(Qt::PreciseTimer);
+    watchdog.setInterval(1);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        const qint64 now = watch.nsecsElapsed();
+        const double cpu = threadCpuMs();
+        out.wall = std::max(out.wall, double(now - last) / 1e6 - 1.0);
+        out.busy = std::max(out.busy, cpu - lastCpu);
+        last = now;
+        lastCpu = cpu;
+    });
+    watch.start();
+    watchdog.start();
+    body();
+    watchdog.stop();
+    return out;
+}
+
+void BM_HeldDownThrough5000(benchmark::State &state)
+{
+    LiveCategoriesScreen *screen = g_fixture->screen;
+    Gaps worst;
+    double worstKey = 0;
+    // The same time with no key pressed: what the host alone costs the thread.
+    const Gaps idle = watched([] { pump(kSteps * kRepeatMs / 4); });
+    for (auto _ : state) {
+        // BENCH_PAUSED=1: the same with the picture held still, to tell the list's cost from the video's.
+        if (qEnvironmentVariableIsSet("BENCH_PAUSED")) {
+            auto pausing = screen->controller()->pause();
+            Q_UNUSED(pausing);
+        }
+        // Back to the top without timing it.
+        while (screen->focus().channelIndex > 0) sendKey(screen, Qt::Key_Up);
+        pump(300);
+        int sent = 0;
+        double keyMax = 0;
+        QElapsedTimer all;
+        all.start();
+        g_app->recording = true;
+        const Gaps gaps = watched([&] {
+            QTimer repeat;
+            repeat.setTimerType(Qt::PreciseTimer);
+            repeat.setInterval(kRepeatMs);
+            QObject::connect(&repeat, &QTimer::timeout, [&] {
+                QElapsedTimer one;
+                one.start();
+                sendKey(screen, Qt::Key_Down);
+                keyMax = std::max(keyMax, double(one.nsecsElapsed()) / 1e6);
+                if (++sent == kSteps) repeat.stop();
+            });
+            repeat.start();
+            waitFor([&] { return sent == kSteps; }, 60000);
+            pump(300); // the last scroll settles
+        });
+        g_app->recording = false;
+        worst.wall = std::max(worst.wall, gaps.wall);
+        worst.busy = std::max(worst.busy, gaps.busy);
+        worstKey = std::max(worstKey, keyMax);
+        state.SetIterationTime(double(all.nsecsElapsed()) / 1e9);
+        if (screen->focus().channelIndex != kSteps) state.SkipWithError("the cursor did not follow the keys");
+    }
+    state.counters["longest_ui_gap_ms"] = worst.wall;
+    state.counters["longest_ui_busy_ms"] = worst.busy;
+    state.counters["longest_key_ms"] = worstKey;
+    std::printf("held Down, %d steps through %d channels: longest UI-thread gap %.1f ms wall (idle host: %.1f ms), "
+                "%.1f ms of the thread's own work (target <= %.0f ms); longest key %.1f ms\n",
+                kSteps, kChannels, worst.wall, idle.wall, worst.busy, kGapTargetMs, worstKey);
+    std::printf("longest single event: %.1f ms (event type %s)\n", g_app->longest, qPrintable(g_app->what));
+}
+BENCHMARK(BM_HeldDownThrough5000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_OkToFirstFrame(benchmark::State &state)
+{
+    LiveCategoriesScreen *screen = g_fixture->screen;
+    QList<double> times;
+    for (auto _ : state) {
+        sendKey(screen, Qt::Key_Down);
+        pump(200);
+        const QString wanted = screen->focusedChannel()->streamId;
+        bool drawn = false;
+        QElapsedTimer clock;
+        QMetaObject::Connection c;
+        clock.start();
+        sendKey(screen, Qt::Key_Return);
+        // The first picture drawn once the new stream is open on the (reused) player.
+        waitFor([&] {
+            if (!screen->playingChannel() || screen->playingChannel()->streamId != wanted) return false;
+            if (!screen->controller() || !screen->controller()->value().isInitialized) return false;
+            MpvSoftwareSurface *surface = surfaceOf(screen);
+            if (surface && !c) c = QObject::connect(surface, &MpvSoftwareSurface::frameDrawn, [&] { drawn = true; });
+            return drawn;
+        }, 10000);
+        QObject::disconnect(c);
+        const double ms = double(clock.nsecsElapsed()) / 1e6;
+        if (!drawn) {
+            state.SkipWithError("no frame within 10 s");
+            break;
+        }
+        times << ms;
+        state.SetIterationTime(ms / 1000.0);
+    }
+    if (times.isEmpty()) return;
+    std::sort(times.begin(), times.end());
+    const double median = times.at(times.size() / 2);
+    state.counters["median_ms"] = median;
+    state.counters["max_ms"] = times.last();
+    std::printf("OK on a channel to its first decoded frame: median %.0f ms, longest %.0f ms (target <= %.0f ms)\n",
+                median, times.last(), kFrameTargetMs);
+}
+BENCHMARK(BM_OkToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    TimedApplication app(argc, argv);
+    g_app = &app;
+    QStandardPaths::setTestModeEnabled(true);
+    MyThemApp::loadFonts();
+    SystemInterface::setBackend(std::make_unique<QuietBackend>());
+    PlayerScreenBase::setHideDelay(std::chrono::milliseconds(600000));
+    Fixture fixture;
+    if (!setUp(fixture)) {
+        std::fprintf(stderr, "the catalogue did not load (or ffmpeg could not make the test clip)\n");
+        return 1;
+    }
+    // The first channel's own first frame, so the engine has its decoders loaded.
+    waitFor([&] { return surfaceOf(fixture.screen) && surfaceOf(fixture.screen)->hasFrame(); }, 20000);
+    g_fixture = &fixture;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    fixture.nav->pop();
+    pump(300);
+    PlayerScreenBase::setControllerFactory({});
+    Units::setWindow(nullptr);
+    return 0;
+}
