@@ -130,7 +130,8 @@ QCoro::Task<QList<T>> fetchList(QString action, QueryItems extra, QString errorP
     }
     if (f.response.body.isEmpty())
         co_return QList<T>{};
-    DecodedList<T> decoded = co_await decodeList<T>(std::move(f.response.body));
+    // Capped as the whole catalogues are: the rest of a longer list is checked, not built.
+    DecodedList<T> decoded = co_await decodeList<T>(std::move(f.response.body), IpTvApi::kCatalogueCap);
     if (!decoded.ok()) {
         debugLog(errorPrefix + decoded.error);
         co_return QList<T>{};
@@ -165,7 +166,8 @@ QCoro::Task<QList<ChannelLive>> liveChannels(QString categoryId)
                  + QString::fromLatin1(f.response.contentType) + QLatin1Char(')'));
         co_return QList<ChannelLive>{};
     }
-    DecodedList<ChannelLive> decoded = co_await decodeList<ChannelLive>(std::move(f.response.body));
+    DecodedList<ChannelLive> decoded =
+        co_await decodeList<ChannelLive>(std::move(f.response.body), IpTvApi::kCatalogueCap);
     if (!decoded.ok()) {
         debugLog(errorPrefix + decoded.error);
         co_return QList<ChannelLive>{};

@@ -219,6 +219,8 @@ private Q_SLOTS:
     void jsonServedAsHtml_data();
     void jsonServedAsHtml();
     void detailsAndGuide();
+    void perCategoryListsAreCapped_data();
+    void perCategoryListsAreCapped();
     void passwordNeverLogged_data();
     void passwordNeverLogged();
 
@@ -467,6 +469,48 @@ void tst_IpTvApi::detailsAndGuide()
     log.lines.clear();
     QCOMPARE(QCoro::waitFor(api.getEPGbyStreamId(QStringLiteral("14"))).size(), 0);
     QVERIFY(log.lines.isEmpty()); // only 200 succeeds, without an error line for other 2xx
+}
+
+void tst_IpTvApi::perCategoryListsAreCapped_data()
+{
+    QTest::addColumn<QString>("operation");
+    for (const char *op : {"getCategories", "getLiveChannels", "getMovieChannels", "getSeriesChannels"})
+        QTest::newRow(op) << QString::fromLatin1(op);
+}
+
+void tst_IpTvApi::perCategoryListsAreCapped()
+{
+    QFETCH(QString, operation);
+
+    // More items than the cap, in descending order: the first ones of the server's order are
+    // kept, then sorted.
+    QStringList all;
+    for (int i = 0; i < IpTvApi::kCatalogueCap + 1000; ++i)
+        all << QStringLiteral("n%1").arg(IpTvApi::kCatalogueCap + 1000 - i, 5, 10, QLatin1Char('0'));
+    QStringList expected = all.mid(0, IpTvApi::kCatalogueCap);
+    std::sort(expected.begin(), expected.end());
+
+    ScriptServer server;
+    server.setDefaultReply(ScriptReply::json(named(all)));
+    storeUser(server.baseUrl());
+    LogCapture log;
+    IpTvApi api;
+    QStringList got;
+    if (operation == QLatin1String("getCategories")) {
+        got = names(QCoro::waitFor(api.getCategories(QStringLiteral("get_live_categories"))));
+    } else if (operation == QLatin1String("getLiveChannels")) {
+        got = names(QCoro::waitFor(api.getLiveChannels(QStringLiteral("7"))));
+        // The count received is the whole list's, past the cap.
+        QVERIFY2(log.lines.contains(QStringLiteral("SIZE: %1").arg(all.size())), qPrintable(log.lines.join('\n')));
+    } else if (operation == QLatin1String("getMovieChannels")) {
+        for (const ChannelMovie &m : QCoro::waitFor(api.getMovieChannels(QStringLiteral("7"))))
+            got << m.name.value_or(QString());
+    } else {
+        for (const ChannelSerie &m : QCoro::waitFor(api.getSeriesChannels(QStringLiteral("7"))))
+            got << m.name;
+    }
+    QCOMPARE(got.size(), expected.size());
+    QCOMPARE(got, expected);
 }
 
 void tst_IpTvApi::passwordNeverLogged_data()
