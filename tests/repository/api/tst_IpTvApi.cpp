@@ -238,6 +238,8 @@ private Q_SLOTS:
     void loginServerAddress();
     void loginFailuresKeepTheStoredUser_data();
     void loginFailuresKeepTheStoredUser();
+    void loginAccepted_data();
+    void loginAccepted();
 
 private:
     std::unique_ptr<TempStore> m_temp;
@@ -751,7 +753,7 @@ void tst_IpTvApi::memoFollowsTheAccount()
     QCOMPARE(second.requests().size(), 2);
 
     // A login as the account already stored keeps the catalogue.
-    const QByteArray loginReply = R"({"user_info":{"username":"other"},"server_info":{}})";
+    const QByteArray loginReply = R"({"user_info":{"username":"other","auth":1},"server_info":{}})";
     second.script("GET", QStringLiteral("/player_api.php"), ScriptReply::json(loginReply));
     QVERIFY(QCoro::waitFor(AuthApi().registerUser(QStringLiteral("other"), kPassword, second.baseUrl().toString())));
     second.script("GET", QStringLiteral("/player_api.php"), ScriptReply::json(named({"two"})));
@@ -809,7 +811,7 @@ void tst_IpTvApi::loginServerAddress()
 
     ScriptServer server;
     server.setDefaultReply(ScriptReply::json(
-        QStringLiteral(R"({"user_info":{"username":"u"},"server_info":{"server_url":"%1"}})").arg(named).toUtf8()));
+        QStringLiteral(R"({"user_info":{"username":"u","auth":1},"server_info":{"server_url":"%1"}})").arg(named).toUtf8()));
     const QString loginAddress = server.baseUrl().toString();
     const std::optional<UserModel> user =
         QCoro::waitFor(AuthApi().registerUser(QStringLiteral("u"), QStringLiteral("p"), loginAddress));
@@ -829,6 +831,38 @@ void tst_IpTvApi::loginFailuresKeepTheStoredUser_data()
     QTest::newRow("exp_date a number") << 200 << QByteArray(R"({"user_info":{"exp_date":5}})") << true;
     QTest::newRow("401") << 401 << QByteArray(R"({"user_info":{}})") << true;
     QTest::newRow("203") << 203 << QByteArray(R"({"user_info":{}})") << false;
+    // What panels send for wrong credentials: status 200, and an account that is not accepted.
+    QTest::newRow("empty object") << 200 << QByteArray("{}") << true;
+    QTest::newRow("auth 0") << 200 << QByteArray(R"({"user_info":{"auth":0}})") << true;
+    QTest::newRow("auth text 0") << 200 << QByteArray(R"({"user_info":{"username":"u","auth":"0"},"server_info":{}})")
+                                 << true;
+    QTest::newRow("auth missing") << 200 << QByteArray(R"({"user_info":{"username":"u"},"server_info":{}})") << true;
+    QTest::newRow("auth null") << 200 << QByteArray(R"({"user_info":{"auth":null},"server_info":{}})") << true;
+    QTest::newRow("auth true") << 200 << QByteArray(R"({"user_info":{"auth":true},"server_info":{}})") << true;
+    QTest::newRow("auth 1.0") << 200 << QByteArray(R"({"user_info":{"auth":1.0},"server_info":{}})") << true;
+    QTest::newRow("user_info null") << 200 << QByteArray(R"({"user_info":null,"server_info":{}})") << true;
+    QTest::newRow("only server_info") << 200 << QByteArray(R"({"server_info":{"url":"x"}})") << true;
+}
+
+void tst_IpTvApi::loginAccepted_data()
+{
+    QTest::addColumn<QByteArray>("auth");
+    QTest::newRow("number") << QByteArray("1");
+    QTest::newRow("text") << QByteArray(R"("1")");
+}
+
+void tst_IpTvApi::loginAccepted()
+{
+    QFETCH(QByteArray, auth);
+
+    ScriptServer server;
+    QVERIFY(LocaleApi::saveUser(userAt(QStringLiteral("http://old.example"), QStringLiteral("old"))));
+    server.setDefaultReply(ScriptReply::json(R"({"user_info":{"username":"u","auth":)" + auth + R"(},"server_info":{}})"));
+    const std::optional<UserModel> user =
+        QCoro::waitFor(AuthApi().registerUser(QStringLiteral("u"), QStringLiteral("p"), server.baseUrl().toString()));
+    QVERIFY(user);
+    QCOMPARE(user->userInfo->auth, QStringLiteral("1"));
+    QCOMPARE(LocaleApi::getUser(), user);
 }
 
 void tst_IpTvApi::loginFailuresKeepTheStoredUser()
