@@ -147,7 +147,9 @@ void appendTextForm(QString &out, Element value)
     case simdjson::dom::element_type::ARRAY: {
         out += QLatin1Char('[');
         bool first = true;
-        for (Element item : value.get_array().value_unsafe()) {
+        // Held in a local: value_unsafe() of a temporary result would leave the loop a dangling list.
+        const simdjson::dom::array array = value.get_array().value_unsafe();
+        for (Element item : array) {
             if (!first)
                 out += QStringLiteral(", ");
             first = false;
@@ -159,7 +161,8 @@ void appendTextForm(QString &out, Element value)
     case simdjson::dom::element_type::OBJECT: {
         out += QLatin1Char('{');
         bool first = true;
-        for (const simdjson::dom::key_value_pair field : value.get_object().value_unsafe()) {
+        const simdjson::dom::object object = value.get_object().value_unsafe();
+        for (const simdjson::dom::key_value_pair field : object) {
             if (!first)
                 out += QStringLiteral(", ");
             first = false;

@@ -138,7 +138,10 @@ void tst_ReplyMemory::hugeReplyStaysNearItsSize()
     const qsizetype megabytes = qEnvironmentVariableIntValue(kSizeVariable) > 0 ? qEnvironmentVariableIntValue(kSizeVariable) : 24;
     ScriptServer server;
     const QByteArray body = flood(prefix, element, suffix, megabytes * 1024 * 1024);
-    server.setDefaultReply(ScriptReply::json(body));
+    ScriptReply reply = ScriptReply::json(body);
+    // Declared as JSON, but not as a type the server compresses: the reply's own size crosses.
+    reply.contentType = "application/vnd.flood+json";
+    server.setDefaultReply(reply);
 
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -159,7 +162,7 @@ void tst_ReplyMemory::hugeReplyStaysNearItsSize()
     const double ratio = double(grown) / double(body.size());
     qInfo("%s: %lld-byte reply, peak grew by %lld MB (%.1f x the reply)", qPrintable(operation),
           qint64(body.size()), grown / (1024 * 1024), ratio);
-    QCOMPARE(m.captured(1).toLongLong(), qint64(items));
+    QVERIFY2(m.captured(1).toLongLong() == qint64(items), qPrintable(out));
     // Receiving holds the reply once or twice, the decoder's index four bytes per byte of it;
     // the records it once built for each element took two hundred times the reply.
     QVERIFY2(ratio < 16, qPrintable(out));
