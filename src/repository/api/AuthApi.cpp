@@ -22,14 +22,24 @@ QCoro::Task<std::optional<UserModel>> registerUserImpl(QString username, QString
     }
     if (r.status != 200)
         co_return std::nullopt;
-    JsonResult<UserModel> user = JsonReaders::parseDocument(r.body, [&serverAddress](JsonReaders::Element root) {
+    const qsizetype bodyBytes = r.body.size();
+    const auto read = [&serverAddress, bodyBytes](JsonReaders::Element root) {
+        // Inside the reader, not in this coroutine: a budget must not outlive a suspension.
+        const JsonReaders::ValueBudget budget(bodyBytes);
         if (!root.is_object())
             return JsonResult<UserModel>::failure(QStringLiteral("expected an object, found ")
                                                   + JsonReaders::typeName(root));
         return UserModel::fromJson(root, serverAddress);
-    });
+    };
+    JsonResult<UserModel> user = JsonReaders::parseDocument(r.body, read);
     if (!user) {
         debugLog(errorPrefix + user.error());
+        co_return std::nullopt;
+    }
+    // Panels answer wrong credentials with status 200 and "auth" 0 (or no account at all):
+    // storing that would replace a working user with one every later request fails for.
+    if (!user->userInfo || user->userInfo->auth != QLatin1String("1")) {
+        debugLog(errorPrefix + QStringLiteral("the server did not accept the login"));
         co_return std::nullopt;
     }
     // The reply names the address of every later request and stream: only a web address is

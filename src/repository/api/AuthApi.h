@@ -9,6 +9,7 @@
 class AuthApi final {
 public:
     // Logs in with the credentials handed out by the backend and stores the IPTV user
-    // (LocaleApi::saveUser). Nothing on any failure; the stored user then stays as it was.
+    // (LocaleApi::saveUser). A reply whose "user_info"."auth" is not 1 (number or text) is a
+    // refused login. Nothing on any failure; the stored user then stays as it was.
     QCoro::Task<std::optional<UserModel>> registerUser(QString username, QString password, QString serverAddress);
 };

@@ -130,7 +130,8 @@ QCoro::Task<QList<T>> fetchList(QString action, QueryItems extra, QString errorP
     }
     if (f.response.body.isEmpty())
         co_return QList<T>{};
-    DecodedList<T> decoded = co_await decodeList<T>(std::move(f.response.body));
+    // Capped as the whole catalogues are: the rest of a longer list is checked, not built.
+    DecodedList<T> decoded = co_await decodeList<T>(std::move(f.response.body), IpTvApi::kCatalogueCap);
     if (!decoded.ok()) {
         debugLog(errorPrefix + decoded.error);
         co_return QList<T>{};
@@ -165,7 +166,8 @@ QCoro::Task<QList<ChannelLive>> liveChannels(QString categoryId)
                  + QString::fromLatin1(f.response.contentType) + QLatin1Char(')'));
         co_return QList<ChannelLive>{};
     }
-    DecodedList<ChannelLive> decoded = co_await decodeList<ChannelLive>(std::move(f.response.body));
+    DecodedList<ChannelLive> decoded =
+        co_await decodeList<ChannelLive>(std::move(f.response.body), IpTvApi::kCatalogueCap);
     if (!decoded.ok()) {
         debugLog(errorPrefix + decoded.error);
         co_return QList<ChannelLive>{};
@@ -360,6 +362,7 @@ QCoro::Task<QList<T>> loadAll()
 }
 
 // ---- details and guide ----
+// Each reader runs under a value budget: a reply cannot make it build far more than its size.
 
 QCoro::Task<std::optional<MovieDetail>> movieDetails(QString vodId)
 {
@@ -374,7 +377,10 @@ QCoro::Task<std::optional<MovieDetail>> movieDetails(QString vodId)
     }
     QByteArray body = f.response.body.isEmpty() ? QByteArrayLiteral("[]") : std::move(f.response.body);
     JsonResult<MovieDetail> detail = co_await decodeDocument<MovieDetail>(
-        std::move(body), [](const QByteArray &b) { return JsonReaders::parseObject<MovieDetail>(b); });
+        std::move(body), [](const QByteArray &b) {
+            const JsonReaders::ValueBudget budget(b.size());
+            return JsonReaders::parseObject<MovieDetail>(b);
+        });
     if (!detail) {
         debugLog(errorPrefix + detail.error());
         co_return std::nullopt;
@@ -394,7 +400,10 @@ QCoro::Task<std::optional<SerieDetails>> serieDetails(QString seriesId)
         co_return std::nullopt;
     }
     JsonResult<SerieDetails> detail = co_await decodeDocument<SerieDetails>(
-        std::move(f.response.body), [](const QByteArray &b) { return JsonReaders::parseObject<SerieDetails>(b); });
+        std::move(f.response.body), [](const QByteArray &b) {
+            const JsonReaders::ValueBudget budget(b.size());
+            return JsonReaders::parseObject<SerieDetails>(b);
+        });
     if (!detail) {
         debugLog(errorPrefix + detail.error());
         co_return std::nullopt;
@@ -415,7 +424,10 @@ QCoro::Task<QList<EpgModel>> shortEpg(QString streamId)
     }
     JsonResult<QList<EpgModel>> epg = co_await decodeDocument<QList<EpgModel>>(
         std::move(f.response.body),
-        [](const QByteArray &b) { return JsonReaders::parseMemberList<EpgModel>(b, "epg_listings"); });
+        [](const QByteArray &b) {
+            const JsonReaders::ValueBudget budget(b.size());
+            return JsonReaders::parseMemberList<EpgModel>(b, "epg_listings");
+        });
     if (!epg) {
         debugLog(errorPrefix + epg.error());
         co_return QList<EpgModel>{};

@@ -17,12 +17,12 @@
 // caught: it writes one debug-log line and gives the empty result.
 class IpTvApi final {
 public:
-    // Whole catalogues keep at most this many items.
+    // Whole catalogues, category lists and one category's items keep at most this many items.
     static constexpr qsizetype kCatalogueCap = 5000;
 
     // action: "get_live_categories", "get_vod_categories" or "get_series_categories". Sorted by name.
     QCoro::Task<QList<CategoryModel>> getCategories(QString action);
-    // One category's items, sorted by name.
+    // One category's items, sorted by name (the first kCatalogueCap of the server's order).
     QCoro::Task<QList<ChannelLive>> getLiveChannels(QString categoryId);
     QCoro::Task<QList<ChannelMovie>> getMovieChannels(QString categoryId);
     QCoro::Task<QList<ChannelSerie>> getSeriesChannels(QString categoryId);

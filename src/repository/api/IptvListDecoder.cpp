@@ -15,6 +15,9 @@ namespace {
 
 using Read = std::function<QString(JsonReaders::Element)>;
 
+// Bodies up to this size leave the parser's buffers in place for the next one.
+constexpr qsizetype kKeptParserBytes = qsizetype(32) * 1024 * 1024;
+
 QString notJson(simdjson::error_code error)
 {
     return QStringLiteral("not JSON: ") + QString::fromUtf8(simdjson::error_message(error));
@@ -42,12 +45,25 @@ QString scan(QByteArray &body, qsizetype limit, const Read &read, qsizetype *rec
     if (body.size() > JsonReaders::maxBodyBytes)
         return QStringLiteral("reply too large: %1 bytes").arg(body.size());
     IptvListDecoder::reservePadding(body);
-    const simdjson::padded_string_view view(body.constData(), size_t(body.size()), size_t(body.capacity()));
+    const simdjson::padded_string_view view(body.constData(), size_t(body.size()),
+                                            size_t(body.size() + IptvListDecoder::roomAfter(body)));
 
     // Kept per thread: fresh parser buffers cost more in first-touch page faults than the
     // decoding itself. They are freed with the thread (pool threads end when idle).
     thread_local simdjson::ondemand::parser parser;
     thread_local simdjson::dom::parser elementParser;
+    // A parser keeps its buffers (several times the body) for the next body: give them back
+    // after an unusually large one rather than hold them until the thread ends.
+    struct Release {
+        bool large;
+        ~Release()
+        {
+            if (large) {
+                parser = simdjson::ondemand::parser();
+                elementParser = simdjson::dom::parser();
+            }
+        }
+    } release{body.size() > kKeptParserBytes};
     simdjson::ondemand::document doc;
     if (const auto error = parser.iterate(view).get(doc))
         return notJson(error);
@@ -132,10 +148,18 @@ int compareKeys(const NameKey &a, const NameKey &b)
 
 } // namespace
 
+qsizetype IptvListDecoder::roomAfter(const QByteArray &body)
+{
+    // Not capacity() - size(): the capacity also counts the room in front of the data, which a
+    // body cut at its start (remove, sliced) keeps.
+    // data_ptr() only hands out the pointer; it does not detach.
+    return body.isNull() ? 0 : const_cast<QByteArray &>(body).data_ptr().freeSpaceAtEnd();
+}
+
 void IptvListDecoder::reservePadding(QByteArray &body)
 {
     // The decoder reads a little past the end; large buffers usually have that room already.
-    if (body.capacity() - body.size() < qsizetype(simdjson::SIMDJSON_PADDING))
+    if (roomAfter(body) < qsizetype(simdjson::SIMDJSON_PADDING))
         body.reserve(body.size() + qsizetype(simdjson::SIMDJSON_PADDING));
 }
 

@@ -32,6 +32,8 @@ public:
     // Gives the body the spare room past its end that the decoder reads; call it before handing
     // a body to another thread, so the worker never has to copy it.
     static void reservePadding(QByteArray &body);
+    // Bytes that may be read past the body's end inside its own allocation.
+    static qsizetype roomAfter(const QByteArray &body);
 
     // The name order of every sorted IPTV list: names that start with an Arabic letter (after
     // leading white space) first, then the lower-cased names by UTF-16 code units.

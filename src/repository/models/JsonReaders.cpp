@@ -6,12 +6,44 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTime>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
 namespace JsonReaders {
+
+namespace {
+// Values left to this thread's innermost budget; negative while there is none.
+thread_local qsizetype t_valuesLeft = -1;
+
+void appendTextForm(QString &out, Element value);
+} // namespace
+
+ValueBudget::ValueBudget(qsizetype bodyBytes) : m_outer(t_valuesLeft)
+{
+    t_valuesLeft = kFloor + std::max<qsizetype>(bodyBytes, 0) / kBytesPerValue;
+}
+
+ValueBudget::~ValueBudget()
+{
+    t_valuesLeft = m_outer;
+}
+
+void ValueBudget::spend()
+{
+    if (t_valuesLeft < 0)
+        return;
+    if (t_valuesLeft == 0)
+        fail(QStringLiteral("reply too large: too many values for its size"));
+    --t_valuesLeft;
+}
+
+qsizetype ValueBudget::left()
+{
+    return t_valuesLeft;
+}
 
 void fail(const QString &message)
 {
@@ -82,40 +114,70 @@ QString realText(double value)
 
 QString textForm(Element value)
 {
+    QString out;
+    appendTextForm(out, value);
+    return out;
+}
+
+namespace {
+
+// Written into one text rather than joined from a text per element: a list of a million
+// numbers would otherwise be held as a million small texts on the way.
+void appendTextForm(QString &out, Element value)
+{
     switch (value.type()) {
-    case simdjson::dom::element_type::STRING: {
-        return toQString(value.get_string().value_unsafe());
-    }
-    case simdjson::dom::element_type::INT64: {
-        return QString::number(qint64(value.get_int64().value_unsafe()));
-    }
-    case simdjson::dom::element_type::UINT64: {
-        return QString::number(quint64(value.get_uint64().value_unsafe()));
-    }
-    case simdjson::dom::element_type::DOUBLE: {
-        return realText(value.get_double().value_unsafe());
-    }
-    case simdjson::dom::element_type::BOOL: {
-        return value.get_bool().value_unsafe() ? QStringLiteral("true") : QStringLiteral("false");
-    }
-    case simdjson::dom::element_type::NULL_VALUE: return QStringLiteral("null");
+    case simdjson::dom::element_type::STRING:
+        out += toQString(value.get_string().value_unsafe());
+        return;
+    case simdjson::dom::element_type::INT64:
+        out += QString::number(qint64(value.get_int64().value_unsafe()));
+        return;
+    case simdjson::dom::element_type::UINT64:
+        out += QString::number(quint64(value.get_uint64().value_unsafe()));
+        return;
+    case simdjson::dom::element_type::DOUBLE:
+        out += realText(value.get_double().value_unsafe());
+        return;
+    case simdjson::dom::element_type::BOOL:
+        out += value.get_bool().value_unsafe() ? QStringLiteral("true") : QStringLiteral("false");
+        return;
+    case simdjson::dom::element_type::NULL_VALUE:
+        out += QStringLiteral("null");
+        return;
     case simdjson::dom::element_type::ARRAY: {
-        QStringList parts;
+        out += QLatin1Char('[');
+        bool first = true;
+        // Held in a local: value_unsafe() of a temporary result would leave the loop a dangling list.
         const simdjson::dom::array array = value.get_array().value_unsafe();
-        for (Element item : array)
-            parts.append(textForm(item));
-        return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
+        for (Element item : array) {
+            if (!first)
+                out += QStringLiteral(", ");
+            first = false;
+            appendTextForm(out, item);
+        }
+        out += QLatin1Char(']');
+        return;
     }
     case simdjson::dom::element_type::OBJECT: {
-        QStringList parts;
+        out += QLatin1Char('{');
+        bool first = true;
         const simdjson::dom::object object = value.get_object().value_unsafe();
-        for (const simdjson::dom::key_value_pair field : object)
-            parts.append(toQString(field.key) + QStringLiteral(": ") + textForm(field.value));
-        return QLatin1Char('{') + parts.join(QStringLiteral(", ")) + QLatin1Char('}');
+        for (const simdjson::dom::key_value_pair field : object) {
+            if (!first)
+                out += QStringLiteral(", ");
+            first = false;
+            out += toQString(field.key);
+            out += QStringLiteral(": ");
+            appendTextForm(out, field.value);
+        }
+        out += QLatin1Char('}');
+        return;
     }
     }
-    return QStringLiteral("null");
+    out += QStringLiteral("null");
 }
+
+} // namespace
 
 std::optional<QDateTime> parseIsoDateTime(const QString &text)
 {
@@ -280,9 +342,10 @@ std::optional<QList<QString>> Fields::listOfTextsOrAbsent(std::string_view key) 
     if (value->get_array().get(array))
         failType(toQString(key), "a list", *value);
     QList<QString> out;
-    out.reserve(qsizetype(array.size()));
-    for (Element item : array)
+    for (Element item : array) {
+        ValueBudget::spend();
         out.append(textForm(item));
+    }
     return out;
 }
 

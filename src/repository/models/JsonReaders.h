@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <algorithm>
 #include <exception>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -24,6 +25,32 @@ inline constexpr qsizetype maxBodyBytes = qsizetype(128) * 1024 * 1024;
 // Thrown only inside record readers and caught by guard(): it never leaves this module.
 struct JsonError {
     QString message;
+};
+
+// Bounds what one reply may make its readers build. Two bytes of JSON ("{}" or "0,") can each
+// become a record or a text of a hundred bytes and more, so a reply of tens of megabytes would
+// otherwise take gigabytes. While a budget lives, on its thread, every record, list text and
+// season key read counts once; past the budget the read fails ("reply too large"). Without a
+// budget nothing is counted (stored values, our own service's replies).
+class ValueBudget final {
+public:
+    // Values allowed whatever the body's size, and one more for every so many bytes of it:
+    // real records take a few hundred bytes each.
+    static constexpr qsizetype kFloor = 10000;
+    static constexpr qsizetype kBytesPerValue = 256;
+
+    explicit ValueBudget(qsizetype bodyBytes);
+    ~ValueBudget();
+    ValueBudget(const ValueBudget &) = delete;
+    ValueBudget &operator=(const ValueBudget &) = delete;
+
+    // Counts one value against the budget of this thread, failing the read when none is left.
+    static void spend();
+    // Values still allowed on this thread; negative without a budget.
+    static qsizetype left();
+
+private:
+    qsizetype m_outer;
 };
 
 [[noreturn]] void fail(const QString &message);
@@ -69,6 +96,7 @@ T readRecord(Element value, const QString &path, Args &&...args)
 {
     if (!value.is_object())
         failType(path, "an object", value);
+    ValueBudget::spend();
     JsonResult<T> r = T::fromJson(value, std::forward<Args>(args)...);
     if (!r)
         fail(path.isEmpty() ? r.error() : path + QLatin1Char('.') + r.error());
@@ -84,8 +112,13 @@ QList<T> readRecords(Element value, const QString &path, qsizetype limit = -1)
     if (value.get_array().get(array))
         failType(path, "a list", value);
     QList<T> out;
-    const qsizetype count = qsizetype(array.size());
-    out.reserve(limit >= 0 && limit < count ? limit : count);
+    qsizetype count = qsizetype(array.size());
+    if (limit >= 0)
+        count = std::min(count, limit);
+    // Never room for more records than the budget lets this read build.
+    if (const qsizetype left = ValueBudget::left(); left >= 0)
+        count = std::min(count, left);
+    out.reserve(count);
     qsizetype index = 0;
     for (Element item : array) {
         if (limit >= 0 && index >= limit)
@@ -175,7 +208,11 @@ auto parseDocument(const QByteArray &body, F &&read) -> decltype(read(std::declv
     try {
         simdjson::dom::parser parser;
         Element root;
-        if (const auto error = parser.parse(body.constData(), size_t(body.size())).get(root))
+        // The parser reads a little past the end: a body with that room after its data is read
+        // in place, any other is copied first.
+        const bool padded = !body.isNull()
+            && const_cast<QByteArray &>(body).data_ptr().freeSpaceAtEnd() >= qsizetype(simdjson::SIMDJSON_PADDING);
+        if (const auto error = parser.parse(body.constData(), size_t(body.size()), !padded).get(root))
             return Result::failure(QStringLiteral("not JSON: ") + QString::fromUtf8(simdjson::error_message(error)));
         return read(root);
     } catch (const JsonError &e) {

@@ -2,7 +2,7 @@
 
 #include "repository/models/JsonReaders.h"
 
-#include <algorithm>
+#include <QHash>
 
 namespace {
 
@@ -17,14 +17,19 @@ QList<std::pair<QString, QList<Episode>>> readEpisodes(const JsonReaders::Fields
     if (episodes->get_object().get(seasons))
         JsonReaders::failType(QStringLiteral("episodes"), "an object", *episodes);
     QList<std::pair<QString, QList<Episode>>> out;
+    // Looked up by key, not by walking the list: a reply may name a great many seasons.
+    QHash<QString, qsizetype> at;
     for (const simdjson::dom::key_value_pair season : seasons) {
+        JsonReaders::ValueBudget::spend();
         const QString key = JsonReaders::toQString(season.key);
         QList<Episode> list = JsonReaders::readRecords<Episode>(season.value, QStringLiteral("episodes.") + key);
-        const auto same = std::find_if(out.begin(), out.end(), [&](const auto &entry) { return entry.first == key; });
-        if (same != out.end())
-            same->second = std::move(list);
-        else
+        const auto same = at.constFind(key);
+        if (same != at.constEnd()) {
+            out[*same].second = std::move(list);
+        } else {
+            at.insert(key, out.size());
             out.append({key, std::move(list)});
+        }
     }
     return out;
 }

@@ -221,6 +221,8 @@ private Q_SLOTS:
     void jsonServedAsHtml_data();
     void jsonServedAsHtml();
     void detailsAndGuide();
+    void perCategoryListsAreCapped_data();
+    void perCategoryListsAreCapped();
     void passwordNeverLogged_data();
     void passwordNeverLogged();
 
@@ -239,6 +241,8 @@ private Q_SLOTS:
     void loginServerAddress();
     void loginFailuresKeepTheStoredUser_data();
     void loginFailuresKeepTheStoredUser();
+    void loginAccepted_data();
+    void loginAccepted();
 
 private:
     std::unique_ptr<TempStore> m_temp;
@@ -470,6 +474,48 @@ void tst_IpTvApi::detailsAndGuide()
     log.lines.clear();
     QCOMPARE(QCoro::waitFor(api.getEPGbyStreamId(QStringLiteral("14"))).size(), 0);
     QVERIFY(log.lines.isEmpty()); // only 200 succeeds, without an error line for other 2xx
+}
+
+void tst_IpTvApi::perCategoryListsAreCapped_data()
+{
+    QTest::addColumn<QString>("operation");
+    for (const char *op : {"getCategories", "getLiveChannels", "getMovieChannels", "getSeriesChannels"})
+        QTest::newRow(op) << QString::fromLatin1(op);
+}
+
+void tst_IpTvApi::perCategoryListsAreCapped()
+{
+    QFETCH(QString, operation);
+
+    // More items than the cap, in descending order: the first ones of the server's order are
+    // kept, then sorted.
+    QStringList all;
+    for (int i = 0; i < IpTvApi::kCatalogueCap + 1000; ++i)
+        all << QStringLiteral("n%1").arg(IpTvApi::kCatalogueCap + 1000 - i, 5, 10, QLatin1Char('0'));
+    QStringList expected = all.mid(0, IpTvApi::kCatalogueCap);
+    std::sort(expected.begin(), expected.end());
+
+    ScriptServer server;
+    server.setDefaultReply(ScriptReply::json(named(all)));
+    storeUser(server.baseUrl());
+    LogCapture log;
+    IpTvApi api;
+    QStringList got;
+    if (operation == QLatin1String("getCategories")) {
+        got = names(QCoro::waitFor(api.getCategories(QStringLiteral("get_live_categories"))));
+    } else if (operation == QLatin1String("getLiveChannels")) {
+        got = names(QCoro::waitFor(api.getLiveChannels(QStringLiteral("7"))));
+        // The count received is the whole list's, past the cap.
+        QVERIFY2(log.lines.contains(QStringLiteral("SIZE: %1").arg(all.size())), qPrintable(log.lines.join('\n')));
+    } else if (operation == QLatin1String("getMovieChannels")) {
+        for (const ChannelMovie &m : QCoro::waitFor(api.getMovieChannels(QStringLiteral("7"))))
+            got << m.name.value_or(QString());
+    } else {
+        for (const ChannelSerie &m : QCoro::waitFor(api.getSeriesChannels(QStringLiteral("7"))))
+            got << m.name;
+    }
+    QCOMPARE(got.size(), expected.size());
+    QCOMPARE(got, expected);
 }
 
 void tst_IpTvApi::passwordNeverLogged_data()
@@ -733,7 +779,7 @@ void tst_IpTvApi::memoFollowsTheAccount()
     QCOMPARE(second.requests().size(), 2);
 
     // A login as the account already stored keeps the catalogue.
-    const QByteArray loginReply = R"({"user_info":{"username":"other"},"server_info":{}})";
+    const QByteArray loginReply = R"({"user_info":{"username":"other","auth":1},"server_info":{}})";
     second.script("GET", QStringLiteral("/player_api.php"), ScriptReply::json(loginReply));
     QVERIFY(QCoro::waitFor(AuthApi().registerUser(QStringLiteral("other"), kPassword, second.baseUrl().toString())));
     second.script("GET", QStringLiteral("/player_api.php"), ScriptReply::json(named({"two"})));
@@ -791,7 +837,7 @@ void tst_IpTvApi::loginServerAddress()
 
     ScriptServer server;
     server.setDefaultReply(ScriptReply::json(
-        QStringLiteral(R"({"user_info":{"username":"u"},"server_info":{"server_url":"%1"}})").arg(named).toUtf8()));
+        QStringLiteral(R"({"user_info":{"username":"u","auth":1},"server_info":{"server_url":"%1"}})").arg(named).toUtf8()));
     const QString loginAddress = server.baseUrl().toString();
     const std::optional<UserModel> user =
         QCoro::waitFor(AuthApi().registerUser(QStringLiteral("u"), QStringLiteral("p"), loginAddress));
@@ -811,6 +857,38 @@ void tst_IpTvApi::loginFailuresKeepTheStoredUser_data()
     QTest::newRow("exp_date a number") << 200 << QByteArray(R"({"user_info":{"exp_date":5}})") << true;
     QTest::newRow("401") << 401 << QByteArray(R"({"user_info":{}})") << true;
     QTest::newRow("203") << 203 << QByteArray(R"({"user_info":{}})") << false;
+    // What panels send for wrong credentials: status 200, and an account that is not accepted.
+    QTest::newRow("empty object") << 200 << QByteArray("{}") << true;
+    QTest::newRow("auth 0") << 200 << QByteArray(R"({"user_info":{"auth":0}})") << true;
+    QTest::newRow("auth text 0") << 200 << QByteArray(R"({"user_info":{"username":"u","auth":"0"},"server_info":{}})")
+                                 << true;
+    QTest::newRow("auth missing") << 200 << QByteArray(R"({"user_info":{"username":"u"},"server_info":{}})") << true;
+    QTest::newRow("auth null") << 200 << QByteArray(R"({"user_info":{"auth":null},"server_info":{}})") << true;
+    QTest::newRow("auth true") << 200 << QByteArray(R"({"user_info":{"auth":true},"server_info":{}})") << true;
+    QTest::newRow("auth 1.0") << 200 << QByteArray(R"({"user_info":{"auth":1.0},"server_info":{}})") << true;
+    QTest::newRow("user_info null") << 200 << QByteArray(R"({"user_info":null,"server_info":{}})") << true;
+    QTest::newRow("only server_info") << 200 << QByteArray(R"({"server_info":{"url":"x"}})") << true;
+}
+
+void tst_IpTvApi::loginAccepted_data()
+{
+    QTest::addColumn<QByteArray>("auth");
+    QTest::newRow("number") << QByteArray("1");
+    QTest::newRow("text") << QByteArray(R"("1")");
+}
+
+void tst_IpTvApi::loginAccepted()
+{
+    QFETCH(QByteArray, auth);
+
+    ScriptServer server;
+    QVERIFY(LocaleApi::saveUser(userAt(QStringLiteral("http://old.example"), QStringLiteral("old"))));
+    server.setDefaultReply(ScriptReply::json(R"({"user_info":{"username":"u","auth":)" + auth + R"(},"server_info":{}})"));
+    const std::optional<UserModel> user =
+        QCoro::waitFor(AuthApi().registerUser(QStringLiteral("u"), QStringLiteral("p"), server.baseUrl().toString()));
+    QVERIFY(user);
+    QCOMPARE(user->userInfo->auth, QStringLiteral("1"));
+    QCOMPARE(LocaleApi::getUser(), user);
 }
 
 void tst_IpTvApi::loginFailuresKeepTheStoredUser()
