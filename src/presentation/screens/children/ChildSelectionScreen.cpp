@@ -6,6 +6,7 @@
 #include "logic/blocs/FamilyMembersBloc.h"
 #include "logic/cubits/SelectedChildCubit.h"
 #include "logic/cubits/SettingsCubit.h"
+#include "platform/core/DetachedTask.h"
 #include "platform/core/SoundPlayer.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Navigator.h"
@@ -84,7 +85,7 @@ public:
         if (!address || address->isEmpty()) return;
         const QUrl url(*address);
         m_picture = NetworkImageLoader::instance().cached(url);
-        if (m_picture.isNull() && NetworkImageLoader::isLoadable(url)) fetch(this, url);
+        if (m_picture.isNull() && NetworkImageLoader::isLoadable(url)) DetachedTask::start(fetch(this, url));
     }
 
     bool showsPicture() const { return !m_picture.isNull(); }
@@ -394,7 +395,7 @@ void ChildSelectionScreen::confirmLogOut()
 {
     if (m_askingLogOut) return;
     m_askingLogOut = true;
-    askLogOut(this);
+    DetachedTask::start(askLogOut(this));
 }
 
 QCoro::Task<> ChildSelectionScreen::askLogOut(QPointer<ChildSelectionScreen> self)
