@@ -57,23 +57,19 @@ public:
         m_pending.push_back(std::move(s));
         if (m_delivering) return;
         m_delivering = true;
-        const QPointer<StateHolder> alive(this);
         struct Reset {
-            const QPointer<StateHolder> &alive;
             Cubit *self;
             ~Reset()
             {
                 // A listener that threw leaves no stale queue behind for the next emit.
-                if (!alive) return;
                 self->m_delivering = false;
                 self->m_pending.clear();
             }
-        } reset{alive, this};
+        } reset{this};
         while (!m_pending.empty()) {
             std::shared_ptr<const State> current = std::move(m_pending.front());
             m_pending.pop_front();
             Q_EMIT stateChanged(current);
-            if (!alive) return; // a listener destroyed the holder
         }
     }
 
