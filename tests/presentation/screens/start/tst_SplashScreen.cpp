@@ -358,9 +358,6 @@ void tst_SplashScreen::bundledSoundsPlay()
     QTemporaryDir cache;
     MpvProfile profile = MpvProfile::sound();
     profile.set("ao", "null");
-    // Held at its start: a short sound may otherwise have played out and been unloaded before a
-    // loaded machine gets to read its duration.
-    profile.set("pause", "yes");
     MpvSoundPlayer player(QStringLiteral(":/assets"), cache.path(), profile);
     player.play(asset);
     QVERIFY(player.engine() && player.engine()->isValid());
