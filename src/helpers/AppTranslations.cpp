@@ -30,6 +30,8 @@ const QList<Row> &rows()
          u"أدخل رمز اشتراكك الظاهر في الموقع"_s},
         {u"pairing_code_invalid"_s, u"Check the code and try again"_s,
          u"تحقق من الرمز وأعد المحاولة"_s},
+        {u"pairing_not_saved"_s, u"This TV could not keep its pairing — please try again with a new code"_s,
+         u"تعذّر حفظ ربط الجهاز — حاول مرة أخرى برمز جديد"_s},
         {u"device_lock_title"_s, u"Device Locked"_s,
          u"الجهاز مقفل"_s},
         {u"device_lock_subtitle"_s, u"Enter this device's lock PIN to continue"_s,

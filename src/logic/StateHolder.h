@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 #include <QPointer>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <typeindex>
@@ -8,7 +9,7 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "platform/core/ErrorReport.h"
+#include "platform/core/DetachedTask.h"
 
 // Non-template base so that one signal serves every holder. The state travels with the
 // signal: a listener sees the state of that emit even when another emit happens meanwhile.
@@ -46,15 +47,36 @@ public:
                                 });
     }
 
+    // state() holds the new state at once. A state emitted by a listener during a notification
+    // waits until every listener has had the current one, so that all listeners see the states
+    // in emit order and the last one they see is state().
     void emitState(State next)
     {
         auto s = std::make_shared<const State>(std::move(next));
         m_state = s;
-        Q_EMIT stateChanged(s);
+        m_pending.push_back(std::move(s));
+        if (m_delivering) return;
+        m_delivering = true;
+        struct Reset {
+            Cubit *self;
+            ~Reset()
+            {
+                // A listener that threw leaves no stale queue behind for the next emit.
+                self->m_delivering = false;
+                self->m_pending.clear();
+            }
+        } reset{this};
+        while (!m_pending.empty()) {
+            std::shared_ptr<const State> current = std::move(m_pending.front());
+            m_pending.pop_front();
+            Q_EMIT stateChanged(current);
+        }
     }
 
 private:
     std::shared_ptr<const State> m_state;
+    std::deque<std::shared_ptr<const State>> m_pending;
+    bool m_delivering = false;
 };
 
 // Event-driven holder: one coroutine handler per event type. Handlers of one holder run
@@ -69,9 +91,8 @@ public:
     {
         auto it = m_handlers.find(std::type_index(typeid(Event)));
         if (it == m_handlers.end()) return;
-        auto task = it->second(std::make_shared<Event>(std::move(event)));
-        // The task is eager and keeps running when its handle goes away.
-        Q_UNUSED(task);
+        // An error escaping a handler is logged as uncaught and the holder goes on.
+        DetachedTask::start(it->second(std::make_shared<Event>(std::move(event))));
     }
 
 protected:
@@ -80,20 +101,16 @@ protected:
     {
         m_handlers[std::type_index(typeid(Event))] =
             [handler = std::move(handler)](std::shared_ptr<void> e) -> QCoro::Task<> {
-            return runGuarded<Event>(handler, std::static_pointer_cast<Event>(std::move(e)));
+            return run<Event>(handler, std::static_pointer_cast<Event>(std::move(e)));
         };
     }
 
 private:
-    // An error escaping a handler is logged as uncaught and the holder goes on.
+    // Keeps the handler and its event alive for as long as the handler runs.
     template <class Event>
-    static QCoro::Task<> runGuarded(std::function<QCoro::Task<>(Event)> handler, std::shared_ptr<Event> event)
+    static QCoro::Task<> run(std::function<QCoro::Task<>(Event)> handler, std::shared_ptr<Event> event)
     {
-        try {
-            co_await handler(*event);
-        } catch (...) {
-            ErrorReport::uncaught(std::current_exception());
-        }
+        co_await handler(*event);
     }
 
     std::unordered_map<std::type_index, std::function<QCoro::Task<>(std::shared_ptr<void>)>> m_handlers;

@@ -214,7 +214,7 @@ void tst_Translator::tablesHoldTheSameKeysInTheListedOrder()
     static const QList<QLatin1StringView> listed = {
         "parent_gate_title"_L1, "parent_gate_subtitle"_L1, "intro_next"_L1, "login"_L1,
         "invalid_credentials"_L1, "parent_login_title"_L1, "parent_login_subtitle"_L1,
-        "pairing_code_invalid"_L1, "device_lock_title"_L1, "device_lock_subtitle"_L1, "who_is_watching"_L1,
+        "pairing_code_invalid"_L1, "pairing_not_saved"_L1, "device_lock_title"_L1, "device_lock_subtitle"_L1, "who_is_watching"_L1,
         "select_child"_L1, "no_children_yet"_L1, "enter_pin_for"_L1, "network_error"_L1, "time_up_title"_L1,
         "time_up_message"_L1, "scan_to_register"_L1, "live_tv"_L1, "movies"_L1, "series"_L1, "favourites"_L1,
         "catch_up"_L1, "settings"_L1, "search"_L1, "latest_posts"_L1, "post_details"_L1,
@@ -242,7 +242,7 @@ void tst_Translator::tablesHoldTheSameKeysInTheListedOrder()
         "no_favourite_series"_L1, "search_placeholder"_L1, "trailer_badge"_L1, "close"_L1,
         "prayer_time_title"_L1, "prayer_time_message"_L1,
     };
-    QCOMPARE(listed.size(), 132);
+    QCOMPARE(listed.size(), 133);
 
     const auto &tables = AppTranslations::keys();
     QCOMPARE(tables.size(), 2);

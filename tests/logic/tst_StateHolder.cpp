@@ -52,6 +52,8 @@ class tst_StateHolder : public QObject {
 private Q_SLOTS:
     void overlappingEventsArriveInCompletionOrder();
     void everyEmitReachesEveryListener();
+    void reentrantEmitsReachEveryListenerInEmitOrder_data();
+    void reentrantEmitsReachEveryListenerInEmitOrder();
     void handlerErrorsAreLoggedAndTheHolderGoesOn();
     void registryCreatesOnFirstLookup();
 };
@@ -98,7 +100,39 @@ void tst_StateHolder::everyEmitReachesEveryListener()
     cubit.listen(&cd, [&](int v) { later << v; });
     cubit.emitState(1);
     QCOMPARE(order, (QList<int>{1, 2}));
-    QCOMPARE(later, (QList<int>{2, 1}));
+    QCOMPARE(later, (QList<int>{1, 2}));
+}
+
+void tst_StateHolder::reentrantEmitsReachEveryListenerInEmitOrder_data()
+{
+    // Which of three listeners changes the holder from inside its notification.
+    QTest::addColumn<int>("emitter");
+    QTest::newRow("first listener") << 0;
+    QTest::newRow("middle listener") << 1;
+    QTest::newRow("last listener") << 2;
+}
+
+void tst_StateHolder::reentrantEmitsReachEveryListenerInEmitOrder()
+{
+    QFETCH(int, emitter);
+    Cubit<int> cubit(0);
+    QList<int> seen[3];
+    QObject contexts[3];
+    for (int i = 0; i < 3; ++i) {
+        cubit.listen(&contexts[i], [&, i](int v) {
+            seen[i] << v;
+            // Two levels deep, as a reset that itself triggers another change.
+            if (i == emitter && v < 3) cubit.emitState(v + 1);
+        });
+    }
+    cubit.emitState(1);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(seen[i], (QList<int>{1, 2, 3}));
+        QCOMPARE(seen[i].last(), *cubit.state());
+    }
+    // The next outside emit is delivered as usual.
+    cubit.emitState(7);
+    for (int i = 0; i < 3; ++i) QCOMPARE(seen[i].last(), 7);
 }
 
 void tst_StateHolder::handlerErrorsAreLoggedAndTheHolderGoesOn()

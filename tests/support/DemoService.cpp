@@ -23,6 +23,15 @@ QString DemoService::binary()
         .absoluteFilePath();
 }
 
+bool DemoService::partOfTheBuild()
+{
+#ifdef ZELKA_DEMO_SERVICE_BUILT
+    return true;
+#else
+    return false;
+#endif
+}
+
 bool DemoService::start(QString *error)
 {
     const quint16 port = freePort();

@@ -14,6 +14,8 @@ public:
 
     // The tool is built next to the tests: <build>/tools/demo-service/zelka-demo-service.
     static QString binary();
+    // True when this build makes the tool (the default): a missing binary is then a failure.
+    static bool partOfTheBuild();
     // Starts it and waits for its banner; false, with the reason in `error`, when it did not come up.
     bool start(QString *error);
     void stop();

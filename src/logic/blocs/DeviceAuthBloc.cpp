@@ -44,7 +44,12 @@ QCoro::Task<> DeviceAuthBloc::onPair(DevicePair event)
         co_return;
     }
     const DeviceIdentity &identity = *result.first;
-    LocaleApi::saveDeviceToken(identity.deviceToken);
+    if (!LocaleApi::saveDeviceToken(identity.deviceToken)) {
+        // Without a stored token the device is not paired, whatever the backend said; the next
+        // start would open pairing again. The user is told and can pair again with a new code.
+        emitState(DeviceAuthFailed{QStringLiteral("pairing_not_saved")});
+        co_return;
+    }
     LocaleApi::saveDeviceIdentity(identity);
     co_await loginToIptv(identity);
     emitState(DeviceAuthSuccess{});

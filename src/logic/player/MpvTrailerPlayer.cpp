@@ -3,6 +3,7 @@
 #include "logic/player/MpvEngine.h"
 #include "logic/player/MpvVideoController.h"
 #include "platform/core/DebugLog.h"
+#include "platform/core/DetachedTask.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,8 +75,7 @@ bool MpvTrailerPlayer::open(const QString &videoId)
     m_controller = MpvVideoController::create(link, std::nullopt, profile(m_settings, program));
     // Every open of the controller starts playback; the trailer waits for play instead. The engine
     // takes its commands in order, so this comes after the open's own start.
-    auto pausing = m_controller->pause();
-    Q_UNUSED(pausing);
+    DetachedTask::start(m_controller->pause());
 
     m_listener = m_controller->addListener([this] { Q_EMIT changed(); });
     MpvEngine *engine = m_controller->engine();

@@ -1,6 +1,7 @@
 #include "logic/player/MpvVideoController.h"
 
 #include "logic/player/MpvEngine.h"
+#include "platform/core/DetachedTask.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,8 +28,7 @@ std::shared_ptr<MpvVideoController> MpvVideoController::create(const QString &ad
                                                                const MpvProfile &profile)
 {
     auto controller = std::make_shared<MpvVideoController>(profile);
-    auto opening = controller->open(address, startPosition);
-    Q_UNUSED(opening); // eager; runs on by itself
+    DetachedTask::start(controller->open(address, startPosition));
     return controller;
 }
 

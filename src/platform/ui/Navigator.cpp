@@ -1,5 +1,6 @@
 #include "platform/ui/Navigator.h"
 
+#include "platform/core/DetachedTask.h"
 #include "platform/core/ErrorReport.h"
 #include "platform/ui/DialogLayer.h"
 #include "platform/ui/Keys.h"
@@ -115,8 +116,7 @@ QCoro::Task<QVariant> Navigator::pushNamed(const QString &name) { return push(bu
 void Navigator::replace(Page *page)
 {
     if (m_stack.empty()) {
-        auto task = push(page);
-        Q_UNUSED(task);
+        DetachedTask::start(push(page));
         return;
     }
     auto old = m_stack.back();

@@ -1,6 +1,7 @@
 #include "presentation/widgets/CardMovieImagesBackground.h"
 #include "presentation/theme/MyThemApp.h"
 
+#include "platform/core/DetachedTask.h"
 #include "platform/ui/Units.h"
 #include "presentation/widgets/CoverPixmap.h"
 #include "presentation/widgets/NetworkImageLoader.h"
@@ -100,10 +101,10 @@ void CardMovieImagesBackground::loadPicture(const QString &address)
         m_pictures.insert(address, hit);
         return;
     }
-    fetch(this, address, [this](const QString &a, const QPixmap &picture) {
+    DetachedTask::start(fetch(this, address, [this](const QString &a, const QPixmap &picture) {
         m_pictures.insert(a, picture);
         update();
-    });
+    }));
 }
 
 QPixmap CardMovieImagesBackground::covering(const QPixmap &picture) const

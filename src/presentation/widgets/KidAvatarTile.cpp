@@ -1,5 +1,6 @@
 #include "presentation/widgets/KidAvatarTile.h"
 
+#include "platform/core/DetachedTask.h"
 #include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/KidTapEffect.h"
 #include "presentation/widgets/NetworkImageLoader.h"
@@ -125,7 +126,7 @@ void KidAvatarTile::setImageUrl(const QUrl &imageUrl)
         m_state = PictureState::Failed;
     } else {
         m_state = PictureState::Loading;
-        fetchPicture(this, imageUrl);
+        DetachedTask::start(fetchPicture(this, imageUrl));
     }
     update();
 }

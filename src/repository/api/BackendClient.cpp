@@ -32,7 +32,9 @@ bool isLanguagePart(const QString &text)
 
 QString BackendClient::languagePart()
 {
-    const QString part = localeFromCode(getSavedLanguageCode()).languageCode;
+    // A code with its region in either spelling ("en_GB", "en-GB") sends its language part.
+    const QString language = localeFromCode(getSavedLanguageCode()).languageCode;
+    const QString part = language.section(QLatin1Char('-'), 0, 0);
     return isLanguagePart(part) ? part : QStringLiteral("ar");
 }
 

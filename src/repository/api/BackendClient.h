@@ -34,7 +34,7 @@ public:
     static QCoro::Task<HttpResponse> send(Call call);
     static HttpRequest request(const Call &call);
 
-    // The language part of the saved interface language ("ar_SA" gives "ar"). The stored code
+    // The language part of the saved interface language ("ar_SA" and "ar-SA" give "ar"). The stored code
     // may be a child's language as the backend sent it, so only 2 or 3 ASCII letters are sent;
     // anything else gives "ar".
     static QString languagePart();

@@ -1,6 +1,7 @@
 #include "repository/api/IpTvApi.h"
 
 #include "platform/core/DebugLog.h"
+#include "platform/core/DetachedTask.h"
 #include "platform/core/HttpClient.h"
 #include "repository/api/BackendClient.h"
 #include "repository/api/IptvListDecoder.h"
@@ -354,10 +355,8 @@ QCoro::Task<QList<T>> loadAll()
     m.account = account;
     // Kept here as well: the load may finish, and clear the memo, before it first waits.
     QFuture<QList<T>> load = promise->future();
-    {
-        // Detached: it completes the promise for everyone waiting, whoever goes away meanwhile.
-        QCoro::Task<> running = runLoad<T>(promise, m.generation);
-    }
+    // Detached: it completes the promise for everyone waiting, whoever goes away meanwhile.
+    DetachedTask::start(runLoad<T>(promise, m.generation));
     co_return co_await load;
 }
 

@@ -2,6 +2,14 @@
 
 #include "repository/models/JsonReaders.h"
 
+#include <cmath>
+
+namespace {
+// JSON has no NaN or infinity: the writer would put null there, and a null time fails the record
+// and with it the whole stored list. 0 keeps the entry (the title starts from its beginning).
+double finiteOrZero(double seconds) { return std::isfinite(seconds) ? seconds : 0.0; }
+} // namespace
+
 JsonResult<WatchingModel> WatchingModel::fromJson(JsonReaders::Element value)
 {
     return JsonReaders::guard<WatchingModel>([&] {
@@ -29,8 +37,8 @@ nlohmann::ordered_json WatchingModel::toJson() const
     out["streamId"] = write(streamId);
     out["image"] = write(image);
     out["title"] = write(title);
-    out["sliderValue"] = sliderValue;
+    out["sliderValue"] = finiteOrZero(sliderValue);
     out["stream"] = write(stream);
-    out["durationStrm"] = durationStrm;
+    out["durationStrm"] = finiteOrZero(durationStrm);
     return out;
 }

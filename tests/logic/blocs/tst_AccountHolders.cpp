@@ -7,6 +7,7 @@
 #include "logic/cubits/SelectedChildCubit.h"
 #include "platform/core/DebugLog.h"
 #include "platform/core/KeyValueStore.h"
+#include "platform/core/Protector.h"
 #include "repository/api/BackendClient.h"
 #include "repository/api/IpTvApi.h"
 #include "repository/locale/LocaleApi.h"
@@ -15,6 +16,8 @@
 #include "support/ScriptServer.h"
 #include "support/TempStore.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <qcoro/qcorotask.h>
 
@@ -142,6 +145,7 @@ private Q_SLOTS:
     void pairing_data();
     void pairing();
     void pairingStoresTokenIdentityAndUser();
+    void pairingWhoseTokenCannotBeSealedFails();
     void overlappingPairsArriveInCompletionOrder();
     void newPairingAfterSignOutLoadsItsOwnCatalogue();
 
@@ -312,6 +316,30 @@ void tst_AccountHolders::pairingStoresTokenIdentityAndUser()
     QVERIFY(pairs.first().body.contains("\"pairing_code\":\"ABC123\""));
     QCOMPARE(w.logins().size(), 1);
     QCOMPARE(w.logins().first().query, QByteArray("username=u1&password=pw-1"));
+}
+
+void tst_AccountHolders::pairingWhoseTokenCannotBeSealedFails()
+{
+    World w;
+    w.server.script("POST", QStringLiteral("/api/devices/pair"), ScriptReply::json(identityJson(w.iptv()), 201));
+    w.server.script("GET", QStringLiteral("/player_api.php"), ScriptReply::json(loginJson("u1", "pw-1")));
+    // The protector's key cannot be made: its folder would lie below a plain file.
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath(QStringLiteral("file")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Protector::setKeyFolder(dir.filePath(QStringLiteral("file/keys")));
+
+    DeviceAuthBloc bloc(w.deviceApi);
+    Recorder rec(bloc, describe);
+    bloc.add(DevicePair{QStringLiteral("ABC123"), QString()});
+    QTRY_COMPARE_WITH_TIMEOUT(rec.seen.size(), 2, 20000);
+    QCOMPARE(rec.seen, (QStringList{"loading", "failed:pairing_not_saved"}));
+    // Nothing of a half pairing stays: no token, no identity, no IPTV login.
+    QVERIFY(!w.store->contains(QStringLiteral("device_token")));
+    QCOMPARE(LocaleApi::getDeviceLabel(), std::nullopt);
+    QCOMPARE(w.logins().size(), 0);
+    QVERIFY(w.log.lines.join(QLatin1Char('\n')).contains(QStringLiteral("Error save device token: ")));
 }
 
 void tst_AccountHolders::overlappingPairsArriveInCompletionOrder()

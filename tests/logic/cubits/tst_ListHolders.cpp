@@ -170,8 +170,14 @@ void tst_ListHolders::changesOfOneListInsideAListenerBothSurvive()
     favorites.listen(&context, [&](const FavoritesState &) {
         if (std::exchange(again, false)) favorites.addMovie(movie(QStringLiteral("2")), true);
     });
+    // A listener after the one that changes the list hears both states in emit order and ends
+    // on the state the holder holds.
+    QObject laterContext;
+    QList<QStringList> heard;
+    favorites.listen(&laterContext, [&](const FavoritesState &s) { heard << ids(s.movies); });
     favorites.addMovie(movie(QStringLiteral("1")), true);
     QCOMPARE(ids(favorites.state()->movies), (QStringList{"2", "1"}));
+    QCOMPARE(heard, (QList<QStringList>{{"1"}, {"2", "1"}}));
     QCOMPARE(ids(w.favLocale->getFavMovies()), (QStringList{"2", "1"}));
 
     bool more = true;

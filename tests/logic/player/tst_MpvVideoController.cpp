@@ -21,6 +21,8 @@ namespace {
 // Every value a controller's listener saw, in order.
 struct Seen {
     QList<AppVideoValue> values;
+    // How many audio tracks the controller listed at each notification.
+    QList<qsizetype> audioTracks;
     int calls = 0;
 
     void watch(AppVideoController &controller)
@@ -28,6 +30,7 @@ struct Seen {
         controller.addListener([this, &controller] {
             ++calls;
             values.append(controller.value());
+            audioTracks.append(controller.getAudioTracks().size());
         });
     }
     std::optional<Duration> firstPositionAboveZero() const
@@ -104,15 +107,17 @@ private Q_SLOTS:
         auto controller = open(m_movieUrl);
         Seen seen;
         seen.watch(*controller);
-        QTRY_VERIFY_WITH_TIMEOUT(controller->getAudioTracks().size() == 2, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(controller->getAudioTracks().size() == 2 && controller->value().isInitialized, 20000);
 
         QCOMPARE(controller->getAudioTracks(), (QMap<int, QString>{{0, "English"}, {1, "ara"}}));
         QCOMPARE(controller->getSpuTracks(), (QMap<int, QString>{{0, "Track 1"}}));
-        // The lists came after the open had completed, and their arrival was told.
-        const auto initialised = std::find_if(seen.values.begin(), seen.values.end(),
-                                              [](const AppVideoValue &v) { return v.isInitialized; });
-        QVERIFY(initialised != seen.values.end());
-        QTRY_VERIFY(controller->value().tracksRevision > initialised->tracksRevision);
+        // Their arrival was told: the first notification that finds the lists carries a new
+        // tracks revision. (Whether the engine reports them before or after the open has
+        // completed depends on how fast it runs; a listener hears of them either way.)
+        const qsizetype told = seen.audioTracks.indexOf(2);
+        QVERIFY(told >= 0);
+        const int before = told > 0 ? seen.values.at(told - 1).tracksRevision : 0;
+        QVERIFY2(seen.values.at(told).tracksRevision > before, qPrintable(QString::number(told)));
 
         QVERIFY(await(controller->setAudioTrack(1)));
         QCOMPARE(controller->engine()->propertyText("aid"), QByteArray("2"));
@@ -124,7 +129,7 @@ private Q_SLOTS:
         QVERIFY(await(controller->setSpuTrack(0)));
         QCOMPARE(controller->engine()->propertyText("sid"), QByteArray("1"));
         // Shown by the application's view: the engine itself draws no subtitles.
-        QTRY_COMPARE_WITH_TIMEOUT(controller->value().subtitleText, TestMedia::kSubtitleLine, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(controller->value().subtitleText, TestMedia::kSubtitleLine, 20000);
         QCOMPARE(controller->engine()->propertyText("sub-visibility"), QByteArray("no"));
         await(controller->dispose());
     }

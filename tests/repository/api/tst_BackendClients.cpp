@@ -176,6 +176,12 @@ void tst_BackendClients::languagePart_data()
     QTest::newRow("ar_SA") << "ar_SA" << QByteArray("ar");
     QTest::newRow("child's bare code") << "fr" << QByteArray("fr");
     QTest::newRow("three letters") << "fil_PH" << QByteArray("fil");
+    QTest::newRow("other region") << "en_GB" << QByteArray("en");
+    QTest::newRow("region after a hyphen") << "en-GB" << QByteArray("en");
+    QTest::newRow("script and region after hyphens") << "zh-Hant-TW" << QByteArray("zh");
+    QTest::newRow("hyphen before an underscore") << "pt-BR_x" << QByteArray("pt");
+    QTest::newRow("nothing before the hyphen") << "-GB" << QByteArray("ar");
+    QTest::newRow("digits before the hyphen") << "e1-GB" << QByteArray("ar");
     QTest::newRow("header injection") << "en\r\nX-Evil: 1" << QByteArray("ar");
     QTest::newRow("too long") << "english" << QByteArray("ar");
     QTest::newRow("digits") << "e1_US" << QByteArray("ar");

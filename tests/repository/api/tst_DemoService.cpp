@@ -35,8 +35,12 @@ private:
 void tst_DemoService::initTestCase()
 {
     const QString binary = DemoService::binary();
-    if (!QFileInfo::exists(binary))
-        QSKIP(qPrintable(QStringLiteral("demo service not built (%1)").arg(binary)));
+    if (!QFileInfo::exists(binary)) {
+        const QString missing = QStringLiteral("demo service not built (%1)").arg(binary);
+        // Built with the tools (the default), a missing service must not pass as a skip.
+        if (DemoService::partOfTheBuild()) QFAIL(qPrintable(missing));
+        QSKIP(qPrintable(missing));
+    }
     QString error;
     QVERIFY2(m_demo.start(&error), qPrintable(error));
     BackendClient::setBaseUrl(m_demo.baseUrl().toString());

@@ -11,6 +11,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 namespace {
 
 const QString kPassword = QStringLiteral("s3cret-pw");
@@ -82,6 +84,8 @@ class tst_ListStores final : public QObject {
 private Q_SLOTS:
     void listTextForm();
     void roundTrips();
+    void nonFiniteTimesAreWrittenAsZero_data();
+    void nonFiniteTimesAreWrittenAsZero();
     void listsBelongToTheUser();
     void noUserReadsEmptyAndWritesNothing();
     void userWithoutAccountPartIsLogged();
@@ -140,6 +144,48 @@ void tst_ListStores::roundTrips()
     QCOMPARE(w.fav.getFavSeries(), series);
     QCOMPARE(w.watching.getWatchingMovies(), watched);
     QCOMPARE(w.watching.getWatchingSeries(), QList<WatchingModel>{watched.last()});
+    QVERIFY2(w.log.lines.isEmpty(), qPrintable(w.log.lines.join(QLatin1Char('\n'))));
+}
+
+void tst_ListStores::nonFiniteTimesAreWrittenAsZero_data()
+{
+    QTest::addColumn<double>("position");
+    QTest::addColumn<double>("duration");
+    QTest::addColumn<double>("readPosition");
+    QTest::addColumn<double>("readDuration");
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("position NaN") << nan << 5400.0 << 0.0 << 5400.0;
+    QTest::newRow("duration infinite") << 754.0 << inf << 754.0 << 0.0;
+    QTest::newRow("both non-finite") << -inf << nan << 0.0 << 0.0;
+}
+
+void tst_ListStores::nonFiniteTimesAreWrittenAsZero()
+{
+    QFETCH(double, position);
+    QFETCH(double, duration);
+    QFETCH(double, readPosition);
+    QFETCH(double, readDuration);
+    World w;
+    w.withUser();
+    WatchingModel odd = entry(QStringLiteral("7"), position);
+    odd.durationStrm = duration;
+    const WatchingModel fine = entry(QStringLiteral("8"), 30);
+    w.watching.saveWatchingMovie({odd, fine});
+    QVERIFY(!w.text(QStringLiteral("kid1-watch-movies")).contains(QStringLiteral("null")));
+
+    // The list reads back whole: the odd entry keeps its place with its times at 0.
+    w.temp.flush();
+    w.temp.reopenAll();
+    w.temp.awaitOpen();
+    w.temp.awaitOpen(QStringLiteral("favorites"));
+    const QList<WatchingModel> read = w.watching.getWatchingMovies();
+    QCOMPARE(read.size(), 2);
+    QCOMPARE(read.at(0).streamId, QStringLiteral("7"));
+    QCOMPARE(read.at(0).sliderValue, readPosition);
+    QCOMPARE(read.at(0).durationStrm, readDuration);
+    QCOMPARE(read.at(0).stream, odd.stream);
+    QCOMPARE(read.at(1), fine);
     QVERIFY2(w.log.lines.isEmpty(), qPrintable(w.log.lines.join(QLatin1Char('\n'))));
 }
 

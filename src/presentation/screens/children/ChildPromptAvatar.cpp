@@ -3,6 +3,7 @@
 #include "presentation/screens/children/ChildAvatar.h"
 #include "presentation/theme/FaIcon.h"
 #include "presentation/theme/MyThemApp.h"
+#include "platform/core/DetachedTask.h"
 #include "presentation/widgets/NetworkImageLoader.h"
 
 #include <QPainter>
@@ -17,7 +18,7 @@ ChildPromptAvatar::ChildPromptAvatar(const std::optional<QString> &address, QWid
     if (!address || address->isEmpty()) return;
     const QUrl url(*address);
     m_picture = NetworkImageLoader::instance().cached(url);
-    if (m_picture.isNull() && NetworkImageLoader::isLoadable(url)) fetch(this, url);
+    if (m_picture.isNull() && NetworkImageLoader::isLoadable(url)) DetachedTask::start(fetch(this, url));
 }
 
 void ChildPromptAvatar::paintEvent(QPaintEvent *)

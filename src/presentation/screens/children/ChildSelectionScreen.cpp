@@ -6,6 +6,7 @@
 #include "logic/blocs/FamilyMembersBloc.h"
 #include "logic/cubits/SelectedChildCubit.h"
 #include "logic/cubits/SettingsCubit.h"
+#include "platform/core/DetachedTask.h"
 #include "platform/core/SoundPlayer.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Navigator.h"
@@ -225,7 +226,7 @@ void ChildSelectionScreen::confirmLogOut()
 {
     if (m_askingLogOut) return;
     m_askingLogOut = true;
-    askLogOut(this);
+    DetachedTask::start(askLogOut(this));
 }
 
 QCoro::Task<> ChildSelectionScreen::askLogOut(QPointer<ChildSelectionScreen> self)

@@ -1,6 +1,7 @@
 #include "presentation/screens/player/LivePlayerScreen.h"
 
 #include "helpers/Translator.h"
+#include "platform/core/DetachedTask.h"
 #include "presentation/screens/player/FsBtn.h"
 #include "presentation/screens/player/PlayerTitleLabel.h"
 #include "presentation/theme/MyThemApp.h"
@@ -72,8 +73,7 @@ QBoxLayout *LivePlayerScreen::buildRow(int row, const QList<FsBtn *> &buttons)
             if (const QPixmap hit = NetworkImageLoader::instance().cached(url); !hit.isNull())
                 showLogo(hit);
             else if (NetworkImageLoader::isLoadable(url)) {
-                auto loading = loadLogo(QPointer<LivePlayerScreen>(this), url);
-                Q_UNUSED(loading);
+                DetachedTask::start(loadLogo(QPointer<LivePlayerScreen>(this), url));
             }
         }
         m_nameLabel = new PlayerTitleLabel(15, true, Qt::white, overlay());

@@ -1,5 +1,6 @@
 #include "presentation/screens/player/MoviePlayerScreen.h"
 
+#include "platform/core/DetachedTask.h"
 #include "presentation/screens/player/FsBtn.h"
 #include "presentation/screens/player/PlayerTitleLabel.h"
 #include "repository/api/IptvSessionApi.h"
@@ -35,8 +36,7 @@ void MoviePlayerScreen::onNotified(const AppVideoValue &value)
     if (!value.isInitialized || m_watchEventSent) return;
     m_watchEventSent = true;
     // Reported once; nobody waits for it.
-    auto sending = IptvSessionApi{}.logWatchEvent(m_title, QStringLiteral("movie"));
-    Q_UNUSED(sending);
+    DetachedTask::start(IptvSessionApi{}.logWatchEvent(m_title, QStringLiteral("movie")));
 }
 
 void MoviePlayerScreen::goBack()

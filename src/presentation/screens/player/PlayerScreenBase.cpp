@@ -1,6 +1,7 @@
 #include "presentation/screens/player/PlayerScreenBase.h"
 
 #include "helpers/Translator.h"
+#include "platform/core/DetachedTask.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Navigator.h"
 #include "platform/ui/SystemInterface.h"
@@ -46,11 +47,6 @@ QCoro::Task<> releaseController(std::shared_ptr<AppVideoController> controller)
     co_await controller->pause();
     co_await controller->stop();
     co_await controller->dispose();
-}
-
-QCoro::Task<> ignoreResult(QCoro::Task<bool> task)
-{
-    co_await std::move(task);
 }
 
 } // namespace
@@ -100,8 +96,7 @@ PlayerScreenBase::~PlayerScreenBase()
         // The picture lets go of the engine before the engine goes.
         delete m_view;
         m_view = nullptr;
-        auto leaving = releaseController(m_ctrl);
-        Q_UNUSED(leaving);
+        DetachedTask::start(releaseController(m_ctrl));
     }
     if (m_started) {
         SystemInterface::setEnabledSystemUIMode(SystemInterface::UiMode::manual);
@@ -379,9 +374,7 @@ void PlayerScreenBase::toggleControls()
 void PlayerScreenBase::togglePlay()
 {
     if (m_ctrl) {
-        auto command = m_playing ? m_ctrl->pause() : m_ctrl->play();
-        auto waiting = ignoreResult(std::move(command));
-        Q_UNUSED(waiting);
+        DetachedTask::start(m_playing ? m_ctrl->pause() : m_ctrl->play());
     }
     scheduleHide();
 }
@@ -402,8 +395,7 @@ void PlayerScreenBase::seekTo(Duration target)
 {
     if (!m_ctrl) return;
     // Nobody waits for the answer; a failed seek changes nothing.
-    auto waiting = ignoreResult(m_ctrl->seekTo(target));
-    Q_UNUSED(waiting);
+    DetachedTask::start(m_ctrl->seekTo(target));
 }
 
 void PlayerScreenBase::cycleAspect()
@@ -437,9 +429,7 @@ void PlayerScreenBase::closeTrackPanel()
 void PlayerScreenBase::selectTrack(int index)
 {
     if (m_ctrl) {
-        auto command = m_panel == Panel::Subtitles ? m_ctrl->setSpuTrack(index) : m_ctrl->setAudioTrack(index);
-        auto waiting = ignoreResult(std::move(command));
-        Q_UNUSED(waiting);
+        DetachedTask::start(m_panel == Panel::Subtitles ? m_ctrl->setSpuTrack(index) : m_ctrl->setAudioTrack(index));
     }
     closeTrackPanel();
 }

@@ -4,6 +4,7 @@
 #include "logic/HolderRegistry.h"
 #include "logic/cubits/WatchingCubit.h"
 #include "logic/player/StreamAddress.h"
+#include "platform/core/DetachedTask.h"
 #include "presentation/screens/player/FsBtn.h"
 #include "presentation/screens/player/PlayerIcons.h"
 #include "presentation/screens/player/PlayerTitleLabel.h"
@@ -144,8 +145,7 @@ void SeriesPlayerScreen::onNotified(const AppVideoValue &value)
     if (!value.isInitialized || m_episodes.isEmpty() || m_reportedIdx == m_epIdx) return;
     m_reportedIdx = m_epIdx;
     // Nobody waits for the report.
-    auto sending = IptvSessionApi{}.logWatchEvent(episodeTitle(), QStringLiteral("series"));
-    Q_UNUSED(sending);
+    DetachedTask::start(IptvSessionApi{}.logWatchEvent(episodeTitle(), QStringLiteral("series")));
 }
 
 std::optional<WatchingModel> SeriesPlayerScreen::progressEntry() const
@@ -176,8 +176,7 @@ void SeriesPlayerScreen::saveProgress()
 
 void SeriesPlayerScreen::requestSwitch(int index)
 {
-    auto switching = switchEpisode(index);
-    Q_UNUSED(switching);
+    DetachedTask::start(switchEpisode(index));
 }
 
 QCoro::Task<> SeriesPlayerScreen::switchEpisode(int index) { return runSwitch(QPointer<SeriesPlayerScreen>(this), index); }

@@ -20,6 +20,19 @@ SplashScreen::SplashScreen(Timing timing, QWidget *parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     m_loading = new LoadingWidget(this);
+    for (QTimer *timer : {&m_chimeTimer, &m_minimumTimer}) {
+        timer->setSingleShot(true);
+        timer->setTimerType(Qt::PreciseTimer);
+    }
+    m_chimeTimer.setInterval(m_timing.chimeDelayMs);
+    m_minimumTimer.setInterval(m_timing.minimumMs);
+    connect(&m_chimeTimer, &QTimer::timeout, this, [this] {
+        if (stillShown()) m_sound->play(kChimeSound);
+    });
+    connect(&m_minimumTimer, &QTimer::timeout, this, [this] {
+        m_minimumPassed = true;
+        routeWhenReady();
+    });
 }
 
 SplashScreen::~SplashScreen() = default;
@@ -47,9 +60,7 @@ void SplashScreen::startRoad()
     // The user stored by the previous run, for now; asked again when the check has finished.
     if (auth) auth->add(AuthGetUser{});
 
-    QTimer::singleShot(m_timing.chimeDelayMs, Qt::PreciseTimer, this, [this] {
-        if (stillShown()) m_sound->play(kChimeSound);
-    });
+    m_chimeTimer.start();
 
     if (!device) return;
     // Listening before the check is sent, so its result cannot go by unseen.
@@ -58,10 +69,7 @@ void SplashScreen::startRoad()
         if (std::holds_alternative<DeviceAuthSuccess>(state)) onCheckFinished(true);
         else if (std::holds_alternative<DeviceAuthFailed>(state)) onCheckFinished(false);
     });
-    QTimer::singleShot(m_timing.minimumMs, Qt::PreciseTimer, this, [this] {
-        m_minimumPassed = true;
-        routeWhenReady();
-    });
+    m_minimumTimer.start();
     device->add(DeviceCheckSavedToken{});
 }
 

@@ -3,6 +3,7 @@
 
 #include <QMetaObject>
 #include <QString>
+#include <QTimer>
 #include <memory>
 #include <optional>
 
@@ -36,7 +37,12 @@ private:
     void onCheckFinished(bool success);
     void routeWhenReady();
 
+    // Tests follow the two waits by their timers instead of by the wall clock.
+    friend class tst_SplashScreen;
+
     Timing m_timing;
+    QTimer m_chimeTimer;
+    QTimer m_minimumTimer;
     std::unique_ptr<SoundPlayer> m_sound;
     LoadingWidget *m_loading = nullptr;
     bool m_started = false;

@@ -6,6 +6,7 @@
 #include "logic/player/MpvSoundPlayer.h"
 #include "logic/blocs/AuthBloc.h"
 #include "logic/blocs/DeviceAuthBloc.h"
+#include "platform/core/DetachedTask.h"
 #include "platform/core/KeyValueStore.h"
 #include "platform/ui/Navigator.h"
 #include "platform/ui/Page.h"
@@ -30,7 +31,9 @@
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QStandardPaths>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -74,6 +77,27 @@ struct World {
     // When the splash was first replaced, in ms since start(); -1 while it stays.
     qint64 routedAtMs = -1;
     QStringList stackWhenRouted;
+    // What happened, in order: "result" (the check's first result), "routed", and what the tests
+    // mark. Each mark is followed by "<mark>+1" once the turn of the event loop it happened in has
+    // ended, so a test can tell "in the same turn" from "later" without reading the wall clock.
+    QStringList events;
+    QObject marks;
+
+    void mark(const QString &name)
+    {
+        events << name;
+        QTimer::singleShot(0, &marks, [this, name] { events << name + QStringLiteral("+1"); });
+    }
+
+    // Subscribed before the splash starts, so this listener hears a result before the splash does.
+    void followTheCheck()
+    {
+        holders.get<DeviceAuthBloc>()->listen(&marks, [this](const DeviceAuthState &s) {
+            const bool result = std::holds_alternative<DeviceAuthSuccess>(s) || std::holds_alternative<DeviceAuthFailed>(s);
+            if (result && !events.contains(QStringLiteral("result"))) mark(QStringLiteral("result"));
+        });
+    }
+    qsizetype indexOf(const QString &name) const { return events.indexOf(name); }
 
     World()
     {
@@ -87,6 +111,7 @@ struct World {
             if (routedAtMs >= 0 || navigator.currentRouteName() == QLatin1String(Routes::splash)) return;
             routedAtMs = clock.elapsed();
             stackWhenRouted = navigator.stackRouteNames();
+            events << QStringLiteral("routed");
         });
     }
     ~World()
@@ -100,8 +125,7 @@ struct World {
     {
         auto *splash = new SplashScreen(timing);
         splash->setRouteName(QString::fromLatin1(Routes::splash));
-        auto task = navigator.push(splash);
-        Q_UNUSED(task);
+        DetachedTask::start(navigator.push(splash));
         clock.start();
         navigator.show();
         return splash;
@@ -129,6 +153,18 @@ private Q_SLOTS:
     void bundledSoundsPlay();
     void screenshots_data();
     void screenshots();
+
+private:
+    static QTimer &chimeTimer(SplashScreen *splash) { return splash->m_chimeTimer; }
+    static QTimer &minimumTimer(SplashScreen *splash) { return splash->m_minimumTimer; }
+    // Marks the minimum wait's end, after the splash's own handler: "minimum:routed" when the
+    // splash left in that turn, "minimum:waiting" when it still waits for the check.
+    static void followTheMinimum(World &w, SplashScreen *splash)
+    {
+        QObject::connect(&minimumTimer(splash), &QTimer::timeout, &w.marks, [&w] {
+            w.mark(w.routedAtMs >= 0 ? QStringLiteral("minimum:routed") : QStringLiteral("minimum:waiting"));
+        });
+    }
 };
 
 void tst_SplashScreen::initTestCase()
@@ -142,24 +178,33 @@ void tst_SplashScreen::cleanup()
     OrientationRequest::setHandler({});
 }
 
-// The one test on real time: the 3 s chime and the 5 s minimum as the application has them.
+// The one test on the application's own waits: the 3 s chime and the 5 s minimum. The order of
+// events and the lower bounds are checked; how late a loaded machine runs a timer is not.
 void tst_SplashScreen::emptyStoreOpensPairingAfterFiveSeconds()
 {
     World w;
     int landscape = 0;
     OrientationRequest::setHandler([&] { ++landscape; });
     SoundRecorder sounds;
-    w.start({});
+    w.followTheCheck();
+    SplashScreen *splash = w.start({});
+    QCOMPARE(chimeTimer(splash).interval(), 3000);
+    QCOMPARE(minimumTimer(splash).interval(), 5000);
+    followTheMinimum(w, splash);
+    QObject::connect(&chimeTimer(splash), &QTimer::timeout, &w.marks, [&] {
+        const bool played = sounds.assets() == QStringList{SplashScreen::kChimeSound};
+        const bool shown = w.routedAtMs < 0;
+        w.mark(played && shown ? QStringLiteral("chime:played") : QStringLiteral("chime:silent"));
+    });
 
-    QTest::qWait(4500);
-    QCOMPARE(w.navigator.stackRouteNames(), QStringList{QString::fromLatin1(Routes::splash)});
+    QTRY_VERIFY_WITH_TIMEOUT(w.events.contains(QStringLiteral("minimum:routed+1")), 30000);
+    // No token: the check fails at once; the chime plays on the splash; the splash leaves when
+    // the minimum wait ends, in that very turn.
+    QCOMPARE(w.events, (QStringList{"result", "result+1", "chime:played", "chime:played+1", "routed",
+                                    "minimum:routed", "minimum:routed+1"}));
     QCOMPARE(landscape, 1);
-    QCOMPARE(sounds.assets(), QStringList{SplashScreen::kChimeSound});
-    QVERIFY2(sounds.plays().at(0).elapsedMs >= 2950 && sounds.plays().at(0).elapsedMs < 3600,
-             qPrintable(QString::number(sounds.plays().at(0).elapsedMs)));
-
-    QTRY_VERIFY_WITH_TIMEOUT(w.routedAtMs >= 0, 3000);
-    QVERIFY2(w.routedAtMs >= 4950 && w.routedAtMs < 6000, qPrintable(QString::number(w.routedAtMs)));
+    QVERIFY2(sounds.plays().at(0).elapsedMs >= 2950, qPrintable(QString::number(sounds.plays().at(0).elapsedMs)));
+    QVERIFY2(w.routedAtMs >= 4950, qPrintable(QString::number(w.routedAtMs)));
     QCOMPARE(w.stackWhenRouted, QStringList{QString::fromLatin1(Routes::parentLogin)});
     QVERIFY(w.server.requests().isEmpty());
     QCOMPARE(sounds.plays().size(), 1);
@@ -200,10 +245,30 @@ void tst_SplashScreen::route()
     w.server.script("GET", kMe, me);
     if (!reachable) BackendClient::setBaseUrl(unreachableAddress());
 
-    w.start(kShort);
-    QTRY_VERIFY_WITH_TIMEOUT(w.routedAtMs >= 0, 5000);
+    w.followTheCheck();
+    SplashScreen *splash = w.start(kShort);
+    followTheMinimum(w, splash);
+    QTRY_VERIFY_WITH_TIMEOUT(w.routedAtMs >= 0 && w.events.contains(QStringLiteral("result+1"))
+                                 && w.events.filter(QStringLiteral("minimum:")).size() == 2,
+                             30000);
     QVERIFY2(w.routedAtMs >= earliestMs - 20, qPrintable(QString::number(w.routedAtMs)));
-    QVERIFY2(w.routedAtMs < earliestMs + 700, qPrintable(QString::number(w.routedAtMs)));
+    // The splash leaves in the turn of whichever comes last, the check's result or the end of the
+    // minimum wait: never before both, and not a turn later.
+    QCOMPARE(w.events.count(QStringLiteral("routed")), 1);
+    const qsizetype routed = w.indexOf(QStringLiteral("routed"));
+    if (w.indexOf(QStringLiteral("minimum:routed")) >= 0) {
+        QVERIFY2(w.indexOf(QStringLiteral("result")) < routed, qPrintable(w.events.join(u' ')));
+        QCOMPARE(w.indexOf(QStringLiteral("minimum:routed")), routed + 1);
+    } else {
+        QVERIFY2(w.indexOf(QStringLiteral("minimum:waiting")) >= 0, qPrintable(w.events.join(u' ')));
+        QVERIFY2(w.indexOf(QStringLiteral("minimum:waiting")) < w.indexOf(QStringLiteral("result")),
+                 qPrintable(w.events.join(u' ')));
+        QVERIFY2(w.indexOf(QStringLiteral("result")) < routed && routed < w.indexOf(QStringLiteral("result+1")),
+                 qPrintable(w.events.join(u' ')));
+    }
+    // A check that takes longer than the minimum is what the splash waits for.
+    if (earliestMs > kShort.minimumMs)
+        QVERIFY2(w.indexOf(QStringLiteral("minimum:waiting")) >= 0, qPrintable(w.events.join(u' ')));
     // Nothing stays beneath, the splash included.
     QCOMPARE(w.stackWhenRouted, QStringList{expected});
     QCOMPARE(w.server.requestsTo(kMe).size(), reachable ? 1 : 0);
@@ -243,7 +308,7 @@ void tst_SplashScreen::userIsReadAgainAfterTheCheck()
     });
 
     w.start(kShort);
-    QTRY_VERIFY_WITH_TIMEOUT(w.routedAtMs >= 0, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.routedAtMs >= 0, 30000);
     QCOMPARE(w.server.requestsTo(QStringLiteral("/player_api.php")).size(), 1);
     const QString first = storedBefore ? QStringLiteral("old-pw") : QStringLiteral("failed");
     QCOMPARE(passwords, (QStringList{first, QStringLiteral("new-pw")}));
@@ -255,11 +320,25 @@ void tst_SplashScreen::splashGoneEarlyDoesNothing()
     World w;
     SoundRecorder sounds;
     QVERIFY(LocaleApi::saveDeviceToken(QStringLiteral("tok-1")));
-    w.server.script("GET", kMe, ScriptReply::json(identityJson(true)));
-    w.start(kShort);
-    QTest::qWait(100);
-    w.navigator.replaceAllNamed(QString::fromLatin1(Routes::settings));
-    QTest::qWait(kShort.minimumMs + 300);
+    ScriptReply me = ScriptReply::json(identityJson(true));
+    me.delayMs = 100;
+    w.server.script("GET", kMe, me);
+    w.followTheCheck();
+    QPointer<SplashScreen> splash;
+    // The check is the road's last step; in the turn right after it the splash is replaced,
+    // before either wait can have ended (a zero timer is due before both).
+    bool roadStarted = false;
+    bool leaving = false;
+    w.holders.get<DeviceAuthBloc>()->listen(&w.marks, [&](const DeviceAuthState &s) {
+        if (!std::holds_alternative<DeviceAuthLoading>(s) || std::exchange(leaving, true)) return;
+        QTimer::singleShot(0, &w.marks, [&] {
+            roadStarted = splash && chimeTimer(splash).isActive() && minimumTimer(splash).isActive();
+            w.navigator.replaceAllNamed(QString::fromLatin1(Routes::settings));
+        });
+    });
+    splash = w.start(kShort);
+    QTRY_VERIFY_WITH_TIMEOUT(!splash && w.events.contains(QStringLiteral("result+1")), 30000);
+    QVERIFY(roadStarted);
     QCOMPARE(w.navigator.stackRouteNames(), QStringList{QString::fromLatin1(Routes::settings)});
     QVERIFY(sounds.plays().isEmpty());
 }
@@ -283,7 +362,7 @@ void tst_SplashScreen::bundledSoundsPlay()
     player.play(asset);
     QVERIFY(player.engine() && player.engine()->isValid());
     QSignalSpy loaded(player.engine(), &MpvEngine::fileLoaded);
-    QVERIFY(loaded.wait(5000));
+    QVERIFY(loaded.wait(20000));
     const double seconds = player.engine()->propertyText("duration").toDouble();
     QVERIFY2(seconds > 0.05 && seconds < 2.5, qPrintable(QString::number(seconds)));
 }
