@@ -50,8 +50,7 @@ EpgPanel::EpgPanel(QWidget *parent) : QWidget(parent)
     m_empty = new QLabel(m_body);
     m_empty->setTextFormat(Qt::PlainText);
     m_empty->setAlignment(Qt::AlignCenter);
-    QFont f(MyThemApp::tajawalFamily());
-    f.setPixelSize(14);
+    QFont f = MyThemApp::font(14);
     m_empty->setFont(f);
     QPalette p = m_empty->palette();
     p.setColor(QPalette::WindowText, MyThemApp::mutedText());

@@ -39,9 +39,7 @@ bool isFavouriteIn(const FavoritesState &state, const QString &streamId)
 QLabel *makeLiveBadge(QWidget *parent)
 {
     auto *badge = new QLabel(parent);
-    QFont f(MyThemApp::tajawalFamily());
-    f.setPixelSize(11);
-    f.setWeight(QFont::Bold);
+    QFont f = MyThemApp::font(11, QFont::Bold);
     f.setLetterSpacing(QFont::AbsoluteSpacing, 1);
     badge->setFont(f);
     badge->setTextFormat(Qt::PlainText);

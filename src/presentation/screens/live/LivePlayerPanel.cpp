@@ -21,9 +21,7 @@ QLabel *textLabel(int px, QFont::Weight weight, const QColor &colour, QWidget *p
 {
     auto *l = new QLabel(parent);
     l->setTextFormat(Qt::PlainText);
-    QFont f(MyThemApp::tajawalFamily());
-    f.setPixelSize(px);
-    f.setWeight(weight);
+    QFont f = MyThemApp::font(px, weight);
     l->setFont(f);
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, colour);
