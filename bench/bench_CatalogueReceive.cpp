@@ -9,6 +9,7 @@
 #include "repository/locale/LocaleApi.h"
 #include "repository/models/ChannelLive.h"
 #include "repository/models/UserModel.h"
+#include "support/PeakMemory.h"
 #include "support/CatalogueReplies.h"
 #include "support/ScriptServer.h"
 #include "support/StreamServer.h"
@@ -32,31 +33,6 @@
 namespace {
 
 constexpr int kChannels = 50000;
-
-long statusKb(const char *key)
-{
-    std::ifstream f("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(key) + ":";
-    while (std::getline(f, line))
-        if (line.rfind(prefix, 0) == 0)
-            return std::stol(line.substr(prefix.size()));
-    return -1;
-}
-
-// The peak resident memory above the level before `work`, in bytes (the kernel's peak mark is
-// reset first, and freed heap handed back).
-double peakExtraBytes(const std::function<void()> &work)
-{
-    malloc_trim(0);
-    {
-        std::ofstream clear("/proc/self/clear_refs");
-        clear << "5";
-    }
-    const long before = statusKb("VmRSS");
-    work();
-    return double(statusKb("VmHWM") - before) * 1024.0;
-}
 
 double threadCpuNs()
 {

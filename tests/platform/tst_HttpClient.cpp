@@ -1,4 +1,5 @@
 #include "platform/core/HttpClient.h"
+#include "support/PeakMemory.h"
 #include "support/ScriptServer.h"
 #include "support/StreamServer.h"
 
@@ -44,30 +45,6 @@ quint16 closedPort()
     const quint16 port = probe.port();
     probe.stop();
     return port;
-}
-
-long statusKb(const char *key)
-{
-    std::ifstream f("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(key) + ":";
-    while (std::getline(f, line))
-        if (line.rfind(prefix, 0) == 0) return std::stol(line.substr(prefix.size()));
-    return -1;
-}
-
-// The peak resident memory above the level before `work`: the kernel's peak mark is reset first
-// and freed heap handed back, so earlier tests hide nothing.
-qint64 peakExtraBytes(const std::function<void()> &work)
-{
-    malloc_trim(0);
-    {
-        std::ofstream clear("/proc/self/clear_refs");
-        clear << "5";
-    }
-    const long before = statusKb("VmRSS");
-    work();
-    return qint64(statusKb("VmHWM") - before) * 1024;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "helpers/TimeHelpers.h"
 #include "helpers/Translator.h"
 #include "presentation/theme/MyThemApp.h"
+#include "presentation/widgets/PlainLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,15 +27,7 @@ std::optional<QString> decodeOne(const QString &text)
 
 QLabel *label(int px, QFont::Weight weight, const QColor &colour, QWidget *parent)
 {
-    auto *l = new QLabel(parent);
-    l->setTextFormat(Qt::PlainText);
-    QFont f = MyThemApp::font(px, weight);
-    l->setFont(f);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, colour);
-    l->setPalette(p);
-    l->setFocusPolicy(Qt::NoFocus);
-    return l;
+    return plainTextLabel(MyThemApp::font(px, weight), colour, parent);
 }
 
 // Texts of either script start at the start side of the layout.

@@ -5,6 +5,7 @@
 #include "presentation/screens/player/StreamPlayerPage.h"
 #include "presentation/theme/FaIcon.h"
 #include "presentation/theme/MyThemApp.h"
+#include "presentation/widgets/PlainLabel.h"
 #include "presentation/widgets/NetworkImageLoader.h"
 
 #include <QHBoxLayout>
@@ -19,15 +20,7 @@ constexpr char32_t kExpandIcon = 0xf065;
 
 QLabel *textLabel(int px, QFont::Weight weight, const QColor &colour, QWidget *parent)
 {
-    auto *l = new QLabel(parent);
-    l->setTextFormat(Qt::PlainText);
-    QFont f = MyThemApp::font(px, weight);
-    l->setFont(f);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, colour);
-    l->setPalette(p);
-    l->setFocusPolicy(Qt::NoFocus);
-    return l;
+    return plainTextLabel(MyThemApp::font(px, weight), colour, parent);
 }
 
 QLabel *iconLabel(char32_t icon, int px, const QColor &colour, QWidget *parent)
