@@ -37,13 +37,13 @@ QCoro::Task<> DeviceAuthBloc::onPair(DevicePair event)
     emitState(DeviceAuthLoading{});
     std::shared_ptr<DeviceApi> api = m_deviceApi;
     DeviceApi::PairResult result = co_await api->pairDevice(LocaleApi::getOrCreateDeviceIdentifier(), event.code);
-    if (!result.first) {
+    if (!result.identity) {
         // No reply is not a wrong code: the user is told to check the connection instead.
         const QString fallback = result.reached ? QStringLiteral("pairing_code_invalid") : QStringLiteral("network_error");
-        emitState(DeviceAuthFailed{result.second.value_or(fallback)});
+        emitState(DeviceAuthFailed{result.message.value_or(fallback)});
         co_return;
     }
-    const DeviceIdentity &identity = *result.first;
+    const DeviceIdentity &identity = *result.identity;
     if (!LocaleApi::saveDeviceToken(identity.deviceToken)) {
         // Without a stored token the device is not paired, whatever the backend said; the next
         // start would open pairing again. The user is told and can pair again with a new code.
