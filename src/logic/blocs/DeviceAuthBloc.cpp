@@ -1,7 +1,6 @@
 #include "logic/blocs/DeviceAuthBloc.h"
 
 #include "repository/api/AuthApi.h"
-#include "repository/api/IpTvApi.h"
 #include "repository/locale/LocaleApi.h"
 #include "repository/models/DeviceIdentity.h"
 
@@ -10,8 +9,6 @@ DeviceAuthBloc::DeviceAuthBloc(std::shared_ptr<DeviceApi> deviceApi, QObject *pa
 {
     on<DeviceCheckSavedToken>([this](DeviceCheckSavedToken e) { return onCheckSavedToken(e); });
     on<DevicePair>([this](DevicePair e) { return onPair(std::move(e)); });
-    // A cleared session must not leave the last account's catalogues for the next pairing.
-    LocaleApi::setSessionClearedHook(&IpTvApi::clearCatalogueMemo);
 }
 
 QCoro::Task<> DeviceAuthBloc::onCheckSavedToken(DeviceCheckSavedToken)
