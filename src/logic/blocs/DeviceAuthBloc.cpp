@@ -1,7 +1,6 @@
 #include "logic/blocs/DeviceAuthBloc.h"
 
 #include "repository/api/AuthApi.h"
-#include "repository/api/IpTvApi.h"
 #include "repository/locale/LocaleApi.h"
 #include "repository/models/DeviceIdentity.h"
 
@@ -10,8 +9,6 @@ DeviceAuthBloc::DeviceAuthBloc(std::shared_ptr<DeviceApi> deviceApi, QObject *pa
 {
     on<DeviceCheckSavedToken>([this](DeviceCheckSavedToken e) { return onCheckSavedToken(e); });
     on<DevicePair>([this](DevicePair e) { return onPair(std::move(e)); });
-    // A cleared session must not leave the last account's catalogues for the next pairing.
-    LocaleApi::setSessionClearedHook(&IpTvApi::clearCatalogueMemo);
 }
 
 QCoro::Task<> DeviceAuthBloc::onCheckSavedToken(DeviceCheckSavedToken)
@@ -37,13 +34,13 @@ QCoro::Task<> DeviceAuthBloc::onPair(DevicePair event)
     emitState(DeviceAuthLoading{});
     std::shared_ptr<DeviceApi> api = m_deviceApi;
     DeviceApi::PairResult result = co_await api->pairDevice(LocaleApi::getOrCreateDeviceIdentifier(), event.code);
-    if (!result.first) {
+    if (!result.identity) {
         // No reply is not a wrong code: the user is told to check the connection instead.
         const QString fallback = result.reached ? QStringLiteral("pairing_code_invalid") : QStringLiteral("network_error");
-        emitState(DeviceAuthFailed{result.second.value_or(fallback)});
+        emitState(DeviceAuthFailed{result.message.value_or(fallback)});
         co_return;
     }
-    const DeviceIdentity &identity = *result.first;
+    const DeviceIdentity &identity = *result.identity;
     if (!LocaleApi::saveDeviceToken(identity.deviceToken)) {
         // Without a stored token the device is not paired, whatever the backend said; the next
         // start would open pairing again. The user is told and can pair again with a new code.

@@ -1,11 +1,9 @@
 #pragma once
 #include "helpers/AppLocale.h"
 #include "logic/StateHolder.h"
+#include "repository/locale/LanguageLocale.h"
 
 #include <QString>
-
-// The stored interface language code, "ar_SA" when none is stored.
-QString getSavedLanguageCode();
 
 struct SettingsState {
     QString uiLanguage;

@@ -2,7 +2,6 @@
 
 #include "platform/core/DebugLog.h"
 #include "platform/core/HttpClient.h"
-#include "repository/api/IpTvApi.h"
 #include "repository/locale/LocaleApi.h"
 #include "repository/models/JsonReaders.h"
 
@@ -49,14 +48,6 @@ QCoro::Task<std::optional<UserModel>> registerUserImpl(QString username, QString
     if (user->userInfo)
         DebugLog::addSecret(user->userInfo->password);
 
-    // A catalogue belongs to one account: another user or server must not see the last one's.
-    const std::optional<UserModel> before = LocaleApi::getUser();
-    const auto account = [](const std::optional<UserModel> &u) {
-        return std::make_pair(u && u->serverInfo ? std::optional<QString>(u->serverInfo->serverUrl) : std::nullopt,
-                              u && u->userInfo ? std::optional<QString>(u->userInfo->username) : std::nullopt);
-    };
-    if (!before || account(before) != account(user.value()))
-        IpTvApi::clearCatalogueMemo();
     LocaleApi::saveUser(*user);
     co_return std::move(user).toOptional();
 }

@@ -2,8 +2,8 @@
 
 #include "BuildConfig.h"
 #include "helpers/AppLocale.h"
-#include "logic/cubits/SettingsCubit.h"
 #include "platform/core/DebugLog.h"
+#include "repository/locale/LanguageLocale.h"
 #include "repository/models/JsonReaders.h"
 
 #include <nlohmann/json.hpp>

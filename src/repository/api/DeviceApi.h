@@ -16,19 +16,17 @@ public:
     // The identity, or none with the backend's refusal message (or none). `reached` is false when
     // the backend could not be reached (no reply, or a server error), so that is not taken for a
     // refused code.
-    struct PairResult : std::pair<std::optional<DeviceIdentity>, std::optional<QString>> {
-        PairResult() = default;
-        PairResult(std::optional<DeviceIdentity> identity, std::optional<QString> message)
-            : pair(std::move(identity), std::move(message))
-        {
-        }
+    struct PairResult {
+        std::optional<DeviceIdentity> identity;
+        std::optional<QString> message;
+        bool reached = true;
+
         static PairResult unreachable()
         {
             PairResult r;
             r.reached = false;
             return r;
         }
-        bool reached = true;
     };
     using EnterResult = std::pair<std::optional<FamilyMember>, std::optional<QString>>;
 

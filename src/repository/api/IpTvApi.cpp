@@ -57,58 +57,44 @@ Prepared prepare(const QString &action, const QueryItems &extra)
     return p;
 }
 
-// The outcome of one request: no stored user, a failure (with its error line to write), a reply
-// of 2xx other than 200 (an empty result without an error line), or a 200 reply.
-struct Fetched {
-    enum class State { NoUser, Failed, NotOk, Ok } state = State::Failed;
-    QString error;
-    HttpResponse response;
+// One operation of the player API: what to ask and how to read the reply. Every operation goes
+// through perform(), so the status and decode rules below hold for all of them.
+template <class R>
+struct Operation {
+    QString action;
+    QueryItems query;
+    // Put before every error line this operation writes.
+    QString errorPrefix;
+    bool logServer = false;
+    std::optional<std::chrono::milliseconds> receiveTimeout;
+    // Read only from a reply declared as JSON: anything else counts as text.
+    bool jsonOnly = false;
+    // Read in place of an empty body; without it an empty body is the empty result.
+    std::optional<QByteArray> emptyBodyAs;
+    // Written when the body is empty and there is no stand-in for it.
+    QString emptyBodyNote;
+    // Reentrant: large bodies are read on the thread pool.
+    std::function<JsonResult<R>(const QByteArray &)> read;
 };
 
-QCoro::Task<Fetched> fetch(QString action, QueryItems extra, bool logServer = false,
-                           std::optional<std::chrono::milliseconds> receiveTimeout = std::nullopt)
-{
-    Fetched f;
-    Prepared p = prepare(action, extra);
-    if (p.noUser) {
-        f.state = Fetched::State::NoUser;
-        co_return f;
-    }
-    if (!p.error.isEmpty()) {
-        f.error = p.error;
-        co_return f;
-    }
-    if (logServer)
-        debugLog(QStringLiteral("SERVER: ") + p.serverUrl);
-    p.request.receiveTimeout = receiveTimeout;
-    f.response = co_await HttpClient::send(std::move(p.request));
-    if (!f.response.isSuccess()) {
-        f.error = f.response.errorText();
-        co_return f;
-    }
-    f.state = f.response.status == 200 ? Fetched::State::Ok : Fetched::State::NotOk;
-    co_return f;
-}
+// The outcome of one operation: the value read, or none. `failed` tells a failure (whose error
+// line perform() has written) from a quiet empty result: no stored user, a 2xx reply other
+// than 200, an empty body.
+template <class R>
+struct Reply {
+    std::optional<R> value;
+    bool failed = false;
+};
 
-template <class T>
-QCoro::Task<DecodedList<T>> decodeList(QByteArray body, qsizetype limit = -1)
-{
-    if (body.size() < kOffThreadBytes)
-        co_return IptvListDecoder::decode<T>(std::move(body), limit);
-    // Padded here, so the worker reads the shared buffer without copying it.
-    IptvListDecoder::reservePadding(body);
-    // Named, not a temporary inside the co_await: GCC 12 destroys such temporaries twice.
-    std::function<DecodedList<T>()> work = [body, limit]() { return IptvListDecoder::decode<T>(body, limit); };
-    QCoro::Task<DecodedList<T>> decoding = HttpClient::decodeOffThread<DecodedList<T>>(std::move(work));
-    co_return co_await std::move(decoding);
-}
-
-template <class R, class F>
-QCoro::Task<JsonResult<R>> decodeDocument(QByteArray body, F read)
+template <class R>
+QCoro::Task<JsonResult<R>> decode(QByteArray body, std::function<JsonResult<R>(const QByteArray &)> read)
 {
     if (body.size() < kOffThreadBytes)
         co_return read(body);
-    // Wrapped in an optional: the thread pool's result needs a default value. Named, as above.
+    // Padded here, so the worker reads the shared buffer without copying it.
+    IptvListDecoder::reservePadding(body);
+    // Wrapped in an optional: the thread pool's result needs a default value. Named, not a
+    // temporary inside the co_await: GCC 12 destroys such temporaries twice.
     std::function<std::optional<JsonResult<R>>()> work = [body, read]() -> std::optional<JsonResult<R>> {
         return read(body);
     };
@@ -118,75 +104,132 @@ QCoro::Task<JsonResult<R>> decodeDocument(QByteArray body, F read)
     co_return std::move(*r);
 }
 
-// getCategories and the per-category item lists: the body as text, absent as an empty list.
-template <class T>
-QCoro::Task<QList<T>> fetchList(QString action, QueryItems extra, QString errorPrefix, bool logServer)
+template <class R>
+QCoro::Task<Reply<R>> perform(Operation<R> op)
 {
-    Fetched f = co_await fetch(action, extra, logServer);
-    if (f.state == Fetched::State::NoUser || f.state == Fetched::State::NotOk)
-        co_return QList<T>{};
-    if (f.state == Fetched::State::Failed) {
-        debugLog(errorPrefix + f.error);
-        co_return QList<T>{};
+    Reply<R> out;
+    const auto fail = [&out, &op](const QString &error) {
+        debugLog(op.errorPrefix + error);
+        out.failed = true;
+    };
+    Prepared p = prepare(op.action, op.query);
+    if (p.noUser)
+        co_return out;
+    if (!p.error.isEmpty()) {
+        fail(p.error);
+        co_return out;
     }
-    if (f.response.body.isEmpty())
-        co_return QList<T>{};
-    // Capped as the whole catalogues are: the rest of a longer list is checked, not built.
-    DecodedList<T> decoded = co_await decodeList<T>(std::move(f.response.body), IpTvApi::kCatalogueCap);
-    if (!decoded.ok()) {
-        debugLog(errorPrefix + decoded.error);
-        co_return QList<T>{};
+    if (op.logServer)
+        debugLog(QStringLiteral("SERVER: ") + p.serverUrl);
+    p.request.receiveTimeout = op.receiveTimeout;
+    HttpResponse response = co_await HttpClient::send(std::move(p.request));
+    if (!response.isSuccess()) {
+        fail(response.errorText());
+        co_return out;
     }
-    co_return std::move(decoded.items);
+    if (response.status != 200)
+        co_return out;
+    if (response.body.isEmpty()) {
+        if (!op.emptyBodyAs) {
+            if (!op.emptyBodyNote.isEmpty())
+                debugLog(op.emptyBodyNote);
+            co_return out;
+        }
+        response.body = *op.emptyBodyAs;
+    }
+    if (op.jsonOnly && !response.hasJsonContentType()) {
+        fail(QStringLiteral("the reply is not declared as JSON (") + QString::fromLatin1(response.contentType)
+             + QLatin1Char(')'));
+        co_return out;
+    }
+    JsonResult<R> decoded = co_await decode<R>(std::move(response.body), std::move(op.read));
+    if (!decoded) {
+        fail(decoded.error());
+        co_return out;
+    }
+    out.value = std::move(decoded).toOptional();
+    co_return out;
+}
+
+// A list reply, capped as the whole catalogues are: the rest of a longer list is checked, not
+// built. Taken whatever the declared type unless the operation says otherwise: some servers
+// send their catalogues as text/html.
+template <class T>
+Operation<DecodedList<T>> listOperation(QString action, QueryItems query, QString errorPrefix)
+{
+    Operation<DecodedList<T>> op;
+    op.action = std::move(action);
+    op.query = std::move(query);
+    op.errorPrefix = std::move(errorPrefix);
+    op.read = [](const QByteArray &body) {
+        DecodedList<T> decoded = IptvListDecoder::decode<T>(body, IpTvApi::kCatalogueCap);
+        if (!decoded.ok())
+            return JsonResult<DecodedList<T>>::failure(decoded.error);
+        return JsonResult<DecodedList<T>>(std::move(decoded));
+    };
+    return op;
+}
+
+template <class T>
+QList<T> itemsOf(Reply<DecodedList<T>> reply)
+{
+    return reply.value ? std::move(reply.value->items) : QList<T>{};
+}
+
+// Each document reader runs under a value budget: a reply cannot make it build far more than
+// its size.
+template <class R, class F>
+Operation<R> documentOperation(QString action, QueryItems query, QString errorPrefix, F parse)
+{
+    Operation<R> op;
+    op.action = std::move(action);
+    op.query = std::move(query);
+    op.errorPrefix = std::move(errorPrefix);
+    op.read = [parse](const QByteArray &body) {
+        const JsonReaders::ValueBudget budget(body.size());
+        return parse(body);
+    };
+    return op;
 }
 
 QCoro::Task<QList<CategoryModel>> categories(QString action)
 {
-    return fetchList<CategoryModel>(action, {}, QStringLiteral("Error ") + action + QStringLiteral(": "), true);
+    Operation<DecodedList<CategoryModel>> op = listOperation<CategoryModel>(
+        action, {}, QStringLiteral("Error ") + action + QStringLiteral(": "));
+    op.logServer = true;
+    Reply<DecodedList<CategoryModel>> reply = co_await perform(std::move(op));
+    co_return itemsOf(std::move(reply));
 }
 
-// Live lists are read only from a reply declared as JSON: anything else counts as text, which
-// is not a list.
 QCoro::Task<QList<ChannelLive>> liveChannels(QString categoryId)
 {
-    const QString errorPrefix = QStringLiteral("Error Channel ") + categoryId + QStringLiteral(": ");
-    const QueryItems query{{QStringLiteral("category_id"), categoryId}};
-    Fetched f = co_await fetch(QStringLiteral("get_live_streams"), query);
-    if (f.state == Fetched::State::NoUser || f.state == Fetched::State::NotOk)
-        co_return QList<ChannelLive>{};
-    if (f.state == Fetched::State::Failed) {
-        debugLog(errorPrefix + f.error);
-        co_return QList<ChannelLive>{};
-    }
-    if (f.response.body.isEmpty()) {
-        debugLog(QStringLiteral("SIZE: 0"));
-        co_return QList<ChannelLive>{};
-    }
-    if (!f.response.hasJsonContentType()) {
-        debugLog(errorPrefix + QStringLiteral("the reply is not declared as JSON (")
-                 + QString::fromLatin1(f.response.contentType) + QLatin1Char(')'));
-        co_return QList<ChannelLive>{};
-    }
-    DecodedList<ChannelLive> decoded =
-        co_await decodeList<ChannelLive>(std::move(f.response.body), IpTvApi::kCatalogueCap);
-    if (!decoded.ok()) {
-        debugLog(errorPrefix + decoded.error);
-        co_return QList<ChannelLive>{};
-    }
-    debugLog(QStringLiteral("SIZE: %1").arg(decoded.received));
-    co_return std::move(decoded.items);
+    Operation<DecodedList<ChannelLive>> op =
+        listOperation<ChannelLive>(QStringLiteral("get_live_streams"), {{QStringLiteral("category_id"), categoryId}},
+                                   QStringLiteral("Error Channel ") + categoryId + QStringLiteral(": "));
+    op.jsonOnly = true;
+    op.emptyBodyNote = QStringLiteral("SIZE: 0");
+    Reply<DecodedList<ChannelLive>> reply = co_await perform(std::move(op));
+    if (reply.value)
+        debugLog(QStringLiteral("SIZE: %1").arg(reply.value->received));
+    co_return itemsOf(std::move(reply));
 }
 
 QCoro::Task<QList<ChannelMovie>> movieChannels(QString categoryId)
 {
-    return fetchList<ChannelMovie>(QStringLiteral("get_vod_streams"), {{QStringLiteral("category_id"), categoryId}},
-                                   QStringLiteral("Error Channel ") + categoryId + QStringLiteral(": "), false);
+    Operation<DecodedList<ChannelMovie>> op =
+        listOperation<ChannelMovie>(QStringLiteral("get_vod_streams"), {{QStringLiteral("category_id"), categoryId}},
+                                   QStringLiteral("Error Channel ") + categoryId + QStringLiteral(": "));
+    Reply<DecodedList<ChannelMovie>> reply = co_await perform(std::move(op));
+    co_return itemsOf(std::move(reply));
 }
 
 QCoro::Task<QList<ChannelSerie>> seriesChannels(QString categoryId)
 {
-    return fetchList<ChannelSerie>(QStringLiteral("get_series"), {{QStringLiteral("category_id"), categoryId}},
-                                   QStringLiteral("Error Channel Series ") + categoryId + QStringLiteral(": "), false);
+    Operation<DecodedList<ChannelSerie>> op =
+        listOperation<ChannelSerie>(QStringLiteral("get_series"), {{QStringLiteral("category_id"), categoryId}},
+                                   QStringLiteral("Error Channel Series ") + categoryId + QStringLiteral(": "));
+    Reply<DecodedList<ChannelSerie>> reply = co_await perform(std::move(op));
+    co_return itemsOf(std::move(reply));
 }
 
 // ---- whole catalogues ----
@@ -221,6 +264,12 @@ struct Kind<ChannelSerie> {
 // One memo per kind, for the whole process. It holds the load (pending or finished) together
 // with the account it was made for; the generation tells a finishing load whether the memo
 // still holds it.
+//
+// The forget rule lives here and nowhere else: a catalogue belongs to one IPTV account (server
+// and user) within one device session. Each ask compares the account the memo was made for
+// with the one stored now, the store's session count included, so another user or server
+// stored by any road, and a cleared session (even when the same user is stored again), start
+// afresh without the writers of the store having to know about this memo.
 template <class T>
 struct Memo {
     std::optional<QFuture<QList<T>>> load;
@@ -244,42 +293,19 @@ Memo<T> &memo()
 
 QString accountKey()
 {
+    const QString session = QString::number(LocaleApi::clearedSessionCount());
     const std::optional<UserModel> user = LocaleApi::getUser();
     if (!user || !user->serverInfo || !user->userInfo)
-        return QString();
-    return user->serverInfo->serverUrl + QLatin1Char('\n') + user->userInfo->username;
+        return session;
+    return session + QLatin1Char('\n') + user->serverInfo->serverUrl + QLatin1Char('\n') + user->userInfo->username;
 }
 
 template <class T>
-struct Bulk {
-    bool failed = false;
-    QString error;
-    QList<T> items;
-};
-
-template <class T>
-QCoro::Task<Bulk<T>> bulkRequest()
+QCoro::Task<Reply<DecodedList<T>>> bulkRequest()
 {
-    Bulk<T> out;
-    Fetched f = co_await fetch(Kind<T>::listAction(), QueryItems(), false, BackendClient::longReceiveTimeout());
-    if (f.state == Fetched::State::NoUser || f.state == Fetched::State::NotOk)
-        co_return out;
-    if (f.state == Fetched::State::Failed) {
-        out.failed = true;
-        out.error = f.error;
-        co_return out;
-    }
-    if (f.response.body.isEmpty())
-        co_return out;
-    // Taken whatever the declared type: some servers send their catalogue as text/html.
-    DecodedList<T> decoded = co_await decodeList<T>(std::move(f.response.body), IpTvApi::kCatalogueCap);
-    if (!decoded.ok()) {
-        out.failed = true;
-        out.error = decoded.error;
-        co_return out;
-    }
-    out.items = std::move(decoded.items);
-    co_return out;
+    Operation<DecodedList<T>> op = listOperation<T>(Kind<T>::listAction(), QueryItems(), Kind<T>::errorPrefix());
+    op.receiveTimeout = BackendClient::longReceiveTimeout();
+    co_return co_await perform(std::move(op));
 }
 
 // A category whose list comes back empty is asked once more; the second answer stands.
@@ -315,12 +341,11 @@ QCoro::Task<> runLoad(std::shared_ptr<QPromise<QList<T>>> promise, quint64 gener
 {
     QList<T> result;
     bool forget = false;
-    Bulk<T> bulk = co_await bulkRequest<T>();
+    Reply<DecodedList<T>> bulk = co_await bulkRequest<T>();
     if (bulk.failed) {
-        debugLog(Kind<T>::errorPrefix() + bulk.error);
         forget = true;
-    } else if (!bulk.items.isEmpty()) {
-        result = std::move(bulk.items);
+    } else if (bulk.value && !bulk.value->items.isEmpty()) {
+        result = std::move(bulk.value->items);
     } else {
         const QList<CategoryModel> cats = co_await categories(Kind<T>::categoryAction());
         if (cats.isEmpty())
@@ -361,78 +386,42 @@ QCoro::Task<QList<T>> loadAll()
 }
 
 // ---- details and guide ----
-// Each reader runs under a value budget: a reply cannot make it build far more than its size.
 
 QCoro::Task<std::optional<MovieDetail>> movieDetails(QString vodId)
 {
-    const QString errorPrefix = QStringLiteral("Error Movie ") + vodId + QStringLiteral(": ");
-    const QueryItems query{{QStringLiteral("vod_id"), vodId}};
-    Fetched f = co_await fetch(QStringLiteral("get_vod_info"), query);
-    if (f.state == Fetched::State::NoUser || f.state == Fetched::State::NotOk)
-        co_return std::nullopt;
-    if (f.state == Fetched::State::Failed) {
-        debugLog(errorPrefix + f.error);
-        co_return std::nullopt;
-    }
-    QByteArray body = f.response.body.isEmpty() ? QByteArrayLiteral("[]") : std::move(f.response.body);
-    JsonResult<MovieDetail> detail = co_await decodeDocument<MovieDetail>(
-        std::move(body), [](const QByteArray &b) {
-            const JsonReaders::ValueBudget budget(b.size());
-            return JsonReaders::parseObject<MovieDetail>(b);
-        });
-    if (!detail) {
-        debugLog(errorPrefix + detail.error());
-        co_return std::nullopt;
-    }
-    co_return std::move(detail).toOptional();
+    Operation<MovieDetail> op = documentOperation<MovieDetail>(
+        QStringLiteral("get_vod_info"), {{QStringLiteral("vod_id"), vodId}},
+        QStringLiteral("Error Movie ") + vodId + QStringLiteral(": "),
+        [](const QByteArray &b) { return JsonReaders::parseObject<MovieDetail>(b); });
+    op.emptyBodyAs = QByteArrayLiteral("[]");
+    Reply<MovieDetail> reply = co_await perform(std::move(op));
+    co_return std::move(reply.value);
 }
 
 QCoro::Task<std::optional<SerieDetails>> serieDetails(QString seriesId)
 {
-    const QString errorPrefix = QStringLiteral("Error MovSerie ") + seriesId + QStringLiteral(": ");
-    const QueryItems query{{QStringLiteral("series_id"), seriesId}};
-    Fetched f = co_await fetch(QStringLiteral("get_series_info"), query);
-    if (f.state == Fetched::State::NoUser || f.state == Fetched::State::NotOk)
-        co_return std::nullopt;
-    if (f.state == Fetched::State::Failed) {
-        debugLog(errorPrefix + f.error);
-        co_return std::nullopt;
-    }
-    JsonResult<SerieDetails> detail = co_await decodeDocument<SerieDetails>(
-        std::move(f.response.body), [](const QByteArray &b) {
-            const JsonReaders::ValueBudget budget(b.size());
-            return JsonReaders::parseObject<SerieDetails>(b);
-        });
-    if (!detail) {
-        debugLog(errorPrefix + detail.error());
-        co_return std::nullopt;
-    }
-    co_return std::move(detail).toOptional();
+    Operation<SerieDetails> op = documentOperation<SerieDetails>(
+        QStringLiteral("get_series_info"), {{QStringLiteral("series_id"), seriesId}},
+        QStringLiteral("Error MovSerie ") + seriesId + QStringLiteral(": "),
+        [](const QByteArray &b) { return JsonReaders::parseObject<SerieDetails>(b); });
+    // An empty body is read as it is, and fails as no object.
+    op.emptyBodyAs = QByteArray();
+    Reply<SerieDetails> reply = co_await perform(std::move(op));
+    co_return std::move(reply.value);
 }
 
 QCoro::Task<QList<EpgModel>> shortEpg(QString streamId)
 {
-    const QString errorPrefix = QStringLiteral("Error EPG Series ") + streamId + QStringLiteral(": ");
-    const QueryItems query{{QStringLiteral("stream_id"), streamId}};
-    Fetched f = co_await fetch(QStringLiteral("get_short_epg"), query);
-    if (f.state == Fetched::State::NoUser || f.state == Fetched::State::NotOk)
+    Operation<QList<EpgModel>> op = documentOperation<QList<EpgModel>>(
+        QStringLiteral("get_short_epg"), {{QStringLiteral("stream_id"), streamId}},
+        QStringLiteral("Error EPG Series ") + streamId + QStringLiteral(": "),
+        [](const QByteArray &b) { return JsonReaders::parseMemberList<EpgModel>(b, "epg_listings"); });
+    op.emptyBodyAs = QByteArray();
+    Reply<QList<EpgModel>> reply = co_await perform(std::move(op));
+    if (!reply.value)
         co_return QList<EpgModel>{};
-    if (f.state == Fetched::State::Failed) {
-        debugLog(errorPrefix + f.error);
-        co_return QList<EpgModel>{};
-    }
-    JsonResult<QList<EpgModel>> epg = co_await decodeDocument<QList<EpgModel>>(
-        std::move(f.response.body),
-        [](const QByteArray &b) {
-            const JsonReaders::ValueBudget budget(b.size());
-            return JsonReaders::parseMemberList<EpgModel>(b, "epg_listings");
-        });
-    if (!epg) {
-        debugLog(errorPrefix + epg.error());
-        co_return QList<EpgModel>{};
-    }
-    debugLog(QStringLiteral("EPG length: %1").arg(epg->size()));
-    co_return std::move(epg).value();
+    debugLog(QStringLiteral("EPG length: %1").arg(reply.value->size()));
+    co_return std::move(*reply.value);
 }
 
 } // namespace
@@ -477,7 +466,3 @@ void IpTvApi::clearCatalogueMemo()
     memo<ChannelMovie>().forget();
     memo<ChannelSerie>().forget();
 }
-
-int IpTvApi::_alphaCompare(const QString &a, const QString &b) { return IptvListDecoder::compareNames(a, b); }
-
-bool IpTvApi::_startsArabic(const QString &name) { return IptvListDecoder::startsArabic(name); }

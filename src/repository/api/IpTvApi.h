@@ -38,12 +38,8 @@ public:
     // The short programme guide, in the server's order.
     QCoro::Task<QList<EpgModel>> getEPGbyStreamId(QString streamId);
 
-    // Forgets the three whole catalogues, so that the next request loads again. Called when the
-    // device session is cleared and when another IPTV user or server is stored: a catalogue
-    // belongs to one account. Loads still running finish for their own callers only.
+    // Forgets the three whole catalogues, so that the next request loads again. The memo
+    // forgets by itself when another IPTV account is stored or the device session is cleared;
+    // this is for a fresh start beyond that. Loads still running finish for their own callers only.
     static void clearCatalogueMemo();
-
-    // The name order of every sorted list here (negative, zero or positive).
-    static int _alphaCompare(const QString &a, const QString &b);
-    static bool _startsArabic(const QString &name);
 };

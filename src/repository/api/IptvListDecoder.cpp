@@ -127,6 +127,20 @@ QString sortName(const ChannelLive &c) { return c.name; }
 QString sortName(const ChannelMovie &c) { return c.name.value_or(QString()); }
 QString sortName(const ChannelSerie &c) { return c.name; }
 
+bool startsArabic(QStringView name)
+{
+    qsizetype i = 0;
+    while (i < name.size() && name.at(i).isSpace())
+        ++i;
+    if (i >= name.size())
+        return false;
+    char32_t cp = name.at(i).unicode();
+    if (name.at(i).isHighSurrogate() && i + 1 < name.size() && name.at(i + 1).isLowSurrogate())
+        cp = QChar::surrogateToUcs4(name.at(i), name.at(i + 1));
+    return (cp >= 0x0600 && cp <= 0x06FF) || (cp >= 0x0750 && cp <= 0x077F) || (cp >= 0xFB50 && cp <= 0xFDFF)
+        || (cp >= 0xFE70 && cp <= 0xFEFF);
+}
+
 struct NameKey {
     bool arabic = false;
     QString lower;
@@ -134,7 +148,7 @@ struct NameKey {
 
 NameKey nameKey(const QString &name)
 {
-    return NameKey{IptvListDecoder::startsArabic(name), name.toLower()};
+    return NameKey{startsArabic(name), name.toLower()};
 }
 
 int compareKeys(const NameKey &a, const NameKey &b)
@@ -163,21 +177,9 @@ void IptvListDecoder::reservePadding(QByteArray &body)
         body.reserve(body.size() + qsizetype(simdjson::SIMDJSON_PADDING));
 }
 
-bool IptvListDecoder::startsArabic(QStringView name)
-{
-    qsizetype i = 0;
-    while (i < name.size() && name.at(i).isSpace())
-        ++i;
-    if (i >= name.size())
-        return false;
-    char32_t cp = name.at(i).unicode();
-    if (name.at(i).isHighSurrogate() && i + 1 < name.size() && name.at(i + 1).isLowSurrogate())
-        cp = QChar::surrogateToUcs4(name.at(i), name.at(i + 1));
-    return (cp >= 0x0600 && cp <= 0x06FF) || (cp >= 0x0750 && cp <= 0x077F) || (cp >= 0xFB50 && cp <= 0xFDFF)
-        || (cp >= 0xFE70 && cp <= 0xFEFF);
-}
+bool IptvListDecoder::_startsArabic(QStringView name) { return startsArabic(name); }
 
-int IptvListDecoder::compareNames(const QString &a, const QString &b)
+int IptvListDecoder::_alphaCompare(const QString &a, const QString &b)
 {
     return compareKeys(nameKey(a), nameKey(b));
 }

@@ -35,10 +35,16 @@ public:
     // Bytes that may be read past the body's end inside its own allocation.
     static qsizetype roomAfter(const QByteArray &body);
 
-    // The name order of every sorted IPTV list: names that start with an Arabic letter (after
-    // leading white space) first, then the lower-cased names by UTF-16 code units.
-    static bool startsArabic(QStringView name);
-    static int compareNames(const QString &a, const QString &b);
+    // Puts the records in name order (see _alphaCompare).
     template <class T>
     static void sortByName(QList<T> &items);
+
+private:
+    friend class tst_IpTvApi;
+
+    // The name order of every sorted IPTV list (negative, zero or positive): names that start
+    // with an Arabic letter (after leading white space) first, then the lower-cased names by
+    // UTF-16 code units.
+    static int _alphaCompare(const QString &a, const QString &b);
+    static bool _startsArabic(QStringView name);
 };

@@ -16,10 +16,10 @@ namespace {
 
 KeyValueStore *store() { return KeyValueStore::app(); }
 
-std::function<void()> &sessionClearedHook()
+quint64 &clearedSessions()
 {
-    static std::function<void()> hook;
-    return hook;
+    static quint64 count = 0;
+    return count;
 }
 
 std::optional<QString> readText(const QString &key)
@@ -157,7 +157,7 @@ void LocaleApi::clearDeviceSession()
                                    kIptvExpiresAt, kUser})
             s->remove(key);
     }
-    if (const std::function<void()> &hook = sessionClearedHook()) hook();
+    ++clearedSessions();
 }
 
-void LocaleApi::setSessionClearedHook(std::function<void()> hook) { sessionClearedHook() = std::move(hook); }
+quint64 LocaleApi::clearedSessionCount() { return clearedSessions(); }

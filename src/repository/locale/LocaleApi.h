@@ -1,7 +1,6 @@
 #pragma once
 #include <QDateTime>
 #include <QString>
-#include <functional>
 #include <optional>
 
 class DeviceIdentity;
@@ -27,7 +26,7 @@ public:
     static std::optional<UserModel> getUser();
 
     static void clearDeviceSession();
-    // Run at the end of every clearDeviceSession. The IPTV client's catalogue memo belongs to the
-    // session, but that client reads this store, so it is reached through this hook.
-    static void setSessionClearedHook(std::function<void()> hook);
+    // How many times clearDeviceSession has run in this process: what is remembered for a
+    // session (the IPTV catalogues) tells by it that the session has ended.
+    static quint64 clearedSessionCount();
 };

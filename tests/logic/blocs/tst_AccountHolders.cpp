@@ -165,7 +165,6 @@ void tst_AccountHolders::cleanup()
 {
     OrientationRequest::setHandler({});
     ExitPermission::setProvider({});
-    LocaleApi::setSessionClearedHook({});
     IpTvApi::clearCatalogueMemo();
 }
 

@@ -276,13 +276,13 @@ void tst_BackendClients::pairDeviceReplies()
 
     const DeviceApi::PairResult result =
         QCoro::waitFor(DeviceApi().pairDevice(QStringLiteral("0123456789abcdef"), QStringLiteral("ABC123")));
-    QCOMPARE(result.first.has_value(), identity);
+    QCOMPARE(result.identity.has_value(), identity);
     if (identity) {
-        QCOMPARE(result.first->deviceToken, QStringLiteral("tok-new"));
-        QCOMPARE(result.first->iptvPassword, std::optional<QString>(QStringLiteral("pw-secret")));
-        QVERIFY(result.first->pinEnabled);
+        QCOMPARE(result.identity->deviceToken, QStringLiteral("tok-new"));
+        QCOMPARE(result.identity->iptvPassword, std::optional<QString>(QStringLiteral("pw-secret")));
+        QVERIFY(result.identity->pinEnabled);
     }
-    QCOMPARE(result.second, message.isNull() ? std::nullopt : std::optional<QString>(message));
+    QCOMPARE(result.message, message.isNull() ? std::nullopt : std::optional<QString>(message));
     if (logLine.isNull()) {
         QVERIFY2(b.log.lines.isEmpty(), qPrintable(b.log.lines.join(QLatin1Char('\n'))));
     } else {
@@ -306,7 +306,7 @@ void tst_BackendClients::pairDeviceBody()
     b.server.stop();
     const DeviceApi::PairResult down =
         QCoro::waitFor(DeviceApi().pairDevice(QStringLiteral("0123456789abcdef"), QStringLiteral("ABC123")));
-    QVERIFY(!down.first && !down.second);
+    QVERIFY(!down.identity && !down.message);
     QCOMPARE(b.log.lines.size(), 1);
     QVERIFY(b.log.lines.first().startsWith(QStringLiteral("DeviceApi.pairDevice error: ")));
 }

@@ -64,12 +64,12 @@ void tst_DemoService::everyOperationReads()
     DeviceApi device;
     const DeviceApi::PairResult refused =
         QCoro::waitFor(device.pairDevice(LocaleApi::getOrCreateDeviceIdentifier(), QStringLiteral("WRONG1")));
-    QVERIFY(!refused.first);
-    QVERIFY(refused.second && !refused.second->isEmpty());
+    QVERIFY(!refused.identity);
+    QVERIFY(refused.message && !refused.message->isEmpty());
     const DeviceApi::PairResult paired =
         QCoro::waitFor(device.pairDevice(LocaleApi::getOrCreateDeviceIdentifier(), QStringLiteral("ZELKA1")));
-    QVERIFY2(paired.first, qPrintable(log.lines.join(QLatin1Char('\n'))));
-    const DeviceIdentity identity = *paired.first;
+    QVERIFY2(paired.identity, qPrintable(log.lines.join(QLatin1Char('\n'))));
+    const DeviceIdentity identity = *paired.identity;
     QVERIFY(LocaleApi::saveDeviceToken(identity.deviceToken));
     QVERIFY(identity.iptvUsername && identity.iptvPassword && identity.iptvServerUrl);
 

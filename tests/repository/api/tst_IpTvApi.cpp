@@ -3,6 +3,7 @@
 #include "platform/core/KeyValueStore.h"
 #include "repository/api/AuthApi.h"
 #include "repository/api/IpTvApi.h"
+#include "repository/api/IptvListDecoder.h"
 #include "repository/locale/LocaleApi.h"
 #include "repository/models/UserModel.h"
 #include "support/LogCapture.h"
@@ -337,14 +338,14 @@ void tst_IpTvApi::nameOrder()
     const QList<CategoryModel> cats = QCoro::waitFor(IpTvApi().getCategories(QStringLiteral("get_vod_categories")));
     QCOMPARE(names(cats), (QStringList{blankArabic, arabic, "apple", "Zoo"}));
 
-    QCOMPARE(IpTvApi::_alphaCompare(QStringLiteral("News"), QStringLiteral("nEWS")), 0);
-    QVERIFY(IpTvApi::_alphaCompare(QStringLiteral("ab"), QStringLiteral("abc")) < 0);
-    QVERIFY(IpTvApi::_alphaCompare(QString(), QStringLiteral("a")) < 0);
-    QVERIFY(IpTvApi::_alphaCompare(QStringLiteral("zz"), arabic) > 0);
-    QVERIFY(IpTvApi::_startsArabic(QString::fromUtf8("\t\u0750x")));
-    QVERIFY(IpTvApi::_startsArabic(QString::fromUtf8("\uFE70")));
-    QVERIFY(!IpTvApi::_startsArabic(QStringLiteral("   ")));
-    QVERIFY(!IpTvApi::_startsArabic(QString::fromUtf8("\u05D0"))); // Hebrew
+    QCOMPARE(IptvListDecoder::_alphaCompare(QStringLiteral("News"), QStringLiteral("nEWS")), 0);
+    QVERIFY(IptvListDecoder::_alphaCompare(QStringLiteral("ab"), QStringLiteral("abc")) < 0);
+    QVERIFY(IptvListDecoder::_alphaCompare(QString(), QStringLiteral("a")) < 0);
+    QVERIFY(IptvListDecoder::_alphaCompare(QStringLiteral("zz"), arabic) > 0);
+    QVERIFY(IptvListDecoder::_startsArabic(QString::fromUtf8("\t\u0750x")));
+    QVERIFY(IptvListDecoder::_startsArabic(QString::fromUtf8("\uFE70")));
+    QVERIFY(!IptvListDecoder::_startsArabic(QStringLiteral("   ")));
+    QVERIFY(!IptvListDecoder::_startsArabic(QString::fromUtf8("\u05D0"))); // Hebrew
 }
 
 void tst_IpTvApi::listReplies_data()

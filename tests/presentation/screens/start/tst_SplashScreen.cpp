@@ -117,7 +117,6 @@ struct World {
     ~World()
     {
         BackendClient::restoreBaseUrl();
-        LocaleApi::setSessionClearedHook({});
         IpTvApi::clearCatalogueMemo();
     }
 
