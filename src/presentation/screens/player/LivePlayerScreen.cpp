@@ -44,7 +44,7 @@ bool LivePlayerScreen::isLogoShown() const
 
 QWidget *LivePlayerScreen::nameLabel() const { return m_nameLabel; }
 
-QList<QList<PlayerButton>> LivePlayerScreen::rows() const
+QList<QList<PlayerButton>> LivePlayerScreen::rows()
 {
     return {
         {backButton(), subtitlesButton(), audioButton()},
