@@ -2,6 +2,7 @@
 
 #include "helpers/Translator.h"
 #include "logic/player/TrailerPlayer.h"
+#include "platform/core/DetachedTask.h"
 #include "presentation/theme/FaIcon.h"
 #include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/DialogTrailerPlayerView.h"
@@ -150,8 +151,7 @@ void DialogTrailerPlayerCover::mouseReleaseEvent(QMouseEvent *event)
     if (player && at.y() >= track.top() - 12 && track.width() > 0) {
         const auto duration = player->value().duration;
         const qreal share = std::clamp((at.x() - track.left()) / track.width(), 0.0, 1.0);
-        auto seeking = player->seekTo(AppVideoValue::Duration(qint64(duration.count() * share)));
-        Q_UNUSED(seeking);
+        DetachedTask::start(player->seekTo(AppVideoValue::Duration(qint64(duration.count() * share))));
         m_view->setControlsVisible(true);
         return;
     }

@@ -1,6 +1,7 @@
 #include "presentation/widgets/DialogTrailerPlayerView.h"
 
 #include "logic/player/TrailerPlayer.h"
+#include "platform/core/DetachedTask.h"
 #include "presentation/widgets/DialogTrailerPlayerCover.h"
 #include "presentation/widgets/NetworkImageLoader.h"
 #include "presentation/widgets/player/AppVideoView.h"
@@ -53,14 +54,13 @@ void DialogTrailerPlayerView::setBackdrop(const QString &address)
         m_backdrop = cached;
         return;
     }
-    auto loading = [](QPointer<DialogTrailerPlayerView> self, QUrl url) -> QCoro::Task<> {
+    DetachedTask::start([](QPointer<DialogTrailerPlayerView> self, QUrl url) -> QCoro::Task<> {
         const QPixmap picture = co_await NetworkImageLoader::instance().load(url);
         if (!self || self->m_backdropAddress != url.toString()) co_return;
         // A picture that cannot be loaded leaves the player black.
         self->m_backdrop = picture;
         self->m_cover->update();
-    }(QPointer<DialogTrailerPlayerView>(this), url);
-    Q_UNUSED(loading);
+    }(QPointer<DialogTrailerPlayerView>(this), url));
 }
 
 bool DialogTrailerPlayerView::showsError() const
@@ -79,8 +79,7 @@ void DialogTrailerPlayerView::setControlsVisible(bool visible)
 void DialogTrailerPlayerView::togglePlay()
 {
     if (!m_player || showsError()) return;
-    auto command = m_player->isPlaying() ? m_player->pause() : m_player->play();
-    Q_UNUSED(command);
+    DetachedTask::start(m_player->isPlaying() ? m_player->pause() : m_player->play());
     // The controls stay while the viewer is using them.
     if (m_controlsVisible) m_hideTimer.start();
 }

@@ -2,6 +2,7 @@
 
 #include "helpers/Translator.h"
 #include "logic/player/TrailerPlayer.h"
+#include "platform/core/DetachedTask.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Navigator.h"
 #include "platform/ui/Units.h"
@@ -171,8 +172,7 @@ void DialogTrailerYoutube::togglePlay()
         // still be on its way, and the button must not show the state just left.
         self->refreshFooter(done ? std::optional<bool>(!pausing) : std::nullopt);
     };
-    auto task = run(QPointer<DialogTrailerYoutube>(this), m_player.get(), pausing);
-    Q_UNUSED(task);
+    DetachedTask::start(run(QPointer<DialogTrailerYoutube>(this), m_player.get(), pausing));
 }
 
 void DialogTrailerYoutube::closeDialog()

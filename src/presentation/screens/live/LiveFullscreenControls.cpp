@@ -4,6 +4,7 @@
 #include "logic/HolderRegistry.h"
 #include "logic/cubits/FavoritesCubit.h"
 #include "presentation/screens/player/FsBtn.h"
+#include "presentation/screens/player/LiveBadge.h"
 #include "presentation/screens/player/PlayerIcons.h"
 #include "presentation/screens/player/PlayerOverlay.h"
 #include "presentation/screens/player/PlayerPositionRow.h"
@@ -34,22 +35,6 @@ bool isFavouriteIn(const FavoritesState &state, const QString &streamId)
 {
     return std::any_of(state.lives.cbegin(), state.lives.cend(),
                        [&](const ChannelLive &c) { return c.streamId == streamId; });
-}
-
-QLabel *makeLiveBadge(QWidget *parent)
-{
-    auto *badge = new QLabel(parent);
-    QFont f = MyThemApp::font(11, QFont::Bold);
-    f.setLetterSpacing(QFont::AbsoluteSpacing, 1);
-    badge->setFont(f);
-    badge->setTextFormat(Qt::PlainText);
-    badge->setAlignment(Qt::AlignCenter);
-    badge->setStyleSheet(QStringLiteral("QLabel { color: white; background-color: %1; border-radius: 4px;"
-                                        " padding: 3px 8px; }")
-                             .arg(MyThemApp::alertFill().name()));
-    badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    badge->setFocusPolicy(Qt::NoFocus);
-    return badge;
 }
 
 QWidget *rowBox(QWidget *parent)
@@ -110,7 +95,7 @@ LiveFullscreenControls::LiveFullscreenControls(AppVideoController *controller, C
     m_name->setText(m_channel.name);
     top->addWidget(m_name, 1);
     top->addSpacing(8);
-    m_badge = makeLiveBadge(m_topRow);
+    m_badge = new LiveBadge(m_topRow);
     top->addWidget(m_badge, 0, Qt::AlignVCenter);
     top->addSpacing(12);
     top->addWidget(topButtons.at(1));

@@ -3,33 +3,13 @@
 #include "helpers/Translator.h"
 #include "platform/core/DetachedTask.h"
 #include "presentation/screens/player/FsBtn.h"
+#include "presentation/screens/player/LiveBadge.h"
 #include "presentation/screens/player/PlayerTitleLabel.h"
 #include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/NetworkImageLoader.h"
 
 #include <QBoxLayout>
 #include <QLabel>
-
-namespace {
-
-
-QLabel *makeLiveBadge(QWidget *parent)
-{
-    auto *badge = new QLabel(parent);
-    QFont f = MyThemApp::font(11, QFont::Bold);
-    f.setLetterSpacing(QFont::AbsoluteSpacing, 1);
-    badge->setFont(f);
-    badge->setTextFormat(Qt::PlainText);
-    badge->setAlignment(Qt::AlignCenter);
-    badge->setStyleSheet(QStringLiteral("QLabel { color: white; background-color: %1; border-radius: 4px;"
-                                        " padding: 3px 8px; }")
-                             .arg(MyThemApp::alertFill().name()));
-    badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    badge->setFocusPolicy(Qt::NoFocus);
-    return badge;
-}
-
-} // namespace
 
 LivePlayerScreen::LivePlayerScreen(QString url, QString name, QString logo, QWidget *parent)
     : PlayerScreenBase(1, 0, parent), m_url(std::move(url)), m_name(std::move(name)), m_logo(std::move(logo))
@@ -44,7 +24,7 @@ bool LivePlayerScreen::isLogoShown() const
 
 QWidget *LivePlayerScreen::nameLabel() const { return m_nameLabel; }
 
-QList<QList<PlayerButton>> LivePlayerScreen::rows() const
+QList<QList<PlayerButton>> LivePlayerScreen::rows()
 {
     return {
         {backButton(), subtitlesButton(), audioButton()},
@@ -80,7 +60,7 @@ QBoxLayout *LivePlayerScreen::buildRow(int row, const QList<FsBtn *> &buttons)
         m_nameLabel->setText(m_name);
         layout->addWidget(m_nameLabel, 1);
         layout->addSpacing(8);
-        m_badge = makeLiveBadge(overlay());
+        m_badge = new LiveBadge(overlay());
         m_badge->setText(i18n::tr(QStringLiteral("live_badge")));
         layout->addWidget(m_badge, 0, Qt::AlignVCenter);
         layout->addSpacing(12);

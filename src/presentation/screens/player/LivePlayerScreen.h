@@ -27,7 +27,7 @@ public:
     QLabel *alertFill() const { return m_badge; }
 
 protected:
-    QList<QList<PlayerButton>> rows() const override;
+    QList<QList<PlayerButton>> rows() override;
     QBoxLayout *buildRow(int row, const QList<FsBtn *> &buttons) override;
     void goBack() override;
     void refreshRows() override;

@@ -13,7 +13,7 @@ MoviePlayerScreen::MoviePlayerScreen(QString url, QString title, std::optional<d
     start(m_url, startPositionFor(startSeconds));
 }
 
-QList<QList<PlayerButton>> MoviePlayerScreen::rows() const
+QList<QList<PlayerButton>> MoviePlayerScreen::rows()
 {
     return {
         {backButton(), subtitlesButton(), audioButton()},

@@ -19,7 +19,7 @@ public:
     bool watchEventSent() const { return m_watchEventSent; }
 
 protected:
-    QList<QList<PlayerButton>> rows() const override;
+    QList<QList<PlayerButton>> rows() override;
     QBoxLayout *buildRow(int row, const QList<FsBtn *> &buttons) override;
     void goBack() override;
     void onNotified(const AppVideoValue &value) override;

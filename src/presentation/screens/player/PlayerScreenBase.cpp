@@ -10,7 +10,8 @@
 #include "presentation/screens/player/PlayerOverlay.h"
 #include "presentation/screens/player/PlayerPositionRow.h"
 #include "presentation/widgets/ArcSpinner.h"
-#include "presentation/screens/player/SelectKey.h"
+#include "presentation/screens/player/PlayerGridFocus.h"
+#include "presentation/screens/player/PlayerTrackChooser.h"
 #include "presentation/screens/player/VodTrackPanel.h"
 #include "presentation/widgets/player/AppVideoView.h"
 
@@ -246,56 +247,38 @@ void PlayerScreenBase::onKey(QKeyEvent *event)
         return;
     }
 
-    const int key = event->key();
     if (m_panel != Panel::None) {
-        const int count = int(panelTracks().size());
-        if (key == Qt::Key_Up) {
-            if (m_highlight > 0) {
-                m_highlight -= 1;
-                if (m_trackPanel) m_trackPanel->setHighlighted(m_highlight);
-            }
-        } else if (key == Qt::Key_Down) {
-            if (m_highlight < count - 1) {
-                m_highlight += 1;
-                if (m_trackPanel) m_trackPanel->setHighlighted(m_highlight);
-            }
-        } else if (isSelectKey(event)) {
-            if (count > 0) selectTrack(panelTracks().at(m_highlight).first);
-        } else if (key == Qt::Key_Escape || key == Qt::Key_Left) {
-            // The left arrow closes in both directions; the go-back key does not.
-            closeTrackPanel();
+        const QList<QPair<int, QString>> tracks = panelTracks();
+        const auto step = PlayerTrackChooser::next(m_highlight, int(tracks.size()), event, layoutDirection());
+        if (step.highlight != m_highlight) {
+            m_highlight = step.highlight;
+            if (m_trackPanel) m_trackPanel->setHighlighted(m_highlight);
+        }
+        switch (step.action) {
+        case PlayerTrackChooser::Action::Choose: selectTrack(tracks.at(m_highlight).first); break;
+        case PlayerTrackChooser::Action::Close: closeTrackPanel(); break;
+        case PlayerTrackChooser::Action::None: break;
         }
         return;
     }
 
-    if (isSelectKey(event)) {
-        activate();
-        return;
+    const auto step = PlayerGridFocus::next({m_row, m_col}, Keys::normalize(event, layoutDirection()), rowSizes());
+    switch (step.action) {
+    case PlayerGridFocus::Action::Activate: activate(); break;
+    case PlayerGridFocus::Action::Back: goBack(); break;
+    case PlayerGridFocus::Action::Move:
+        if (step.focus != PlayerGridFocus::Focus{m_row, m_col}) moveFocus(step.focus.row, step.focus.column);
+        scheduleHide();
+        break;
+    case PlayerGridFocus::Action::None: break;
     }
-    if (key == Qt::Key_Escape || Keys::isSystemBack(key)) {
-        goBack();
-        return;
-    }
-    switch (Keys::normalize(event, layoutDirection())) {
-    case NavKey::Up:
-        if (m_row > 0) moveFocus(m_row - 1, std::min(m_col, lastColumn(m_row - 1)));
-        scheduleHide();
-        break;
-    case NavKey::Down:
-        if (m_row < rowCount() - 1) moveFocus(m_row + 1, std::min(m_col, lastColumn(m_row + 1)));
-        scheduleHide();
-        break;
-    case NavKey::Left:
-        if (m_col > 0) moveFocus(m_row, m_col - 1);
-        scheduleHide();
-        break;
-    case NavKey::Right:
-        if (m_col < lastColumn(m_row)) moveFocus(m_row, m_col + 1);
-        scheduleHide();
-        break;
-    default:
-        break;
-    }
+}
+
+QList<int> PlayerScreenBase::rowSizes() const
+{
+    QList<int> sizes;
+    for (const auto &row : m_buttons) sizes.append(int(row.size()));
+    return sizes;
 }
 
 void PlayerScreenBase::moveFocus(int row, int column)
@@ -462,16 +445,16 @@ void PlayerScreenBase::setPanelWidget()
     layoutStack();
 }
 
-PlayerButton PlayerScreenBase::backButton() const
+PlayerButton PlayerScreenBase::backButton()
 {
     PlayerButton b;
     b.icon = PlayerIcons::kBack;
     b.label = i18n::tr(QStringLiteral("back"));
-    b.action = [this] { const_cast<PlayerScreenBase *>(this)->goBack(); };
+    b.action = [this] { goBack(); };
     return b;
 }
 
-PlayerButton PlayerScreenBase::subtitlesButton() const
+PlayerButton PlayerScreenBase::subtitlesButton()
 {
     PlayerButton b;
     b.icon = PlayerIcons::kSubtitles;
@@ -479,53 +462,53 @@ PlayerButton PlayerScreenBase::subtitlesButton() const
     b.label = i18n::tr(QStringLiteral("sub_short"));
     b.disabled = m_spuLabels.isEmpty();
     if (!m_spuLabels.isEmpty()) b.badge = QString::number(m_spuLabels.size());
-    b.action = [this] { const_cast<PlayerScreenBase *>(this)->openTrackPanel(Panel::Subtitles); };
+    b.action = [this] { openTrackPanel(Panel::Subtitles); };
     return b;
 }
 
-PlayerButton PlayerScreenBase::audioButton() const
+PlayerButton PlayerScreenBase::audioButton()
 {
     PlayerButton b;
     b.icon = PlayerIcons::kAudio;
     b.label = i18n::tr(QStringLiteral("aud_short"));
     b.disabled = m_audioLabels.isEmpty();
     if (!m_audioLabels.isEmpty()) b.badge = QString::number(m_audioLabels.size());
-    b.action = [this] { const_cast<PlayerScreenBase *>(this)->openTrackPanel(Panel::Audio); };
+    b.action = [this] { openTrackPanel(Panel::Audio); };
     return b;
 }
 
-PlayerButton PlayerScreenBase::rewindButton() const
+PlayerButton PlayerScreenBase::rewindButton()
 {
     PlayerButton b;
     b.icon = PlayerIcons::kRewind;
-    b.action = [this] { const_cast<PlayerScreenBase *>(this)->rewind10s(); };
+    b.action = [this] { rewind10s(); };
     return b;
 }
 
-PlayerButton PlayerScreenBase::playPauseButton(bool withLabel) const
+PlayerButton PlayerScreenBase::playPauseButton(bool withLabel)
 {
     PlayerButton b;
     b.icon = m_playing ? PlayerIcons::kPause : PlayerIcons::kPlay;
     if (withLabel) b.label = i18n::tr(m_playing ? QStringLiteral("pause") : QStringLiteral("play"));
     b.large = true;
-    b.action = [this] { const_cast<PlayerScreenBase *>(this)->togglePlay(); };
+    b.action = [this] { togglePlay(); };
     return b;
 }
 
-PlayerButton PlayerScreenBase::forwardButton() const
+PlayerButton PlayerScreenBase::forwardButton()
 {
     PlayerButton b;
     b.icon = PlayerIcons::kForward;
-    b.action = [this] { const_cast<PlayerScreenBase *>(this)->forward10s(); };
+    b.action = [this] { forward10s(); };
     return b;
 }
 
-PlayerButton PlayerScreenBase::aspectButton() const
+PlayerButton PlayerScreenBase::aspectButton()
 {
     PlayerButton b;
     b.icon = PlayerIcons::kAspect;
     b.label = aspectText();
-    b.action = [this] { const_cast<PlayerScreenBase *>(this)->cycleAspect(); };
+    b.action = [this] { cycleAspect(); };
     return b;
 }
 

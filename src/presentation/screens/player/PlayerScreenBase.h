@@ -37,9 +37,10 @@ struct PlayerButton {
 
 // What the three full-screen players share: the picture at the top start corner, a tap area that
 // shows and hides the overlay, the buffering spinner, the overlay (top row, free space, lower rows,
-// over a gradient; 250 ms fade; hidden after 5 s), the audio and subtitle panels, the key rules of
-// the button grid, and setup and leaving. A screen gives its rows of buttons (rows()), lays each
-// row out (buildRow()), and says what its back action does (goBack()).
+// over a gradient; 250 ms fade; hidden after 5 s), the audio and subtitle panels, the key dispatch
+// (the key rules are PlayerGridFocus and PlayerTrackChooser), and setup and leaving. A screen gives
+// its rows of buttons (rows()), lays each row out (buildRow()), and says what its back action does
+// (goBack()).
 //
 // A subclass, in its constructor, sets up its own members and then calls start(); from then on
 // the base calls rows() whenever the state changes and refreshRows() for the subclass's other
@@ -72,7 +73,7 @@ public:
     bool onPopRequested() override;
     void retranslate() override;
 
-    // The key rules (key-down only; every key-down is consumed).
+    // The key dispatch (key-down only; every key-down is consumed).
     void onKey(QKeyEvent *event);
 
     // State, for the subclasses and tests.
@@ -119,8 +120,9 @@ protected:
     // (halves away from zero) when above 0, else none.
     static std::optional<Duration> startPositionFor(std::optional<double> startSeconds);
 
-    // The grid for the current state: rows()[row][column]. Row 0 is the top row.
-    virtual QList<QList<PlayerButton>> rows() const = 0;
+    // The grid for the current state: rows()[row][column]. Row 0 is the top row. Not const: the
+    // buttons' actions act on this screen.
+    virtual QList<QList<PlayerButton>> rows() = 0;
     // The layout of one row, holding that row's buttons (in order) and the subclass's own widgets.
     // Row 0 goes at the top, the other rows at the bottom 8 px apart.
     virtual QBoxLayout *buildRow(int row, const QList<FsBtn *> &buttons) = 0;
@@ -140,6 +142,7 @@ protected:
     // Shared actions.
     void activate();
     void togglePlay();
+    // Despite their names both step by kStep (30 s).
     void rewind10s();
     void forward10s();
     void cycleAspect();
@@ -151,14 +154,14 @@ protected:
     void showOverlay();
     void hideOverlay();
     // Buttons every screen has; their actions are the shared ones.
-    PlayerButton backButton() const;
-    PlayerButton subtitlesButton() const;
-    PlayerButton audioButton() const;
-    PlayerButton rewindButton() const;
+    PlayerButton backButton();
+    PlayerButton subtitlesButton();
+    PlayerButton audioButton();
+    PlayerButton rewindButton();
     // With the "pause"/"play" text as label when `withLabel` (the live player).
-    PlayerButton playPauseButton(bool withLabel) const;
-    PlayerButton forwardButton() const;
-    PlayerButton aspectButton() const;
+    PlayerButton playPauseButton(bool withLabel);
+    PlayerButton forwardButton();
+    PlayerButton aspectButton();
 
     // For an episode switch: buffering copy true, both label maps empty and not loaded, the panel
     // closed, position and duration copies 0. Overlay and focus stay.
@@ -185,6 +188,8 @@ private:
     void layoutStack();
     void applyButtons();
     void moveFocus(int row, int column);
+    // The button count of each row of the grid.
+    QList<int> rowSizes() const;
     // Runs the action of the button at (row, column) for the current state, unless it is disabled.
     void runButton(int row, int column);
     // Asks the controller for the position and lets the answer go.

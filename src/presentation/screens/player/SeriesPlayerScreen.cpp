@@ -82,19 +82,19 @@ QString SeriesPlayerScreen::counterText() const
         + QString::number(m_episodes.size());
 }
 
-QList<QList<PlayerButton>> SeriesPlayerScreen::rows() const
+QList<QList<PlayerButton>> SeriesPlayerScreen::rows()
 {
     const int last = int(m_episodes.size()) - 1;
     PlayerButton previous;
     previous.icon = PlayerIcons::kPrevious;
     previous.label = i18n::tr(QStringLiteral("previous"));
     previous.disabled = m_epIdx <= 0;
-    previous.action = [this] { const_cast<SeriesPlayerScreen *>(this)->requestSwitch(m_epIdx - 1); };
+    previous.action = [this] { requestSwitch(m_epIdx - 1); };
     PlayerButton next;
     next.icon = PlayerIcons::kNext;
     next.label = i18n::tr(QStringLiteral("intro_next"));
     next.disabled = m_epIdx >= last;
-    next.action = [this] { const_cast<SeriesPlayerScreen *>(this)->requestSwitch(m_epIdx + 1); };
+    next.action = [this] { requestSwitch(m_epIdx + 1); };
     return {
         {backButton(), subtitlesButton(), audioButton()},
         {previous, next},

@@ -43,7 +43,7 @@ public:
     void saveProgress();
 
 protected:
-    QList<QList<PlayerButton>> rows() const override;
+    QList<QList<PlayerButton>> rows() override;
     QBoxLayout *buildRow(int row, const QList<FsBtn *> &buttons) override;
     void goBack() override;
     void onNotified(const AppVideoValue &value) override;

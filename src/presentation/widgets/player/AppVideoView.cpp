@@ -1,5 +1,6 @@
 #include "presentation/widgets/player/AppVideoView.h"
 
+#include "platform/core/DetachedTask.h"
 #include "platform/ui/SystemInterface.h"
 #include "presentation/widgets/player/PlayerSubtitleOverlay.h"
 #include "presentation/widgets/player/PlayerSurface.h"
@@ -39,8 +40,7 @@ AppVideoView::AppVideoView(AppVideoController *controller, double fallbackRatio,
 void AppVideoView::pauseInBackground()
 {
     if (!m_controller) return;
-    auto pausing = m_controller->pause();
-    Q_UNUSED(pausing);
+    DetachedTask::start(m_controller->pause());
 }
 
 void AppVideoView::watchWindow()
