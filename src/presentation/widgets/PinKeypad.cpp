@@ -12,18 +12,11 @@
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 #include <cmath>
 
 namespace {
 constexpr char32_t kBackspaceGlyph = 0xf55a;
 constexpr int kMaxSteps = 4;
-
-std::function<void()> &hapticHook()
-{
-    static std::function<void()> hook;
-    return hook;
-}
 } // namespace
 
 // The row of dots, one per digit of the PIN, moved sideways by the shake.
@@ -33,7 +26,7 @@ public:
     {
         const int cell = kDotSize + 2 * kDotMargin;
         // Room on both sides for the shake, so the moved row is never cut.
-        setFixedSize(keypad->m_length * cell + 2 * (kShakeAmplitude + 2), kDotSize + 2);
+        setFixedSize(keypad->m_length * cell + 2 * ShakeFeedback::kRoom, kDotSize + 2);
     }
 
 protected:
@@ -186,15 +179,6 @@ PinKeypad::KeyResult PinKeypad::onKey(Focus from, int key, Qt::LayoutDirection d
     return onKey(from, &event, direction);
 }
 
-void PinKeypad::setHapticFeedback(std::function<void()> vibrate) { hapticHook() = std::move(vibrate); }
-
-void PinKeypad::vibrate()
-{
-    if (const auto &hook = hapticHook()) hook();
-}
-
-qreal PinKeypad::shakeOffsetAt(qreal t) { return std::sin(6 * M_PI * t) * (1 - t) * kShakeAmplitude; }
-
 PinKeypad::PinKeypad(std::function<void(const QString &)> onSubmit, std::function<void()> onExit,
                      std::function<void(bool)> onExitFocusChanged, bool error, int length, QWidget *parent)
     : QWidget(parent), m_onSubmit(std::move(onSubmit)), m_onExit(std::move(onExit)),
@@ -203,12 +187,8 @@ PinKeypad::PinKeypad(std::function<void(const QString &)> onSubmit, std::functio
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_TranslucentBackground);
 
-    m_shake = new QVariantAnimation(this);
-    m_shake->setDuration(kShakeMs);
-    m_shake->setStartValue(0.0);
-    m_shake->setEndValue(1.0);
-    connect(m_shake, &QVariantAnimation::valueChanged, this, [this] { m_dots->update(); });
-    connect(m_shake, &QVariantAnimation::finished, this, [this] { m_dots->update(); });
+    m_shake = new ShakeFeedback(this);
+    connect(m_shake, &ShakeFeedback::moved, this, [this] { m_dots->update(); });
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -255,11 +235,7 @@ PinKeypad::PinKeypad(std::function<void(const QString &)> onSubmit, std::functio
 
 PinKeypad::~PinKeypad() = default;
 
-qreal PinKeypad::shakeOffset() const
-{
-    if (m_shake->state() != QAbstractAnimation::Running) return 0;
-    return shakeOffsetAt(m_shake->currentValue().toReal());
-}
+qreal PinKeypad::shakeOffset() const { return m_shake->offset(); }
 
 KidTapEffect *PinKeypad::keyAt(int row, int column) const
 {
@@ -335,9 +311,7 @@ void PinKeypad::setExitFocused(bool exit)
 
 void PinKeypad::playError()
 {
-    vibrate();
-    m_shake->stop();
-    m_shake->start();
+    m_shake->play();
     m_errorLook = true;
     refresh();
     // The context object ends the wait with the keypad.

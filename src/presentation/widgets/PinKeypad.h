@@ -1,11 +1,12 @@
 #pragma once
+#include "presentation/widgets/ShakeFeedback.h"
+
 #include <QList>
 #include <QString>
 #include <QWidget>
 #include <functional>
 
 class QKeyEvent;
-class QVariantAnimation;
 class KidTapEffect;
 
 // The on-screen keypad for a short numeric PIN, driven by the remote, the keyboard or taps.
@@ -16,8 +17,7 @@ class PinKeypad final : public QWidget {
 public:
     static constexpr int kRows = 3;
     static constexpr int kColumns = 5;
-    static constexpr int kShakeMs = 400;
-    static constexpr int kShakeAmplitude = 10;
+    static constexpr int kShakeMs = ShakeFeedback::kDurationMs;
     static constexpr int kErrorResetMs = 500;
     static constexpr int kDotSize = 18;
     static constexpr int kDotMargin = 8;
@@ -48,13 +48,6 @@ public:
     // What a key-down does at `from`; left and right follow the reading direction.
     static KeyResult onKey(Focus from, const QKeyEvent *event, Qt::LayoutDirection direction);
     static KeyResult onKey(Focus from, int key, Qt::LayoutDirection direction);
-
-    // The vibration of the error feedback; the desktop has no motor, so it does nothing by default.
-    static void setHapticFeedback(std::function<void()> vibrate);
-    // Plays that vibration; other error feedback (the pairing code) shares it.
-    static void vibrate();
-    // The shake's sideways offset at animation value t in [0, 1]: three damped swings of kShakeAmplitude.
-    static qreal shakeOffsetAt(qreal t);
 
     explicit PinKeypad(std::function<void(const QString &)> onSubmit, std::function<void()> onExit,
                        std::function<void(bool)> onExitFocusChanged = {}, bool error = false, int length = 4,
@@ -98,7 +91,7 @@ private:
     bool m_errorLook = false;
     Focus m_focus;
     bool m_firstShow = true;
-    QVariantAnimation *m_shake = nullptr;
+    ShakeFeedback *m_shake = nullptr;
     Dots *m_dots = nullptr;
     QList<Key *> m_keys;
     QList<KidTapEffect *> m_wrappers;

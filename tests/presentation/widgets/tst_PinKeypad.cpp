@@ -3,6 +3,7 @@
 #include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/KidTapEffect.h"
 #include "presentation/widgets/PinKeypad.h"
+#include "presentation/widgets/ShakeFeedback.h"
 #include "support/ui/Screenshot.h"
 
 #include <QElapsedTimer>
@@ -220,7 +221,7 @@ private Q_SLOTS:
     void errorFeedbackOnlyOnTheTurnToTrue()
     {
         int vibrations = 0;
-        PinKeypad::setHapticFeedback([&vibrations] { ++vibrations; });
+        ShakeFeedback::setHapticFeedback([&vibrations] { ++vibrations; });
         Fixture f;
         for (int c : {0, 1, 2, 3}) f.tap(0, c);
         f.keypad->setError(true);
@@ -243,7 +244,7 @@ private Q_SLOTS:
         f.keypad->setError(false);
         f.keypad->setError(true);
         QCOMPARE(vibrations, 2);
-        PinKeypad::setHapticFeedback({});
+        ShakeFeedback::setHapticFeedback({});
     }
 
     void shakeCurve()
@@ -283,12 +284,12 @@ private Q_SLOTS:
     void errorTrueAtFirstBuildPlaysNothing()
     {
         int vibrations = 0;
-        PinKeypad::setHapticFeedback([&vibrations] { ++vibrations; });
+        ShakeFeedback::setHapticFeedback([&vibrations] { ++vibrations; });
         Fixture f(Qt::LeftToRight, true);
         f.keypad->setError(true);
         QCOMPARE(vibrations, 0);
         QVERIFY(!f.keypad->errorLook());
-        PinKeypad::setHapticFeedback({});
+        ShakeFeedback::setHapticFeedback({});
     }
 
     void destroyedDuringTheWait()

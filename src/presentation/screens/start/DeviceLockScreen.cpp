@@ -1,25 +1,24 @@
 #include "presentation/screens/start/DeviceLockScreen.h"
 
 #include "helpers/Translator.h"
+#include "platform/core/DetachedTask.h"
 #include "platform/ui/Navigator.h"
 #include "presentation/widgets/Toasts.h"
 #include "presentation/Routes.h"
 #include "presentation/theme/FaIcon.h"
 #include "presentation/theme/MyThemApp.h"
+#include "presentation/widgets/BackendBackgroundView.h"
 #include "presentation/widgets/ConfirmExit.h"
-#include "presentation/widgets/CoverPixmap.h"
 #include "presentation/widgets/KeylessScrollArea.h"
 #include "presentation/widgets/LogoLabel.h"
 #include "presentation/widgets/NetworkImageLoader.h"
 #include "presentation/widgets/PinKeypad.h"
-#include "repository/api/DeviceApi.h"
 #include "repository/api/IptvSessionApi.h"
 #include "repository/locale/LocaleApi.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -84,6 +83,8 @@ DeviceLockScreen::DeviceLockScreen(QWidget *parent) : Page(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
 
+    // Black at the top, letting 40 % of the picture through at the bottom.
+    m_background = new BackendBackgroundView({{0, Qt::black}, {1, QColor::fromRgba(0x66000000)}}, this);
     m_logo = makeLogoLabel(kLogoHeight, this);
 
     // Key-less: the arrows the keypad passes on travel on to the page and beyond.
@@ -127,7 +128,7 @@ DeviceLockScreen::DeviceLockScreen(QWidget *parent) : Page(parent)
     QFont bodyFont = MyThemApp::font(14);
     m_subtitle->setFont(bodyFont);
     setTextColour(m_subtitle, white(0.7));
-    m_keypad = new PinKeypad([this](const QString &pin) { auto task = onSubmit(pin); Q_UNUSED(task); },
+    m_keypad = new PinKeypad([this](const QString &pin) { DetachedTask::start(onSubmit(pin)); },
                              [this] { confirmExit(); }, {}, false, 4, column);
     columnLayout->addStretch(1);
     columnLayout->addWidget(m_title);
@@ -182,10 +183,7 @@ void DeviceLockScreen::readDevice()
         m_avatarUrl = url;
         m_avatarPicture = QPixmap();
         m_avatar->update();
-        if (!url.isEmpty()) {
-            auto task = loadAvatar(url);
-            Q_UNUSED(task);
-        }
+        if (!url.isEmpty()) DetachedTask::start(loadAvatar(url));
     }
 }
 
@@ -221,23 +219,12 @@ void DeviceLockScreen::showEvent(QShowEvent *event)
     if (!m_firstShow) return;
     m_firstShow = false;
     m_keypad->setFocus(Qt::OtherFocusReason);
-    auto task = loadBackground();
-    Q_UNUSED(task);
+    m_background->load([this] { return stillShown(); });
 }
 
-QCoro::Task<> DeviceLockScreen::loadBackground()
-{
-    QPointer<DeviceLockScreen> self(this);
-    DeviceApi api;
-    const std::optional<QString> url = co_await api.fetchAuthBackground();
-    if (!self || !stillShown() || !url) co_return;
-    m_backgroundUrl = url;
-    const QPixmap picture = co_await NetworkImageLoader::instance().load(QUrl(*url));
-    if (!self) co_return;
-    m_background = picture;
-    m_scaledBackground = QPixmap();
-    update();
-}
+std::optional<QString> DeviceLockScreen::backgroundAddress() const { return m_background->address(); }
+
+bool DeviceLockScreen::hasBackgroundPicture() const { return m_background->hasPicture(); }
 
 QCoro::Task<> DeviceLockScreen::loadAvatar(QString url)
 {
@@ -277,33 +264,13 @@ void DeviceLockScreen::setError(bool error)
 
 void DeviceLockScreen::confirmExit()
 {
-    auto task = ::confirmExit(this);
-    Q_UNUSED(task);
+    DetachedTask::start(::confirmExit(this));
 }
 
 bool DeviceLockScreen::onPopRequested()
 {
     confirmExit();
     return false;
-}
-
-void DeviceLockScreen::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    if (!m_background.isNull()) {
-        const qreal dpr = devicePixelRatioF();
-        const QSize target = (QSizeF(size()) * dpr).toSize();
-        // Covering the page, centred.
-        if (m_scaledBackground.isNull() || m_scaledBackground.size() != target)
-            m_scaledBackground = coverPixmap(m_background, size(), dpr);
-        p.drawPixmap(0, 0, m_scaledBackground);
-    } else {
-        p.fillRect(rect(), QColor::fromRgba(MyThemApp::kPlainBackground));
-    }
-    QLinearGradient shade(0, 0, 0, height());
-    shade.setColorAt(0, Qt::black);
-    shade.setColorAt(1, QColor::fromRgba(0x66000000));
-    p.fillRect(rect(), shade);
 }
 
 void DeviceLockScreen::resizeEvent(QResizeEvent *)
@@ -313,6 +280,7 @@ void DeviceLockScreen::resizeEvent(QResizeEvent *)
 
 void DeviceLockScreen::layoutChildren()
 {
+    m_background->setGeometry(rect());
     m_logo->move((width() - m_logo->width()) / 2, kLogoTop);
     const int top = kLogoTop + kLogoHeight;
     m_scroll->setGeometry(0, top, width(), std::max(0, height() - top));

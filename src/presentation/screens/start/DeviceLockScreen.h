@@ -7,6 +7,7 @@
 
 #include <qcoro/qcorotask.h>
 
+class BackendBackgroundView;
 class PinKeypad;
 class QLabel;
 class QScrollArea;
@@ -35,14 +36,13 @@ public:
     // For tests and screenshots.
     PinKeypad *keypad() const { return m_keypad; }
     bool error() const { return m_error; }
-    std::optional<QString> backgroundAddress() const { return m_backgroundUrl; }
-    bool hasBackgroundPicture() const { return !m_background.isNull(); }
+    std::optional<QString> backgroundAddress() const;
+    bool hasBackgroundPicture() const;
     QLabel *deviceLabel() const { return m_label; }
     // True while the TV icon stands in for the device's avatar.
     bool showsTvIcon() const { return m_avatarPicture.isNull(); }
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -58,17 +58,14 @@ private:
     void layoutChildren();
     // Inside the fixed left-to-right row, the two columns follow the interface's direction.
     void followDirection();
-    QCoro::Task<> loadBackground();
     QCoro::Task<> loadAvatar(QString url);
 
     bool m_error = false;
     bool m_firstShow = true;
-    std::optional<QString> m_backgroundUrl;
-    QPixmap m_background;
-    QPixmap m_scaledBackground;
     QString m_avatarUrl;
     QPixmap m_avatarPicture;
 
+    BackendBackgroundView *m_background = nullptr;
     QLabel *m_logo = nullptr;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_row = nullptr;

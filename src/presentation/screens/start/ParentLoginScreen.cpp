@@ -6,6 +6,7 @@
 #include "logic/blocs/AuthBloc.h"
 #include "logic/blocs/DeviceAuthBloc.h"
 #include "logic/cubits/SettingsCubit.h"
+#include "platform/core/DetachedTask.h"
 #include "platform/core/SoundPlayer.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Navigator.h"
@@ -13,17 +14,15 @@
 #include "presentation/widgets/Toasts.h"
 #include "platform/ui/Units.h"
 #include "presentation/Routes.h"
+#include "presentation/screens/start/PairingQrPanel.h"
 #include "presentation/screens/start/ParentLoginFocus.h"
-#include "presentation/screens/start/QrCodeView.h"
 #include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/ArcSpinner.h"
+#include "presentation/widgets/BackendBackgroundView.h"
 #include "presentation/widgets/CardTallButton.h"
 #include "presentation/widgets/ConfirmExit.h"
-#include "presentation/widgets/CoverPixmap.h"
 #include "presentation/widgets/KeylessScrollArea.h"
 #include "presentation/widgets/LogoLabel.h"
-#include "presentation/widgets/NetworkImageLoader.h"
-#include "repository/api/DeviceApi.h"
 #include "repository/locale/LocaleApi.h"
 
 #include <QFocusEvent>
@@ -31,68 +30,18 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLinearGradient>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 namespace {
 
-// Room on both sides of the boxes so the shaken row is never cut.
-constexpr int kShakeRoom = PinKeypad::kShakeAmplitude + 2;
 constexpr qreal kLanguageButtonHeight = 40;
 constexpr qreal kLanguageButtonFont = 13;
 constexpr int kCornerInset = 12;
 constexpr int kLogoHeight = 110;
 constexpr int kLogoTop = 20;
-
-// The code field: it takes the typing, pasting and input method, but draws nothing; the boxes
-// beneath show its content.
-class HiddenCodeField final : public QLineEdit {
-public:
-    explicit HiddenCodeField(QWidget *parent) : QLineEdit(parent)
-    {
-        setFrame(false);
-        setFocusPolicy(Qt::StrongFocus);
-        setContextMenuPolicy(Qt::NoContextMenu);
-        setInputMethodHints(Qt::ImhPreferUppercase | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
-        setAttribute(Qt::WA_TranslucentBackground);
-        setLayoutDirection(Qt::LeftToRight);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override {}
-};
-
-// The white card of the QR panel, with a soft shadow around it.
-class QrCard final : public QWidget {
-public:
-    static constexpr int kShadow = 10;
-    explicit QrCard(QWidget *parent) : QWidget(parent) {}
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF card = QRectF(rect()).adjusted(kShadow, kShadow, -kShadow, -kShadow);
-        // The shadow: rings fading outwards, a little lower than the card.
-        for (int i = kShadow; i > 0; --i) {
-            QPainterPath ring;
-            ring.addRoundedRect(card.adjusted(-i, -i + 3, i, i + 3), 24 + i, 24 + i);
-            p.fillPath(ring, QColor(0, 0, 0, 6));
-        }
-        QPainterPath path;
-        path.addRoundedRect(card, 24, 24);
-        p.fillPath(path, QColor(255, 255, 255, qRound(255 * 0.92)));
-    }
-};
 
 QLabel *plainLabel(QWidget *parent)
 {
@@ -111,66 +60,13 @@ void setTextColor(QLabel *label, const QColor &color)
     pal.setColor(QPalette::WindowText, color);
     label->setPalette(pal);
 }
+
+// Black at the top, letting more of the picture through towards the bottom.
+QGradientStops pairingShade()
+{
+    return {{0, QColor(0, 0, 0, 255)}, {0.4, QColor::fromRgba(0xE6000000)}, {1, QColor::fromRgba(0x66000000)}};
+}
 } // namespace
-
-// The six boxes, always left to right, drawn moved by the shake; the hidden field lies over them.
-class ParentLoginScreen::CodeBoxes final : public QWidget {
-public:
-    CodeBoxes(ParentLoginScreen *screen, QWidget *parent) : QWidget(parent), m_screen(screen)
-    {
-        setFixedSize(kCodeAreaWidth + 2 * kShakeRoom, kBoxHeight);
-        setLayoutDirection(Qt::LeftToRight);
-    }
-    // Where the six boxes lie when at rest.
-    QRect boxesRect() const { return QRect(kShakeRoom, 0, kCodeAreaWidth, kBoxHeight); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QString &code = m_screen->m_code;
-        const bool error = m_screen->m_errorLook;
-        const bool cursorShown = m_screen->codeFieldHasFocus();
-        const qreal dx = m_screen->shakeOffset();
-        p.setFont(MyThemApp::font(30, QFont::Bold));
-        for (int i = 0; i < kCodeLength; ++i) {
-            const QRectF box(kShakeRoom + dx + i * (kBoxWidth + 2 * kBoxMargin) + kBoxMargin, 0, kBoxWidth,
-                             kBoxHeight);
-            const bool filled = code.size() > i;
-            QColor fill = error ? QColor::fromRgba(MyThemApp::kAlertFill) : QColor(Qt::white);
-            fill.setAlphaF(error ? 0.12 : 0.08);
-            QColor border;
-            qreal width = 1.5;
-            if (error) {
-                border = QColor::fromRgba(MyThemApp::kErrorRed);
-                width = 2.5;
-            } else if (filled) {
-                border = QColor::fromRgba(MyThemApp::kFocusRing);
-                width = 2.5;
-            } else if (cursorShown && i == code.size()) {
-                border = QColor::fromRgba(MyThemApp::kFocusRing);
-            } else {
-                border = QColor(255, 255, 255, qRound(255 * 0.38));
-            }
-            // The border lies inside the box, as wide as it is.
-            const QRectF inner = box.adjusted(width / 2, width / 2, -width / 2, -width / 2);
-            p.setPen(Qt::NoPen);
-            p.setBrush(fill);
-            p.drawRoundedRect(box, 14, 14);
-            p.setPen(QPen(border, width));
-            p.setBrush(Qt::NoBrush);
-            p.drawRoundedRect(inner, 14 - width / 2, 14 - width / 2);
-            if (filled) {
-                p.setPen(Qt::white);
-                p.drawText(box, Qt::AlignCenter, code.mid(i, 1));
-            }
-        }
-    }
-
-private:
-    ParentLoginScreen *m_screen;
-};
 
 ParentLoginScreen::ParentLoginScreen(QWidget *parent) : Page(parent), m_sound(SoundPlayer::create())
 {
@@ -178,12 +74,7 @@ ParentLoginScreen::ParentLoginScreen(QWidget *parent) : Page(parent), m_sound(So
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 
-    m_shake = new QVariantAnimation(this);
-    m_shake->setDuration(kShakeMs);
-    m_shake->setStartValue(0.0);
-    m_shake->setEndValue(1.0);
-    connect(m_shake, &QVariantAnimation::valueChanged, this, [this] { m_codeArea->update(); });
-    connect(m_shake, &QVariantAnimation::finished, this, [this] { m_codeArea->update(); });
+    m_background = new BackendBackgroundView(pairingShade(), this);
 
     m_scroll = new KeylessScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
@@ -208,7 +99,7 @@ ParentLoginScreen::ParentLoginScreen(QWidget *parent) : Page(parent), m_sound(So
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(kCardGap);
     m_card = buildPairingCard();
-    m_qrPanel = buildQrPanel();
+    m_qrPanel = new PairingQrPanel(QString::fromUtf8(BuildConfig::websiteUrl));
     row->addWidget(m_card, 1, Qt::AlignVCenter);
     row->addWidget(m_qrPanel, 0, Qt::AlignVCenter);
 
@@ -228,7 +119,7 @@ ParentLoginScreen::ParentLoginScreen(QWidget *parent) : Page(parent), m_sound(So
     m_language->setFontSize(kLanguageButtonFont);
     m_language->setOnTap([this] { toggleLanguage(); });
 
-    m_field->installEventFilter(this);
+    m_codeField->input()->installEventFilter(this);
 
     DeviceAuthBloc *device = holder<DeviceAuthBloc>();
     if (device) {
@@ -255,8 +146,7 @@ ParentLoginScreen::ParentLoginScreen(QWidget *parent) : Page(parent), m_sound(So
 
     retranslate();
     followDirection();
-    auto task = loadBackground();
-    Q_UNUSED(task);
+    if (device) m_background->load();
 }
 
 ParentLoginScreen::~ParentLoginScreen() = default;
@@ -275,10 +165,8 @@ QWidget *ParentLoginScreen::buildPairingCard()
     setTextColor(m_subtitle, QColor(255, 255, 255, qRound(255 * 0.70)));
     m_subtitle->setFont(MyThemApp::font(14, QFont::Normal));
 
-    m_codeArea = new CodeBoxes(this, card);
-    m_field = new HiddenCodeField(m_codeArea);
-    m_field->setGeometry(m_codeArea->boxesRect());
-    connect(m_field, &QLineEdit::textEdited, this, &ParentLoginScreen::onCodeChanged);
+    m_codeField = new PairingCodeField(card);
+    connect(m_codeField, &PairingCodeField::edited, this, &ParentLoginScreen::onCodeEdited);
 
     // Keeps its slot while idle.
     m_spinner = new ArcSpinner({MyThemApp::progress(), 2.5, 22, 1000}, card);
@@ -289,81 +177,31 @@ QWidget *ParentLoginScreen::buildPairingCard()
     column->addSpacing(6);
     column->addWidget(m_subtitle);
     column->addSpacing(28);
-    column->addWidget(m_codeArea, 0, Qt::AlignHCenter);
+    column->addWidget(m_codeField, 0, Qt::AlignHCenter);
     column->addSpacing(20);
     column->addWidget(m_spinner, 0, Qt::AlignHCenter);
     return card;
 }
 
-QWidget *ParentLoginScreen::buildQrPanel()
-{
-    auto *panel = new QrCard(nullptr);
-    auto *column = new QVBoxLayout(panel);
-    const int pad = QrCard::kShadow + 16;
-    column->setContentsMargins(pad, pad, pad, pad);
-    column->setSpacing(0);
-
-    m_qr = new QrCodeView(panel);
-    m_qr->setText(QString::fromUtf8(BuildConfig::websiteUrl));
-
-    m_scanText = plainLabel(panel);
-    m_scanText->setFont(MyThemApp::font(11, QFont::Normal));
-    setTextColor(m_scanText, QColor::fromRgba(MyThemApp::kPanelText));
-    m_scanText->setFixedWidth(160);
-
-    m_hostText = plainLabel(panel);
-    m_hostText->setFont(MyThemApp::font(13, QFont::Bold));
-    setTextColor(m_hostText, QColor::fromRgba(MyThemApp::kSecondary));
-    m_hostText->setText(hostText(QString::fromUtf8(BuildConfig::websiteUrl)));
-
-    column->addWidget(m_qr, 0, Qt::AlignHCenter);
-    column->addSpacing(10);
-    column->addWidget(m_scanText, 0, Qt::AlignHCenter);
-    column->addSpacing(4);
-    column->addWidget(m_hostText, 0, Qt::AlignHCenter);
-    return panel;
-}
-
-QString ParentLoginScreen::sanitize(const QString &text)
-{
-    static const QRegularExpression notAllowed(QStringLiteral("[^A-Z0-9]"));
-    QString code = text.toUpper();
-    code.remove(notAllowed);
-    return code.left(kCodeLength);
-}
-
-QString ParentLoginScreen::hostText(const QString &websiteUrl)
-{
-    QString host = websiteUrl;
-    const qsizetype scheme = host.indexOf(QStringLiteral("://"));
-    if (scheme >= 0) host = host.mid(scheme + 3);
-    while (host.endsWith(QLatin1Char('/'))) host.chop(1);
-    return host;
-}
-
 bool ParentLoginScreen::codeFieldHasFocus() const
 {
     // The window's focus widget, so that the cursor box stays while another window is active.
-    return m_zone == Zone::Code && window()->focusWidget() == m_field;
+    return m_zone == Zone::Code && window()->focusWidget() == m_codeField->input();
 }
 
-QWidget *ParentLoginScreen::codeArea() const { return m_codeArea; }
+qreal ParentLoginScreen::shakeOffset() const { return m_codeField->shakeOffset(); }
 
-qreal ParentLoginScreen::shakeOffset() const
-{
-    if (m_shake->state() != QAbstractAnimation::Running) return 0;
-    return PinKeypad::shakeOffsetAt(m_shake->currentValue().toReal());
-}
+std::optional<QString> ParentLoginScreen::backgroundAddress() const { return m_background->address(); }
 
-void ParentLoginScreen::onCodeChanged(const QString &text)
+bool ParentLoginScreen::hasBackgroundPicture() const { return m_background->hasPicture(); }
+
+QrCodeView *ParentLoginScreen::qrCode() const { return m_qrPanel->qrCode(); }
+
+QWidget *ParentLoginScreen::qrPanel() const { return m_qrPanel; }
+
+void ParentLoginScreen::onCodeEdited(const QString &code)
 {
-    const QString code = sanitize(text);
-    // The field holds exactly what the boxes show.
-    if (code != text) m_field->setText(code);
-    m_code = code;
-    m_errorLook = false;
-    m_codeArea->update();
-    if (m_code.size() == kCodeLength && !m_submitting) {
+    if (code.size() == kCodeLength && !m_submitting) {
         m_submitting = true;
         // Off the field, so further typing cannot change the code that was sent.
         setZone(Zone::None);
@@ -373,22 +211,16 @@ void ParentLoginScreen::onCodeChanged(const QString &text)
 
 void ParentLoginScreen::submit()
 {
-    if (auto *device = holder<DeviceAuthBloc>()) device->add(DevicePair{m_code, kDeviceName});
+    if (auto *device = holder<DeviceAuthBloc>()) device->add(DevicePair{m_codeField->code(), kDeviceName});
 }
 
 void ParentLoginScreen::onPairingFailed()
 {
-    PinKeypad::vibrate();
-    m_shake->stop();
-    m_shake->start();
-    m_errorLook = true;
-    m_codeArea->update();
+    m_codeField->showRefusal();
     // Half a second for the red boxes to be seen, then a fresh start; the red stays until the next edit.
     QTimer::singleShot(kErrorResetMs, this, [this] {
         m_submitting = false;
-        m_field->setText(QString());
-        m_code.clear();
-        m_codeArea->update();
+        m_codeField->clear();
         focusCodeField();
     });
 }
@@ -412,8 +244,7 @@ void ParentLoginScreen::toggleLanguage()
 
 void ParentLoginScreen::confirmExit()
 {
-    auto task = ::confirmExit(this);
-    Q_UNUSED(task);
+    DetachedTask::start(::confirmExit(this));
 }
 
 void ParentLoginScreen::focusCodeField() { setZone(Zone::Code); }
@@ -424,7 +255,7 @@ void ParentLoginScreen::setZone(Zone zone)
     // In the code zone the page hands the focus it is given on to the field: a tap beside the
     // boxes, a dialog closing or the window coming back then leave the keys with the field. In
     // the other zones the page keeps it (the language button never takes key focus itself).
-    setFocusProxy(zone == Zone::Code ? m_field : nullptr);
+    setFocusProxy(zone == Zone::Code ? m_codeField->input() : nullptr);
     syncFocus(Qt::OtherFocusReason);
     refreshFocusLook();
 }
@@ -433,14 +264,14 @@ void ParentLoginScreen::syncFocus(Qt::FocusReason reason)
 {
     // A dialog over the page keeps the keys; the page gets the focus back when it closes.
     if (Navigator *navigator = Navigator::of(this); navigator && navigator->isDialogOpen()) return;
-    QWidget *target = m_zone == Zone::Code ? static_cast<QWidget *>(m_field) : this;
+    QWidget *target = m_zone == Zone::Code ? static_cast<QWidget *>(m_codeField->input()) : this;
     if (window()->focusWidget() != target) target->setFocus(reason);
 }
 
 void ParentLoginScreen::refreshFocusLook()
 {
     m_language->setFocused(languageButtonHasFocus());
-    m_codeArea->update();
+    m_codeField->setCursorShown(codeFieldHasFocus());
 }
 
 bool ParentLoginScreen::languageButtonHasFocus() const
@@ -478,7 +309,7 @@ void ParentLoginScreen::retranslate()
 {
     m_title->setText(i18n::tr(QStringLiteral("parent_login_title")));
     m_subtitle->setText(i18n::tr(QStringLiteral("parent_login_subtitle")));
-    m_scanText->setText(i18n::tr(QStringLiteral("scan_to_register")));
+    m_qrPanel->retranslate();
     refreshLanguageLabel();
 }
 
@@ -503,47 +334,13 @@ void ParentLoginScreen::layoutChildren()
     QFont title = MyThemApp::textStyle(MyThemApp::TextSlot::titleLarge);
     title.setWeight(QFont::ExtraBold);
     m_title->setFont(title);
+    m_background->setGeometry(rect());
     m_scroll->setGeometry(rect());
     if (!m_logo->pixmap().isNull()) m_logo->move((width() - m_logo->width()) / 2, kLogoTop);
     const QSize button = m_language->sizeHint();
     m_language->setGeometry(width() - kCornerInset - button.width(), kCornerInset, button.width(), button.height());
     m_logo->raise();
     m_language->raise();
-}
-
-QCoro::Task<> ParentLoginScreen::loadBackground()
-{
-    QPointer<ParentLoginScreen> self(this);
-    auto *device = holder<DeviceAuthBloc>();
-    if (!device) co_return;
-    DeviceApi &api = device->deviceApi();
-    const std::optional<QString> address = co_await api.fetchAuthBackground();
-    if (!self || !address) co_return;
-    m_backgroundUrl = address;
-    update();
-    const QPixmap picture = co_await NetworkImageLoader::instance().load(QUrl(*address));
-    if (!self) co_return;
-    m_background = picture;
-    m_scaledBackground = QPixmap();
-    update();
-}
-
-void ParentLoginScreen::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.fillRect(rect(), QColor::fromRgba(MyThemApp::kPlainBackground));
-    if (!m_background.isNull()) {
-        const qreal dpr = devicePixelRatioF();
-        // Cover: fill the page, cropping what overflows, centred.
-        if (m_scaledBackground.isNull() || m_scaledBackground.size() != size() * dpr)
-            m_scaledBackground = coverPixmap(m_background, size(), dpr);
-        p.drawPixmap(0, 0, m_scaledBackground);
-    }
-    QLinearGradient shade(0, 0, 0, height());
-    shade.setColorAt(0, QColor(0, 0, 0, 255));
-    shade.setColorAt(0.4, QColor::fromRgba(0xE6000000));
-    shade.setColorAt(1, QColor::fromRgba(0x66000000));
-    p.fillRect(rect(), shade);
 }
 
 void ParentLoginScreen::resizeEvent(QResizeEvent *event)
@@ -600,7 +397,7 @@ bool ParentLoginScreen::event(QEvent *event)
 
 bool ParentLoginScreen::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_field && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+    if (watched == m_codeField->input() && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         if (event->type() == QEvent::FocusIn) onCodeFocusIn(static_cast<QFocusEvent *>(event)->reason());
         refreshFocusLook();
     }

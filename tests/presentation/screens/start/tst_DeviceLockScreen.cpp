@@ -8,6 +8,7 @@
 #include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/AnimationClock.h"
 #include "presentation/widgets/PinKeypad.h"
+#include "presentation/widgets/ShakeFeedback.h"
 #include "repository/api/BackendClient.h"
 #include "repository/locale/LocaleApi.h"
 #include "support/LogCapture.h"
@@ -73,13 +74,13 @@ struct World : LoopbackBackend {
 
     World()
     {
-        PinKeypad::setHapticFeedback([this] { ++vibrations; });
+        ShakeFeedback::setHapticFeedback([this] { ++vibrations; });
         ToastHost::setDisplayDurationMs(60000);
         for (const QString &name : Routes::all()) navigator.addRoute(name, nullptr);
         navigator.resize(1280, 720);
         LocaleApi::saveDeviceToken(QStringLiteral("tok-1"));
     }
-    ~World() { PinKeypad::setHapticFeedback({}); }
+    ~World() { ShakeFeedback::setHapticFeedback({}); }
 
     bool open()
     {

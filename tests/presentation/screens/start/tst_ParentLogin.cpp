@@ -13,6 +13,7 @@
 #include "platform/ui/Units.h"
 #include "platform/ui/ZelkaApplication.h"
 #include "presentation/Routes.h"
+#include "presentation/screens/start/PairingCodeField.h"
 #include "presentation/screens/start/ParentLoginFocus.h"
 #include "presentation/screens/start/ParentLoginScreen.h"
 #include "presentation/screens/start/QrCodeView.h"
@@ -20,6 +21,7 @@
 #include "presentation/widgets/CardTallButton.h"
 #include "presentation/widgets/ConfirmDialog.h"
 #include "presentation/widgets/PinKeypad.h"
+#include "presentation/widgets/ShakeFeedback.h"
 #include "repository/api/IpTvApi.h"
 #include "repository/locale/LocaleApi.h"
 #include "support/LogCapture.h"
@@ -93,7 +95,7 @@ struct World : LoopbackBackend {
         registry.declare<AuthBloc>([] { return std::make_unique<AuthBloc>(); });
         registry.declare<DeviceAuthBloc>([api] { return std::make_unique<DeviceAuthBloc>(api); });
         registry.declare<SettingsCubit>([] { return std::make_unique<SettingsCubit>(); });
-        PinKeypad::setHapticFeedback([this] { ++vibrations; });
+        ShakeFeedback::setHapticFeedback([this] { ++vibrations; });
         ToastHost::setDisplayDurationMs(60000);
         SystemInterface::setBackend(std::make_unique<QuietBackend>());
         SystemInterface::clearRequests();
@@ -108,7 +110,7 @@ struct World : LoopbackBackend {
     ~World()
     {
         Units::setWindow(nullptr);
-        PinKeypad::setHapticFeedback({});
+        ShakeFeedback::setHapticFeedback({});
         SystemInterface::setBackend(nullptr);
     }
 
@@ -191,7 +193,7 @@ void tst_ParentLogin::sanitizing()
 {
     QFETCH(QString, input);
     QFETCH(QString, expected);
-    QCOMPARE(ParentLoginScreen::sanitize(input), expected);
+    QCOMPARE(PairingCodeField::sanitize(input), expected);
 }
 
 void tst_ParentLogin::keystrokesSendOneRequest()
