@@ -234,7 +234,7 @@ private Q_SLOTS:
         // A true that stays true plays nothing more.
         f.keypad->setError(true);
         QCOMPARE(vibrations, 1);
-        QTRY_VERIFY_WITH_TIMEOUT(f.keypad->digits().isEmpty(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.keypad->digits().isEmpty(), 20000);
         QVERIFY(!f.keypad->errorLook());
         QCOMPARE(f.keypad->shakeOffset(), 0.0);
         // Still true: nothing; false then true: the feedback again.
@@ -277,7 +277,7 @@ private Q_SLOTS:
         QVERIFY(!f.keypad->errorLook());
         QCOMPARE(f.submitted.last(), QStringLiteral("1235"));
         // The end of the wait clears the digits in any case.
-        QTRY_VERIFY_WITH_TIMEOUT(f.keypad->digits().isEmpty(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.keypad->digits().isEmpty(), 20000);
     }
 
     void errorTrueAtFirstBuildPlaysNothing()

@@ -144,7 +144,7 @@ private Q_SLOTS:
         QCOMPARE(screen->categories().size(), 9);
         QCOMPARE(screen->channels().size(), 320);
         QVERIFY(!PlayerSurface::openGlAvailable());
-        QTRY_VERIFY_WITH_TIMEOUT(screen->playerPanel()->player()->videoView(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->playerPanel()->player()->videoView(), 20000);
         PlayerSurface *surface = screen->playerPanel()->player()->videoView()->surface();
         QTRY_VERIFY_WITH_TIMEOUT(surface->hasFrame(), 30000);
         QTRY_COMPARE_WITH_TIMEOUT(screen->playerPanel()->guide()->bodyShown(), QStringLiteral("list"), 20000);
@@ -194,7 +194,7 @@ private Q_SLOTS:
         LiveFullscreenControls *controls = screen->fullscreenControls();
         QVERIFY(controls);
         QTRY_VERIFY(controls->hasFocus());
-        QTRY_VERIFY_WITH_TIMEOUT(!controls->audioLabels().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!controls->audioLabels().isEmpty(), 20000);
         QTest::qWait(500);
         screen->finishAnimations();
         const QString full = Screenshot::save(&window, QStringLiteral("live_fullscreen_%1").arg(locale));

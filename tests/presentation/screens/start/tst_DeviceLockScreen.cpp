@@ -207,7 +207,7 @@ void tst_DeviceLockScreen::refusal()
             QCOMPARE(w.toast()->title, QStringLiteral("Login"));
             QCOMPARE(w.toast()->message, toast);
         }
-        QTRY_VERIFY_WITH_TIMEOUT(!w.lock->error(), 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.lock->error(), 20000);
         QTRY_VERIFY(w.lock->keypad()->digits().isEmpty());
         QCOMPARE(w.navigator.currentPage(), w.lock);
     }

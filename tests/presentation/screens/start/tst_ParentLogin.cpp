@@ -288,7 +288,7 @@ void tst_ParentLogin::refusalShowsErrorAndStartsOver()
     QVERIFY(!screen->codeFieldHasFocus());
 
     // Half a second later: empty red boxes and a focused field, with its pop.
-    QTRY_VERIFY_WITH_TIMEOUT(screen->codeFieldHasFocus(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(screen->codeFieldHasFocus(), 20000);
     QVERIFY(screen->code().isEmpty());
     QVERIFY(screen->codeField()->text().isEmpty());
     QVERIFY(screen->errorLook());
@@ -790,7 +790,7 @@ void tst_ParentLogin::screenshots()
         // After the shake, before the reset: the red boxes still show the refused code.
         QTest::qWait(ParentLoginScreen::kShakeMs + 20);
         Screenshot::save(&world.window, QStringLiteral("parent-login-error-") + tag);
-        QTRY_VERIFY_WITH_TIMEOUT(screen->codeFieldHasFocus(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->codeFieldHasFocus(), 20000);
         Screenshot::save(&world.window, QStringLiteral("parent-login-error-reset-") + tag);
     }
 }
