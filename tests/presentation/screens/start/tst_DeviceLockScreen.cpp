@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -70,10 +71,22 @@ struct World : LoopbackBackend {
     Navigator navigator;
     DeviceLockScreen *lock = nullptr;
     int vibrations = 0;
+    // What the lock showed right after each vibration, recorded then: its error lasts 600 ms,
+    // which a loaded machine may spend in one poll.
+    struct AfterRefusal {
+        bool error = false;
+        bool errorLook = false;
+    };
+    QList<AfterRefusal> afterRefusals;
 
     World()
     {
-        PinKeypad::setHapticFeedback([this] { ++vibrations; });
+        PinKeypad::setHapticFeedback([this] {
+            ++vibrations;
+            QTimer::singleShot(0, &navigator, [this, shown = QPointer<DeviceLockScreen>(lock)] {
+                if (shown) afterRefusals << AfterRefusal{shown->error(), shown->keypad()->errorLook()};
+            });
+        });
         ToastHost::setDisplayDurationMs(60000);
         for (const QString &name : Routes::all()) navigator.addRoute(name, nullptr);
         navigator.resize(1280, 720);
@@ -197,9 +210,10 @@ void tst_DeviceLockScreen::refusal()
     for (const QString pin : {QStringLiteral("1234"), QStringLiteral("5670")}) {
         const int before = w.vibrations;
         w.typePin(pin);
-        QTRY_VERIFY(w.lock->error());
+        QTRY_COMPARE_WITH_TIMEOUT(w.afterRefusals.size(), before + 1, 20000);
         QCOMPARE(w.vibrations, before + 1);
-        QVERIFY(w.lock->keypad()->errorLook());
+        QVERIFY(w.afterRefusals.last().error);
+        QVERIFY(w.afterRefusals.last().errorLook);
         if (toast.isEmpty()) {
             QVERIFY(!w.toast());
         } else {
