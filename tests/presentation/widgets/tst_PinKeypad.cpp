@@ -264,10 +264,9 @@ private Q_SLOTS:
         QVERIFY(shake);
         QCOMPARE(shake->state(), QAbstractAnimation::Running);
         // Stepped through rather than sampled by the clock: a loaded machine may run past the
-        // whole shake between two samples.
-        shake->pause();
+        // whole shake between two samples. (Still running: no event is handled in between.)
         QList<qreal> seen;
-        for (int t = 0; t <= PinKeypad::kShakeMs; t += 5) {
+        for (int t = 0; t < PinKeypad::kShakeMs; t += 5) {
             shake->setCurrentTime(t);
             seen << f.keypad->shakeOffset();
         }
