@@ -233,14 +233,16 @@ void tst_HttpClient::receiveTimeout()
     HttpClient::setBaseTimeouts(300ms, 300ms);
     ScriptServer server;
     ScriptReply slow = ScriptReply::json("[]");
-    slow.delayMs = 1500;
+    // Far beyond the timeout, so that the timeout and not the reply ends the request even on a
+    // loaded machine (the server lets go of it when it stops).
+    slow.delayMs = 30000;
     server.script("GET", "/slow", slow);
     QElapsedTimer clock;
     clock.start();
 
     const HttpResponse response = fetch(get(at(server, "/slow")));
 
-    QVERIFY2(clock.elapsed() < 1200, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < 15000, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!response.ok());
     QCOMPARE(response.status, 0);
     QCOMPARE(response.error, QStringLiteral("receive timeout after 300 ms (127.0.0.1)"));

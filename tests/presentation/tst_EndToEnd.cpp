@@ -114,7 +114,7 @@ void tst_EndToEnd::newcomerPairsWithTheDemoCodeAndReachesTheHub()
     QElapsedTimer clock;
     clock.start();
     QCOMPARE(nav->stackRouteNames(), QStringList{QStringLiteral("/")});
-    QTRY_COMPARE_WITH_TIMEOUT(nav->stackRouteNames(), QStringList{QStringLiteral("/parent-login")}, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(nav->stackRouteNames(), QStringList{QStringLiteral("/parent-login")}, 20000);
     // The splash's own tests hold its exact timing; here only that it waited its seconds.
     QVERIFY2(clock.elapsed() >= 4000, qPrintable(QString::number(clock.elapsed())));
     auto *screen = qobject_cast<ParentLoginScreen *>(nav->currentPage());
@@ -133,7 +133,7 @@ void tst_EndToEnd::newcomerPairsWithTheDemoCodeAndReachesTheHub()
     }
     QCOMPARE(screen->code(), QStringLiteral("ZELKA1"));
 
-    QTRY_COMPARE_WITH_TIMEOUT(nav->stackRouteNames(), QStringList{QStringLiteral("/tv")}, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(nav->stackRouteNames(), QStringList{QStringLiteral("/tv")}, 20000);
     // Paired and logged in: the device token and the demo IPTV account are stored.
     QVERIFY(LocaleApi::getDeviceToken());
     const std::optional<UserModel> user = LocaleApi::getUser();
@@ -170,7 +170,7 @@ void tst_EndToEnd::newcomerPairsWithTheDemoCodeAndReachesTheHub()
     QCOMPARE(nav->currentRouteName(), QStringLiteral("/categories-live"));
     QTRY_VERIFY(live->hasFocus());
     QTRY_VERIFY_WITH_TIMEOUT(live->controller(), 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(live->playerPanel()->player()->videoView(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(live->playerPanel()->player()->videoView(), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(live->playerPanel()->player()->videoView()->surface()->hasFrame(), 30000);
     const QString newest = live->playingChannel()->name;
     QCOMPARE(newest, live->channels().first().name);

@@ -1,5 +1,7 @@
 #include "logic/blocs/DeviceAuthBloc.h"
 
+#include <QPointer>
+
 #include "repository/api/AuthApi.h"
 #include "repository/locale/LocaleApi.h"
 #include "repository/models/DeviceIdentity.h"
@@ -20,10 +22,14 @@ QCoro::Task<> DeviceAuthBloc::onCheckSavedToken(DeviceCheckSavedToken)
         co_return;
     }
     std::shared_ptr<DeviceApi> api = m_deviceApi;
+    // The holder may be destroyed while the reply is awaited; then nothing is emitted.
+    const QPointer<DeviceAuthBloc> self(this);
     const std::optional<DeviceIdentity> identity = co_await api->fetchMyDevice(*token);
+    if (!self) co_return;
     if (identity) {
         LocaleApi::saveDeviceIdentity(*identity);
         co_await loginToIptv(*identity);
+        if (!self) co_return;
     }
     // A saved token alone counts as paired: without the backend the stored session stays in use.
     emitState(DeviceAuthSuccess{});
@@ -33,7 +39,10 @@ QCoro::Task<> DeviceAuthBloc::onPair(DevicePair event)
 {
     emitState(DeviceAuthLoading{});
     std::shared_ptr<DeviceApi> api = m_deviceApi;
+    // The holder may be destroyed while the reply is awaited; then nothing is emitted.
+    const QPointer<DeviceAuthBloc> self(this);
     DeviceApi::PairResult result = co_await api->pairDevice(LocaleApi::getOrCreateDeviceIdentifier(), event.code);
+    if (!self) co_return;
     if (!result.identity) {
         // No reply is not a wrong code: the user is told to check the connection instead.
         const QString fallback = result.reached ? QStringLiteral("pairing_code_invalid") : QStringLiteral("network_error");
@@ -49,6 +58,7 @@ QCoro::Task<> DeviceAuthBloc::onPair(DevicePair event)
     }
     LocaleApi::saveDeviceIdentity(identity);
     co_await loginToIptv(identity);
+    if (!self) co_return;
     emitState(DeviceAuthSuccess{});
 }
 

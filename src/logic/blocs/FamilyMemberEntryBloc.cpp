@@ -1,5 +1,7 @@
 #include "logic/blocs/FamilyMemberEntryBloc.h"
 
+#include <QPointer>
+
 #include "repository/locale/LocaleApi.h"
 
 FamilyMemberEntryBloc::FamilyMemberEntryBloc(std::shared_ptr<DeviceApi> deviceApi, QObject *parent)
@@ -18,7 +20,10 @@ QCoro::Task<> FamilyMemberEntryBloc::onEnter(EnterFamilyMember event)
         co_return;
     }
     std::shared_ptr<DeviceApi> api = m_deviceApi;
+    // The holder may be destroyed while the reply is awaited; then nothing is emitted.
+    const QPointer<FamilyMemberEntryBloc> self(this);
     DeviceApi::EnterResult result = co_await api->enterFamilyMember(*token, event.memberId, event.pin);
+    if (!self) co_return;
     if (result.first) {
         emitState(FamilyMemberEntered{std::move(*result.first)});
         co_return;

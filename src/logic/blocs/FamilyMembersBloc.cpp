@@ -1,5 +1,7 @@
 #include "logic/blocs/FamilyMembersBloc.h"
 
+#include <QPointer>
+
 #include "repository/locale/LocaleApi.h"
 
 FamilyMembersBloc::FamilyMembersBloc(std::shared_ptr<DeviceApi> deviceApi, QObject *parent)
@@ -17,7 +19,10 @@ QCoro::Task<> FamilyMembersBloc::onLoad(LoadFamilyMembers)
         co_return;
     }
     std::shared_ptr<DeviceApi> api = m_deviceApi;
+    // The holder may be destroyed while the reply is awaited; then nothing is emitted.
+    const QPointer<FamilyMembersBloc> self(this);
     std::optional<QList<FamilyMember>> members = co_await api->loadFamilyMembers(*token);
+    if (!self) co_return;
     // An unreachable backend is a failure the screen can name, not an empty family.
     if (!members) {
         emitState(FamilyMembersFailed{QStringLiteral("network_error")});

@@ -18,6 +18,9 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstring>
+#include <new>
 #include <QTest>
 #include <qcoro/qcorotask.h>
 
@@ -147,6 +150,7 @@ private Q_SLOTS:
     void pairingStoresTokenIdentityAndUser();
     void pairingWhoseTokenCannotBeSealedFails();
     void overlappingPairsArriveInCompletionOrder();
+    void holderDestroyedWhileItsHandlerAwaitsStaysUntouched();
     void newPairingAfterSignOutLoadsItsOwnCatalogue();
 
     void getUser();
@@ -358,6 +362,34 @@ void tst_AccountHolders::overlappingPairsArriveInCompletionOrder()
     QTRY_COMPARE(rec.seen.size(), 4);
     QCOMPARE(rec.seen, (QStringList{"loading", "loading", "failed:second", "failed:first"}));
     QCOMPARE(describe(*bloc.state()), QStringLiteral("failed:first"));
+}
+
+void tst_AccountHolders::holderDestroyedWhileItsHandlerAwaitsStaysUntouched()
+{
+    World w;
+    ScriptReply first = ScriptReply::json(R"({"message":"first"})", 422);
+    first.delayMs = 300;
+    ScriptReply second = ScriptReply::json(R"({"message":"second"})", 422);
+    second.delayMs = 900;
+    w.server.script("POST", QStringLiteral("/api/devices/pair"), QList<ScriptReply>{first, second});
+
+    // The holder lives in storage the test owns, so that a write through the dead holder shows:
+    // after its destruction the storage is filled with a pattern that must stay as it is.
+    alignas(DeviceAuthBloc) unsigned char storage[sizeof(DeviceAuthBloc)];
+    auto *doomed = new (storage) DeviceAuthBloc(w.deviceApi);
+    doomed->add(DevicePair{QStringLiteral("AAAAAA"), QString()});
+    QTRY_COMPARE_WITH_TIMEOUT(w.server.requests().size(), 1, 20000);
+    doomed->~DeviceAuthBloc();
+    std::memset(storage, 0xA5, sizeof storage);
+
+    // A later pairing whose reply comes after the first one's: once it is in, the first reply
+    // has reached the destroyed holder's handler.
+    DeviceAuthBloc witness(w.deviceApi);
+    Recorder rec(witness, describe);
+    witness.add(DevicePair{QStringLiteral("BBBBBB"), QString()});
+    QTRY_COMPARE_WITH_TIMEOUT(rec.seen, (QStringList{"loading", "failed:second"}), 20000);
+    QVERIFY(std::all_of(std::begin(storage), std::end(storage), [](unsigned char b) { return b == 0xA5; }));
+    QVERIFY(!w.log.lines.join(QLatin1Char('\n')).contains(QStringLiteral("Uncaught error")));
 }
 
 void tst_AccountHolders::newPairingAfterSignOutLoadsItsOwnCatalogue()

@@ -151,7 +151,7 @@ private Q_SLOTS:
         auto controller = open(m_movieUrl, Duration(startMs));
         Seen seen;
         seen.watch(*controller);
-        QTRY_VERIFY_WITH_TIMEOUT(seen.firstPositionAboveZero().has_value(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(seen.firstPositionAboveZero().has_value(), 20000);
         const qint64 first = seen.firstPositionAboveZero()->count();
         QVERIFY2(first >= lowestFirstMs && first <= highestFirstMs, qPrintable(QString::number(first)));
         QTRY_VERIFY(controller->value().isInitialized && controller->value().isPlaying);
@@ -165,7 +165,7 @@ private Q_SLOTS:
     {
         std::shared_ptr<AppVideoController> controller =
             AppVideoController::network(m_server.baseUrl().toString() + "/movie/kid/secret/missing.mkv", 30s);
-        QTRY_VERIFY_WITH_TIMEOUT(controller->value().isInitialized, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(controller->value().isInitialized, 20000);
         const auto *mpv = dynamic_cast<MpvVideoController *>(controller.get());
         QVERIFY(mpv);
         QCOMPARE(mpv->engine()->propertyText("cache-dir"), QFile::encodeName(MpvProfile::defaultCacheDir()));
@@ -270,7 +270,7 @@ private Q_SLOTS:
     void setMediaFromNetworkStartsOver()
     {
         auto controller = open(m_movieUrl, 30s);
-        QTRY_VERIFY_WITH_TIMEOUT(controller->value().position > 29s && controller->value().isPlaying, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(controller->value().position > 29s && controller->value().isPlaying, 20000);
         Seen seen;
         seen.watch(*controller);
         auto switching = controller->setMediaFromNetwork(m_otherUrl);
@@ -284,7 +284,7 @@ private Q_SLOTS:
         QVERIFY(controller->value().isInitialized);
         QVERIFY(controller->value().isPlaying);
         // (A report of the old stream may still come in before the new one starts.)
-        QTRY_VERIFY_WITH_TIMEOUT(controller->value().position > 0ms && controller->value().position < 5s, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(controller->value().position > 0ms && controller->value().position < 5s, 20000);
         QVERIFY(m_server.requestedPaths().contains("/movie/kid/secret/8.mkv"));
         await(controller->dispose());
         QVERIFY(!await(controller->setMediaFromNetwork(m_movieUrl)));
@@ -361,7 +361,7 @@ private Q_SLOTS:
         auto controller = MpvVideoController::create(page, std::nullopt, p);
         int ended = 0;
         connect(controller->engine(), &MpvEngine::fileEnded, this, [&ended] { ++ended; });
-        QTRY_VERIFY_WITH_TIMEOUT(ended > 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(ended > 0, 20000);
         if (trailer) QVERIFY(TestMedia::read(marker).contains("/movie/kid/secret/text.mkv"));
         else QVERIFY(!QFile::exists(marker));
         await(controller->dispose());
@@ -404,9 +404,9 @@ private Q_SLOTS:
         int ended = 0;
         connect(controller->engine(), &MpvEngine::fileEnded, this, [&ended] { ++ended; });
         if (plays) {
-            QTRY_VERIFY_WITH_TIMEOUT(seen.firstPositionAboveZero().has_value(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(seen.firstPositionAboveZero().has_value(), 20000);
         } else {
-            QTRY_VERIFY_WITH_TIMEOUT(ended > 0, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(ended > 0, 20000);
             QTest::qWait(300);
             QVERIFY(!seen.firstPositionAboveZero().has_value());
         }

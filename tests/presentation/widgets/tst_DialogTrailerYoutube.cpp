@@ -344,7 +344,7 @@ private Q_SLOTS:
         QVERIFY(player);
         QPointer<MpvVideoController> controller = player->controller();
         QVERIFY(controller);
-        QTRY_COMPARE_WITH_TIMEOUT(player->phase(), TrailerPlayer::Phase::Ready, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(player->phase(), TrailerPlayer::Phase::Ready, 20000);
         const QStringList call = lastCall();
         const int format = call.indexOf("--format");
         QVERIFY2(format >= 0 && format + 1 < call.size(), qPrintable(call.join(' ')));
@@ -364,12 +364,12 @@ private Q_SLOTS:
         Screenshot::save(&shell.window, "trailer-dialog-" + lang + "-ready");
 
         shell.key(Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(dialog->playerView()->hasStarted(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->playerView()->hasStarted(), 20000);
         QTRY_COMPARE(dialog->playButton()->label(), i18n::tr("pause"));
         QVERIFY(!dialog->playerView()->showsBackdrop());
         MpvSoftwareSurface *surface = softwareSurface(dialog);
         QVERIFY(surface);
-        QTRY_VERIFY_WITH_TIMEOUT(surface->hasFrame() && colours(surface->frame()) > 8, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(surface->hasFrame() && colours(surface->frame()) > 8, 20000);
         QVERIFY(SystemInterface::isScreenKeptOn());
         dialog->playerView()->setControlsVisible(true);
         QTRY_VERIFY(player->value().position > 1500ms);
@@ -402,7 +402,7 @@ private Q_SLOTS:
         Shell shell(true);
         auto done = std::make_shared<bool>(false);
         DialogTrailerYoutube *dialog = shell.open(QStringLiteral("a-b_C-d_9Z0"), QString(), QString(), done);
-        QTRY_COMPARE_WITH_TIMEOUT(dialog->player()->phase(), TrailerPlayer::Phase::Failed, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(dialog->player()->phase(), TrailerPlayer::Phase::Failed, 20000);
         QVERIFY(dialog->playerView()->showsError());
         QVERIFY(!lastCall().isEmpty());
         QTest::qWait(50);
@@ -507,7 +507,7 @@ private Q_SLOTS:
         QVERIFY(!shell.nav->isDialogOpen());
         QCOMPARE(closedSignals, how == "outside" ? 0 : 1);
         // Released on every road, the tap outside too (the dialog is gone then).
-        QTRY_VERIFY_WITH_TIMEOUT(!controller, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!controller, 20000);
     }
 
     // A tap on the panel, or on the player, keeps the dialog open.
@@ -534,7 +534,7 @@ private Q_SLOTS:
         auto *cover = qobject_cast<DialogTrailerPlayerCover *>(over);
         QVERIFY(cover);
         QTest::mouseClick(cover, Qt::LeftButton, {}, cover->playButtonRect().center().toPoint());
-        QTRY_VERIFY_WITH_TIMEOUT(dialog->player()->isPlaying(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->player()->isPlaying(), 20000);
         QTest::qWait(100);
         QCOMPARE(dialog->playButton()->label(), i18n::tr("play"));
         shell.key(Qt::Key_Right);

@@ -6,12 +6,12 @@
 #include "presentation/widgets/ShakeFeedback.h"
 #include "support/ui/Screenshot.h"
 
-#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QStandardPaths>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 #include <memory>
 
 using Focus = PinKeypad::Focus;
@@ -45,6 +45,14 @@ struct Fixture {
     }
     void tap(int row, int column) { QTest::mouseClick(keypad->keyAt(row, column), Qt::LeftButton); }
 };
+
+// The keypad's own shake, so that a test can step it instead of racing the clock.
+QVariantAnimation *shakeOf(const Fixture &f)
+{
+    for (QVariantAnimation *a : f.keypad->findChildren<QVariantAnimation *>(Qt::FindDirectChildrenOnly))
+        if (a->duration() == PinKeypad::kShakeMs) return a;
+    return nullptr;
+}
 } // namespace
 
 class tst_PinKeypad final : public QObject {
@@ -228,14 +236,16 @@ private Q_SLOTS:
         QCOMPARE(vibrations, 1);
         QVERIFY(f.keypad->errorLook());
         QCOMPARE(f.keypad->digits(), QStringLiteral("1234"));
-        QTRY_VERIFY_WITH_TIMEOUT(std::abs(f.keypad->shakeOffset()) > 0.5, PinKeypad::kShakeMs);
+        // The shake runs (its curve is checked step by step below).
+        QVERIFY(shakeOf(f));
+        QCOMPARE(shakeOf(f)->state(), QAbstractAnimation::Running);
         // Four digits are still there, so a further digit is ignored.
         f.tap(1, 0);
         QCOMPARE(f.submitted.size(), 1);
         // A true that stays true plays nothing more.
         f.keypad->setError(true);
         QCOMPARE(vibrations, 1);
-        QTRY_VERIFY_WITH_TIMEOUT(f.keypad->digits().isEmpty(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.keypad->digits().isEmpty(), 20000);
         QVERIFY(!f.keypad->errorLook());
         QCOMPARE(f.keypad->shakeOffset(), 0.0);
         // Still true: nothing; false then true: the feedback again.
@@ -251,13 +261,17 @@ private Q_SLOTS:
     {
         Fixture f;
         f.keypad->setError(true);
+        QVariantAnimation *shake = shakeOf(f);
+        QVERIFY(shake);
+        QCOMPARE(shake->state(), QAbstractAnimation::Running);
+        // Stepped through rather than sampled by the clock: a loaded machine may run past the
+        // whole shake between two samples. (Still running: no event is handled in between.)
         QList<qreal> seen;
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < PinKeypad::kShakeMs + 50) {
+        for (int t = 0; t < PinKeypad::kShakeMs; t += 5) {
+            shake->setCurrentTime(t);
             seen << f.keypad->shakeOffset();
-            QTest::qWait(5);
         }
+        QTRY_COMPARE_WITH_TIMEOUT(shake->state(), QAbstractAnimation::Stopped, 20000);
         qreal biggest = 0;
         for (qreal v : seen) biggest = std::max(biggest, std::abs(v));
         QVERIFY(biggest <= 10.0);
@@ -278,7 +292,7 @@ private Q_SLOTS:
         QVERIFY(!f.keypad->errorLook());
         QCOMPARE(f.submitted.last(), QStringLiteral("1235"));
         // The end of the wait clears the digits in any case.
-        QTRY_VERIFY_WITH_TIMEOUT(f.keypad->digits().isEmpty(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.keypad->digits().isEmpty(), 20000);
     }
 
     void errorTrueAtFirstBuildPlaysNothing()

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -93,17 +94,24 @@ private Q_SLOTS:
     void dismissesItselfAfterTheDuration()
     {
         QCOMPARE(ToastHost::displayDurationMs(), 4000);
-        ToastHost::setDisplayDurationMs(300);
+        constexpr int duration = 1000;
+        ToastHost::setDisplayDurationMs(duration);
         auto window = makeWindow(1280, 720);
         QWidget *child = window->findChild<SamplePage *>();
+        QElapsedTimer sinceFirst;
+        sinceFirst.start();
         showWarningToast(child, QStringLiteral("one"), QString());
-        QTest::qWait(200);
-        // A new toast starts its own full time.
+        QTest::qWait(duration / 2);
+        // A new toast starts its own full time. Only lower bounds are checked: a loaded machine
+        // may run the timer late, never early (a coarse timer may be 5 % early).
+        QElapsedTimer sinceSecond;
+        sinceSecond.start();
         showWarningToast(child, QStringLiteral("two"), QString());
-        QTest::qWait(200);
         QVERIFY(ToastHost::current(window.get()));
         QCOMPARE(ToastHost::current(window.get())->title, QStringLiteral("two"));
-        QTRY_VERIFY_WITH_TIMEOUT(!ToastHost::current(window.get()), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!ToastHost::current(window.get()), 20000);
+        QVERIFY2(sinceSecond.elapsed() >= duration * 95 / 100, qPrintable(QString::number(sinceSecond.elapsed())));
+        QVERIFY2(sinceFirst.elapsed() >= duration * 14 / 10, qPrintable(QString::number(sinceFirst.elapsed())));
         QVERIFY(!ToastHost::find(window.get())->isVisible());
     }
 

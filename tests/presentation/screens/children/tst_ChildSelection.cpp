@@ -475,7 +475,7 @@ void tst_ChildSelection::logOutIsReachableBeforeAndWithoutChildren()
     QVERIFY(LocaleApi::getDeviceToken());
     QCOMPARE(w.nav->currentPage(), screen);
     // The holders go with the test: the list has to be in first.
-    QTRY_VERIFY_WITH_TIMEOUT(screen->isLoaded(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(screen->isLoaded(), 20000);
 }
 
 void tst_ChildSelection::promptKeysAndClosing_data()

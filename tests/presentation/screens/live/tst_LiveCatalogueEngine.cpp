@@ -144,7 +144,7 @@ private Q_SLOTS:
         QCOMPARE(screen->categories().size(), 9);
         QCOMPARE(screen->channels().size(), 320);
         QVERIFY(!PlayerSurface::openGlAvailable());
-        QTRY_VERIFY_WITH_TIMEOUT(screen->playerPanel()->player()->videoView(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->playerPanel()->player()->videoView(), 20000);
         PlayerSurface *surface = screen->playerPanel()->player()->videoView()->surface();
         QTRY_VERIFY_WITH_TIMEOUT(surface->hasFrame(), 30000);
         QTRY_COMPARE_WITH_TIMEOUT(screen->playerPanel()->guide()->bodyShown(), QStringLiteral("list"), 20000);
@@ -155,10 +155,12 @@ private Q_SLOTS:
         QCOMPARE(screen->guideStreamId(), screen->channels().at(1).streamId);
         QTest::qWait(400);
         screen->finishAnimations();
-        const QString shot = Screenshot::save(&window, QStringLiteral("live_catalogue_%1").arg(locale));
-        const QImage image(shot);
         const QRect video = screen->playerPanel()->player()->geometry().translated(
             screen->playerPanel()->mapTo(&window, QPoint(0, 0)));
+        // A loaded machine may take a while to decode the new channel's first frame.
+        QTRY_VERIFY_WITH_TIMEOUT(colours(window.grab().toImage(), video.adjusted(20, 20, -20, -20)) > 8, 20000);
+        const QString shot = Screenshot::save(&window, QStringLiteral("live_catalogue_%1").arg(locale));
+        const QImage image(shot);
         QVERIFY2(colours(image, video.adjusted(20, 20, -20, -20)) > 8, "a decoded frame in the video area");
 
         // The filter.
@@ -194,9 +196,10 @@ private Q_SLOTS:
         LiveFullscreenControls *controls = screen->fullscreenControls();
         QVERIFY(controls);
         QTRY_VERIFY(controls->hasFocus());
-        QTRY_VERIFY_WITH_TIMEOUT(!controls->audioLabels().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!controls->audioLabels().isEmpty(), 20000);
         QTest::qWait(500);
         screen->finishAnimations();
+        QTRY_VERIFY_WITH_TIMEOUT(colours(window.grab().toImage(), QRect(200, 250, 880, 200)) > 8, 20000);
         const QString full = Screenshot::save(&window, QStringLiteral("live_fullscreen_%1").arg(locale));
         QVERIFY2(colours(QImage(full), QRect(200, 250, 880, 200)) > 8, "a decoded frame under the controls");
 

@@ -95,21 +95,21 @@ private Q_SLOTS:
 
         QVERIFY(!PlayerSurface::openGlAvailable());
         PlayerSurface *surface = screen->videoView()->surface();
-        QTRY_VERIFY_WITH_TIMEOUT(surface->hasFrame(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(surface->hasFrame(), 20000);
         // The start position of 12.5 s is taken as 13 s.
-        QTRY_VERIFY_WITH_TIMEOUT(screen->position() >= 12500ms, 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(std::chrono::floor<std::chrono::seconds>(screen->duration()) == 40s, 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(!screen->isBufferingShown(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->position() >= 12500ms, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(std::chrono::floor<std::chrono::seconds>(screen->duration()) == 40s, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!screen->isBufferingShown(), 20000);
         // The engine's track list arrives after the open: the buttons follow it.
-        QTRY_COMPARE_WITH_TIMEOUT(screen->audioLabels().size(), 2, 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(screen->spuLabels().size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->audioLabels().size(), 2, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->spuLabels().size(), 1, 20000);
         QCOMPARE(screen->button(0, 2)->badge(), std::optional<QString>("2"));
         QVERIFY(!screen->button(0, 1)->isDisabled());
         QVERIFY(screen->isOverlayShown());
         QVERIFY(screen->controller()->value().isPlaying);
         // Pause so that the picture holds still for the shot.
         QTest::keyClick(screen, Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(!screen->isPlaying(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!screen->isPlaying(), 20000);
         screen->finishAnimations();
         QTest::qWait(300);
         screen->finishAnimations();

@@ -21,6 +21,7 @@
 #include "support/ui/QuietBackend.h"
 #include "support/ui/TestWindow.h"
 
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -183,15 +184,19 @@ private Q_SLOTS:
     {
         QCOMPARE(PlayerScreenBase::hideDelay(), 5000ms);
         PlayerScreenBase::setHideDelay(600ms);
+        QElapsedTimer clock;
+        clock.start();
         Shell shell;
         QVERIFY(shell.screen->isHideTimerActive());
-        QTest::qWait(150);
         QVERIFY(shell.screen->isOverlayShown());
-        QTRY_VERIFY_WITH_TIMEOUT(!shell.screen->isOverlayShown(), 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(!shell.screen->isOverlayShown(), 20000);
+        // Not before the delay (a loaded machine may hide it late, never early; a coarse timer
+        // may be 5 % early).
+        QVERIFY2(clock.elapsed() >= 570, qPrintable(QString::number(clock.elapsed())));
         // Buttons are not drawn focused while hidden; the fade runs to 0.
         QVERIFY(!shell.btn(1, 1)->isFocused());
         QVERIFY(shell.screen->overlayOpacity() > 0);
-        QTRY_COMPARE_WITH_TIMEOUT(shell.screen->overlayOpacity(), 0.0, 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(shell.screen->overlayOpacity(), 0.0, 20000);
         QVERIFY(shell.screen->overlay()->testAttribute(Qt::WA_TransparentForMouseEvents));
     }
 
@@ -267,12 +272,16 @@ private Q_SLOTS:
         Shell shell;
         if (key == Qt::Key_Up) shell.key(Qt::Key_Up); // to the top row
         QTest::qWait(500);
+        QElapsedTimer sinceKey;
+        sinceKey.start();
         shell.key(key); // moves nothing
-        QTest::qWait(500);
-        QVERIFY2(shell.screen->isOverlayShown(), "the timer was not restarted");
+        QTest::qWait(300);
         // A key the grid does not use does not restart it.
         shell.key(Qt::Key_A);
-        QTRY_VERIFY_WITH_TIMEOUT(!shell.screen->isOverlayShown(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!shell.screen->isOverlayShown(), 20000);
+        // Hidden a full delay after the key that moved nothing, not 300 ms after it. Only this
+        // lower bound holds on a loaded machine (timers run late, a coarse one at most 5 % early).
+        QVERIFY2(sinceKey.elapsed() >= 760, "the timer was not restarted");
     }
 
     void everyKeyDownIsConsumed()

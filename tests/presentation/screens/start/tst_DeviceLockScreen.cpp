@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -71,10 +72,22 @@ struct World : LoopbackBackend {
     Navigator navigator;
     DeviceLockScreen *lock = nullptr;
     int vibrations = 0;
+    // What the lock showed right after each vibration, recorded then: its error lasts 600 ms,
+    // which a loaded machine may spend in one poll.
+    struct AfterRefusal {
+        bool error = false;
+        bool errorLook = false;
+    };
+    QList<AfterRefusal> afterRefusals;
 
     World()
     {
-        ShakeFeedback::setHapticFeedback([this] { ++vibrations; });
+        ShakeFeedback::setHapticFeedback([this] {
+            ++vibrations;
+            QTimer::singleShot(0, &navigator, [this, shown = QPointer<DeviceLockScreen>(lock)] {
+                if (shown) afterRefusals << AfterRefusal{shown->error(), shown->keypad()->errorLook()};
+            });
+        });
         ToastHost::setDisplayDurationMs(60000);
         for (const QString &name : Routes::all()) navigator.addRoute(name, nullptr);
         navigator.resize(1280, 720);
@@ -198,9 +211,10 @@ void tst_DeviceLockScreen::refusal()
     for (const QString pin : {QStringLiteral("1234"), QStringLiteral("5670")}) {
         const int before = w.vibrations;
         w.typePin(pin);
-        QTRY_VERIFY(w.lock->error());
+        QTRY_COMPARE_WITH_TIMEOUT(w.afterRefusals.size(), before + 1, 20000);
         QCOMPARE(w.vibrations, before + 1);
-        QVERIFY(w.lock->keypad()->errorLook());
+        QVERIFY(w.afterRefusals.last().error);
+        QVERIFY(w.afterRefusals.last().errorLook);
         if (toast.isEmpty()) {
             QVERIFY(!w.toast());
         } else {
@@ -208,7 +222,7 @@ void tst_DeviceLockScreen::refusal()
             QCOMPARE(w.toast()->title, QStringLiteral("Login"));
             QCOMPARE(w.toast()->message, toast);
         }
-        QTRY_VERIFY_WITH_TIMEOUT(!w.lock->error(), 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.lock->error(), 20000);
         QTRY_VERIFY(w.lock->keypad()->digits().isEmpty());
         QCOMPARE(w.navigator.currentPage(), w.lock);
     }

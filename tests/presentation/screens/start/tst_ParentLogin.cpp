@@ -40,6 +40,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QVariantAnimation>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -277,6 +278,19 @@ void tst_ParentLogin::refusalShowsErrorAndStartsOver()
     ParentLoginScreen *screen = world.open();
     QVERIFY(screen);
     world.sounds.clear();
+    // What the screen shows when the shake starts, recorded as it happens: a loaded machine may
+    // run the whole shake, and even the reset, between two polls.
+    QVariantAnimation *shake = nullptr;
+    for (QVariantAnimation *a : screen->findChildren<QVariantAnimation *>(Qt::FindDirectChildrenOnly))
+        if (a->duration() == ParentLoginScreen::kShakeMs) shake = a;
+    QVERIFY(shake);
+    QStringList codeAtShake;
+    QList<bool> focusAtShake;
+    connect(shake, &QAbstractAnimation::stateChanged, screen, [&](QAbstractAnimation::State now) {
+        if (now != QAbstractAnimation::Running) return;
+        codeAtShake << screen->code();
+        focusAtShake << screen->codeFieldHasFocus();
+    });
     world.typeText(QStringLiteral("zz1234"));
 
     QTRY_VERIFY(screen->errorLook());
@@ -284,13 +298,12 @@ void tst_ParentLogin::refusalShowsErrorAndStartsOver()
     QVERIFY(world.toast().has_value());
     QCOMPARE(world.toast()->title, QStringLiteral("Login"));
     QCOMPARE(world.toast()->message, message);
-    // The shake runs: the boxes leave their place for a moment.
-    QTRY_VERIFY(qAbs(screen->shakeOffset()) > 1);
-    QCOMPARE(screen->code(), QStringLiteral("ZZ1234"));
-    QVERIFY(!screen->codeFieldHasFocus());
+    // The shake runs on the refused code (its curve is the keypad's, tested there).
+    QTRY_COMPARE_WITH_TIMEOUT(codeAtShake, QStringList{QStringLiteral("ZZ1234")}, 20000);
+    QCOMPARE(focusAtShake, QList<bool>{false});
 
     // Half a second later: empty red boxes and a focused field, with its pop.
-    QTRY_VERIFY_WITH_TIMEOUT(screen->codeFieldHasFocus(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(screen->codeFieldHasFocus(), 20000);
     QVERIFY(screen->code().isEmpty());
     QVERIFY(screen->codeField()->text().isEmpty());
     QVERIFY(screen->errorLook());
@@ -792,7 +805,7 @@ void tst_ParentLogin::screenshots()
         // After the shake, before the reset: the red boxes still show the refused code.
         QTest::qWait(ParentLoginScreen::kShakeMs + 20);
         Screenshot::save(&world.window, QStringLiteral("parent-login-error-") + tag);
-        QTRY_VERIFY_WITH_TIMEOUT(screen->codeFieldHasFocus(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->codeFieldHasFocus(), 20000);
         Screenshot::save(&world.window, QStringLiteral("parent-login-error-reset-") + tag);
     }
 }

@@ -357,12 +357,17 @@ void tst_SplashScreen::bundledSoundsPlay()
     QTemporaryDir cache;
     MpvProfile profile = MpvProfile::sound();
     profile.set("ao", "null");
+    // Kept open at its end: a short sound has often played out and been unloaded, taking its
+    // duration with it, before a loaded machine gets to read it. It still plays through.
+    profile.set("keep-open", "yes");
     MpvSoundPlayer player(QStringLiteral(":/assets"), cache.path(), profile);
     player.play(asset);
     QVERIFY(player.engine() && player.engine()->isValid());
     QSignalSpy loaded(player.engine(), &MpvEngine::fileLoaded);
     QVERIFY(loaded.wait(20000));
     const double seconds = player.engine()->propertyText("duration").toDouble();
+    // And it plays to its end.
+    QTRY_COMPARE_WITH_TIMEOUT(player.engine()->propertyText("eof-reached"), QByteArray("yes"), 20000);
     QVERIFY2(seconds > 0.05 && seconds < 2.5, qPrintable(QString::number(seconds)));
 }
 

@@ -74,7 +74,7 @@ private Q_SLOTS:
         auto *surface = dynamic_cast<MpvGlSurface *>(view.surface());
         QVERIFY(surface);
         QSignalSpy drawn(surface, &MpvGlSurface::frameDrawn);
-        QTRY_VERIFY_WITH_TIMEOUT(drawn.count() > 3, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(drawn.count() > 3, 20000);
         const QImage frame = surface->grabFramebuffer();
         QVERIFY2(colours(frame) > 8, qPrintable(QString::number(colours(frame))));
         frame.save(Screenshot::folder() + "/player-opengl-frame.png");

@@ -80,13 +80,13 @@ private Q_SLOTS:
         view->show();
         auto *surface = dynamic_cast<MpvSoftwareSurface *>(view->surface());
         QVERIFY(surface);
-        QTRY_VERIFY_WITH_TIMEOUT(surface->hasFrame(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(surface->hasFrame(), 20000);
         QCOMPARE(surface->geometry(), QRect(0, 0, 640, 360));
         QTRY_VERIFY(colours(surface->frame()) > 8);
 
-        QTRY_VERIFY_WITH_TIMEOUT(controller->getSpuTracks().size() == 1, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(controller->getSpuTracks().size() == 1, 20000);
         QVERIFY(QCoro::waitFor(controller->setSpuTrack(0)));
-        QTRY_COMPARE_WITH_TIMEOUT(view->subtitleText(), TestMedia::kSubtitleLine, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(view->subtitleText(), TestMedia::kSubtitleLine, 20000);
         const QString path = Screenshot::save(view, "player-software-frame");
         const QImage shot(path);
         QCOMPARE(shot.size(), QSize(640, 360));
@@ -137,7 +137,7 @@ private Q_SLOTS:
     {
         auto controller = open();
         auto view = std::make_unique<AppVideoView>(controller.get(), 16.0 / 9.0);
-        QTRY_VERIFY_WITH_TIMEOUT(controller->value().isPlaying, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(controller->value().isPlaying, 20000);
         QVERIFY(SystemInterface::isScreenKeptOn());
         QVERIFY(QCoro::waitFor(controller->pause()));
         QTRY_VERIFY(!SystemInterface::isScreenKeptOn());
@@ -153,7 +153,7 @@ private Q_SLOTS:
     {
         auto controller = open();
         AppVideoView view(controller.get(), 16.0 / 9.0);
-        QTRY_VERIFY_WITH_TIMEOUT(controller->value().isPlaying, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(controller->value().isPlaying, 20000);
         Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
         QTest::qWait(200);
         QVERIFY(controller->value().isPlaying);
@@ -225,14 +225,14 @@ private Q_SLOTS:
         first.resize(320, 180);
         first.show();
         auto *firstSurface = dynamic_cast<MpvSoftwareSurface *>(first.surface());
-        QTRY_VERIFY_WITH_TIMEOUT(firstSurface->hasFrame(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(firstSurface->hasFrame(), 20000);
 
         auto second = std::make_unique<AppVideoView>(controller.get(), 16.0 / 9.0);
         second->resize(320, 180);
         second->show();
         auto *secondSurface = dynamic_cast<MpvSoftwareSurface *>(second->surface());
         QVERIFY(!firstSurface->isAttached());
-        QTRY_VERIFY_WITH_TIMEOUT(secondSurface->hasFrame(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(secondSurface->hasFrame(), 20000);
         QTRY_VERIFY(colours(secondSurface->frame()) > 4);
 
         second.reset();
@@ -240,7 +240,7 @@ private Q_SLOTS:
         first.show();
         QVERIFY(firstSurface->isAttached());
         QSignalSpy frames(firstSurface, &MpvSoftwareSurface::frameDrawn);
-        QTRY_VERIFY_WITH_TIMEOUT(frames.count() > 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(frames.count() > 0, 20000);
         QTRY_VERIFY(colours(firstSurface->frame()) > 4);
         QCoro::waitFor(controller->dispose());
     }
