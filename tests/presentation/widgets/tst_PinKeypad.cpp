@@ -46,10 +46,10 @@ struct Fixture {
     void tap(int row, int column) { QTest::mouseClick(keypad->keyAt(row, column), Qt::LeftButton); }
 };
 
-// The keypad's own shake, so that a test can step it instead of racing the clock.
+// The keypad's shake (inside its shake feedback), so that a test can step it instead of racing the clock.
 QVariantAnimation *shakeOf(const Fixture &f)
 {
-    for (QVariantAnimation *a : f.keypad->findChildren<QVariantAnimation *>(Qt::FindDirectChildrenOnly))
+    for (QVariantAnimation *a : f.keypad->findChildren<QVariantAnimation *>())
         if (a->duration() == PinKeypad::kShakeMs) return a;
     return nullptr;
 }

@@ -281,7 +281,7 @@ void tst_ParentLogin::refusalShowsErrorAndStartsOver()
     // What the screen shows when the shake starts, recorded as it happens: a loaded machine may
     // run the whole shake, and even the reset, between two polls.
     QVariantAnimation *shake = nullptr;
-    for (QVariantAnimation *a : screen->findChildren<QVariantAnimation *>(Qt::FindDirectChildrenOnly))
+    for (QVariantAnimation *a : screen->findChildren<QVariantAnimation *>())
         if (a->duration() == ParentLoginScreen::kShakeMs) shake = a;
     QVERIFY(shake);
     QStringList codeAtShake;
