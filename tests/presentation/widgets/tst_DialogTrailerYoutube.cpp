@@ -17,6 +17,7 @@
 #include "presentation/widgets/player/AppVideoView.h"
 #include "presentation/widgets/player/MpvSoftwareSurface.h"
 #include "presentation/widgets/player/PlayerSurface.h"
+#include "support/ui/ColourCount.h"
 #include "support/MediaServer.h"
 #include "support/TestMedia.h"
 #include "support/ui/QuietBackend.h"
@@ -39,15 +40,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-// Distinct colours on a coarse grid: a decoded test pattern has many, black or one flat colour few.
-int colours(const QImage &image)
-{
-    QSet<QRgb> seen;
-    for (int y = 0; y < image.height(); y += image.height() / 12 + 1)
-        for (int x = 0; x < image.width(); x += image.width() / 16 + 1) seen.insert(image.pixel(x, y) >> 4 & 0x0F0F0F);
-    return int(seen.size());
-}
 
 // A 1280 x 720 window holding a navigator with one page beneath the dialog.
 struct Shell {

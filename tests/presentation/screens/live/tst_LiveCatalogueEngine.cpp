@@ -28,6 +28,7 @@
 #include "repository/locale/FavoriteLocale.h"
 #include "repository/locale/LocaleApi.h"
 #include "repository/models/UserModel.h"
+#include "support/ui/ColourCount.h"
 #include "support/DemoService.h"
 #include "support/TempStore.h"
 #include "support/ui/QuietBackend.h"
@@ -45,16 +46,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-// Distinct colours on a coarse grid of a region: a decoded test pattern has many, black has one.
-int colours(const QImage &image, const QRect &region)
-{
-    QSet<QRgb> seen;
-    for (int y = region.top(); y < region.bottom(); y += region.height() / 12 + 1)
-        for (int x = region.left(); x < region.right(); x += region.width() / 16 + 1)
-            seen.insert(image.pixel(x, y) >> 4 & 0x0F0F0F);
-    return int(seen.size());
-}
 
 void key(QWidget &window, int k)
 {

@@ -9,6 +9,7 @@
 #include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/player/AppVideoView.h"
 #include "presentation/widgets/player/PlayerSurface.h"
+#include "support/ui/ColourCount.h"
 #include "support/MediaServer.h"
 #include "support/TempStore.h"
 #include "support/TestMedia.h"
@@ -23,20 +24,6 @@
 #include <QTest>
 
 using namespace std::chrono_literals;
-
-namespace {
-
-// Distinct colours on a coarse grid of a region: a decoded test pattern has many, black has one.
-int colours(const QImage &image, const QRect &region)
-{
-    QSet<QRgb> seen;
-    for (int y = region.top(); y < region.bottom(); y += region.height() / 12 + 1)
-        for (int x = region.left(); x < region.right(); x += region.width() / 16 + 1)
-            seen.insert(image.pixel(x, y) >> 4 & 0x0F0F0F);
-    return int(seen.size());
-}
-
-} // namespace
 
 // The movie player over the real engine, on mpv's software renderer, with a local test movie.
 class tst_MoviePlayerEngine final : public QObject {

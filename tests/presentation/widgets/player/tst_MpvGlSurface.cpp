@@ -4,6 +4,7 @@
 #include "presentation/widgets/player/AppVideoView.h"
 #include "presentation/widgets/player/MpvGlSurface.h"
 #include "presentation/widgets/player/PlayerSurface.h"
+#include "support/ui/ColourCount.h"
 #include "support/MediaServer.h"
 #include "support/TestMedia.h"
 #include "support/ui/Screenshot.h"
@@ -25,15 +26,6 @@ public:
     void setScreenKeptOn(bool) override {}
     void quit() override {}
 };
-
-// Distinct colours on a coarse grid: a decoded test pattern has many, black or one flat colour has one.
-int colours(const QImage &image)
-{
-    QSet<QRgb> seen;
-    for (int y = 0; y < image.height(); y += image.height() / 12 + 1)
-        for (int x = 0; x < image.width(); x += image.width() / 16 + 1) seen.insert(image.pixel(x, y) >> 4 & 0x0F0F0F);
-    return int(seen.size());
-}
 
 } // namespace
 
