@@ -15,6 +15,9 @@ public:
     virtual void retranslate() {}
     // Called each time the page becomes the top page again.
     virtual void onShownOnTop() {}
+    // Called with true while an overlay of the whole window (the prayer lock, an adhkar video)
+    // covers the page: a page that plays media pauses it, and on false resumes only what it paused.
+    virtual void setMediaHeld(bool held) { Q_UNUSED(held); }
 
     QString routeName() const { return m_routeName; }
     void setRouteName(const QString &name) { m_routeName = name; }
