@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QVariantAnimation>
 #include <QWheelEvent>
 #include <algorithm>
@@ -183,8 +184,7 @@ PosterTile::Picture PosterGrid::pictureState(int index) const
     if (index < 0 || index >= m_entries.size()) return PosterTile::Picture::Missing;
     const QString &url = m_entries.at(index).image;
     if (url.isEmpty() || m_failed.contains(url)) return PosterTile::Picture::Missing;
-    if (m_scaled.contains(url) || !NetworkImageLoader::instance().cached(QUrl(url)).isNull())
-        return PosterTile::Picture::Ready;
+    if (m_scaled.contains(url)) return PosterTile::Picture::Ready;
     return PosterTile::Picture::Loading;
 }
 
@@ -200,10 +200,8 @@ QString PosterGrid::shownName(int index) const
     return fitted;
 }
 
-QPixmap PosterGrid::scaledPicture(const QString &url)
+QPixmap PosterGrid::scaledPicture(const QString &url, const QPixmap &full)
 {
-    if (const QPixmap *hit = m_scaled.object(url)) return *hit;
-    const QPixmap full = NetworkImageLoader::instance().cached(QUrl(url));
     if (full.isNull()) return {};
     const QSize size = PosterTile::pictureRect(QRectF(QPointF(), tileSize())).size().toSize();
     QPixmap scaled = coverPixmap(full, size, devicePixelRatioF());
@@ -229,10 +227,18 @@ QCoro::Task<> PosterGrid::load(QString url)
     m_loading.remove(url);
     if (picture.isNull()) m_failed.insert(url);
     if (m_loading.isEmpty()) m_spinner->setTicking(false);
-    // Redrawn only where the picture is in view; one that scrolled away waits in the loader's cache.
+    // Scaled here, one picture per event, rather than many at once in one paint; a picture that
+    // scrolled away meanwhile waits in the loader's cache.
     const auto [first, last] = shownRange();
-    for (int i = first; i <= last; ++i)
-        if (m_entries.at(i).image == url) update(tileRect(i).translated(0, -m_offset).toAlignedRect());
+    bool scaled = false;
+    for (int i = first; i <= last; ++i) {
+        if (m_entries.at(i).image != url) continue;
+        if (!scaled && !picture.isNull()) {
+            scaledPicture(url, picture);
+            scaled = true;
+        }
+        update(tileRect(i).translated(0, -m_offset).toAlignedRect());
+    }
 }
 
 void PosterGrid::tickSpinner()
@@ -287,6 +293,10 @@ void PosterGrid::paintEvent(QPaintEvent *event)
     p.translate(0, -m_offset);
     const QRectF dirty = QRectF(event->rect()).translated(0, m_offset);
     const qreal turn = m_spinner->value();
+    // Pictures the loader holds but this size has not been scaled for (after a resize, or coming
+    // back into view): a few per paint, the rest in the next ones, so that no paint runs long.
+    int budget = kScalesPerPaint;
+    bool more = false;
     const auto [first, last] = shownRange();
     for (int i = first; i <= last; ++i) {
         const QRectF box = tileRect(i);
@@ -296,14 +306,20 @@ void PosterGrid::paintEvent(QPaintEvent *event)
         QPixmap picture;
         PosterTile::Picture state = PosterTile::Picture::Missing;
         if (!url.isEmpty() && !m_failed.contains(url)) {
-            picture = scaledPicture(url);
-            if (!picture.isNull()) {
-                state = PosterTile::Picture::Ready;
-            } else {
-                state = PosterTile::Picture::Loading;
-                ask(url);
+            if (const QPixmap *hit = m_scaled.object(url)) picture = *hit;
+            if (picture.isNull() && !m_loading.contains(url)) {
+                const QPixmap full = NetworkImageLoader::instance().cached(QUrl(url));
+                if (full.isNull()) ask(url);
+                else if (budget > 0) {
+                    --budget;
+                    picture = scaledPicture(url, full);
+                } else {
+                    more = true;
+                }
             }
+            state = picture.isNull() ? PosterTile::Picture::Loading : PosterTile::Picture::Ready;
         }
         PosterTile::paint(p, box, shownName(i), state, picture, m_fallback, turn, lookOf(i));
     }
+    if (more) QTimer::singleShot(0, this, qOverload<>(&QWidget::update));
 }

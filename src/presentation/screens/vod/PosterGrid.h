@@ -36,6 +36,7 @@ public:
     static constexpr int kLookMs = 130;
     // Scaled pictures kept, in kilobytes: a few screenfuls.
     static constexpr int kScaledKilobytes = 24 * 1024;
+    static constexpr int kScalesPerPaint = 3;
 
     explicit PosterGrid(int columns, char32_t fallbackIcon, QWidget *parent = nullptr);
 
@@ -82,7 +83,8 @@ protected:
 private:
     PosterTile::Look targetLook(int index) const;
     PosterTile::Look lookOf(int index) const;
-    QPixmap scaledPicture(const QString &url);
+    // Scales `full` for the tiles and keeps it.
+    QPixmap scaledPicture(const QString &url, const QPixmap &full);
     void ask(const QString &url);
     QCoro::Task<> load(QString url);
     void tickSpinner();
