@@ -158,6 +158,39 @@ bool setUp(Fixture &f)
 
 Fixture *g_fixture = nullptr;
 
+// Times every event the UI thread handles, to name the longest one (thread CPU time).
+class TimedApplication final : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (m_depth++ > 0) {
+            const bool r = QApplication::notify(receiver, event);
+            --m_depth;
+            return r;
+        }
+        timespec a{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
+        const bool r = QApplication::notify(receiver, event);
+        timespec b{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
+        --m_depth;
+        const double ms = double(b.tv_sec - a.tv_sec) * 1e3 + double(b.tv_nsec - a.tv_nsec) / 1e6;
+        if (recording && ms > longest) {
+            longest = ms;
+            what = QStringLiteral("%1 to %2").arg(int(event->type())).arg(QString::fromLatin1(receiver->metaObject()->className()));
+        }
+        return r;
+    }
+    bool recording = false;
+    double longest = 0;
+    QString what;
+
+private:
+    int m_depth = 0;
+};
+TimedApplication *g_app = nullptr;
+
 double threadCpuMs()
 {
     timespec ts{};
@@ -223,6 +256,7 @@ void BM_HeldDownThroughPosters(benchmark::State &state)
         int sent = 0;
         QElapsedTimer all;
         all.start();
+        g_app->recording = true;
         const Gaps gaps = watched([&] {
             QTimer repeat;
             repeat.setTimerType(Qt::PreciseTimer);
@@ -235,6 +269,7 @@ void BM_HeldDownThroughPosters(benchmark::State &state)
             waitFor([&] { return sent == kSteps; }, 60000);
             pump(500); // the last scroll settles and its posters arrive
         });
+        g_app->recording = false;
         worst.wall = std::max(worst.wall, gaps.wall);
         worst.busy = std::max(worst.busy, gaps.busy);
         state.SetIterationTime(double(all.nsecsElapsed()) / 1e9);
@@ -249,6 +284,7 @@ void BM_HeldDownThroughPosters(benchmark::State &state)
     std::printf("held Down, %d steps through %d posters: longest UI-thread gap %.1f ms wall (idle host: %.1f ms), "
                 "%.1f ms of the thread's own work (target <= %.0f ms)\n",
                 kSteps, kMovies, worst.wall, idle.wall, worst.busy, kGapTargetMs);
+    std::printf("longest single event: %.1f ms (event type %s)\n", g_app->longest, qPrintable(g_app->what));
     std::printf("resident memory at the end: %.0f MiB (target <= %.0f MiB)\n", resident, kResidentTargetMiB);
 }
 BENCHMARK(BM_HeldDownThroughPosters)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -257,7 +293,8 @@ BENCHMARK(BM_HeldDownThroughPosters)->UseManualTime()->Unit(benchmark::kMillisec
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    TimedApplication app(argc, argv);
+    g_app = &app;
     QStandardPaths::setTestModeEnabled(true);
     MyThemApp::loadFonts();
     SystemInterface::setBackend(std::make_unique<QuietBackend>());

@@ -204,7 +204,7 @@ QPixmap PosterGrid::scaledPicture(const QString &url, const QPixmap &full)
 {
     if (full.isNull()) return {};
     const QSize size = PosterTile::pictureRect(QRectF(QPointF(), tileSize())).size().toSize();
-    QPixmap scaled = coverPixmap(full, size, devicePixelRatioF());
+    QPixmap scaled = PosterTile::roundedPicture(coverPixmap(full, size, devicePixelRatioF()));
     if (scaled.isNull()) return {};
     m_scaled.insert(url, new QPixmap(scaled), costOf(scaled));
     return scaled;

@@ -45,6 +45,23 @@ QString fitName(const QString &name, bool selected, qreal width)
     return head + QLatin1Char('\n') + fm.elidedText(rest, Qt::ElideRight, width);
 }
 
+QPixmap roundedPicture(const QPixmap &picture)
+{
+    if (picture.isNull()) return {};
+    const qreal dpr = picture.devicePixelRatio();
+    QPixmap out(picture.size());
+    out.setDevicePixelRatio(dpr);
+    out.fill(Qt::transparent);
+    QPainter p(&out);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath rounded;
+    rounded.addRoundedRect(QRectF(QPointF(), QSizeF(picture.size()) / dpr), kPictureRadius, kPictureRadius);
+    p.setClipPath(rounded);
+    p.drawPixmap(0, 0, picture);
+    p.end();
+    return out;
+}
+
 QRectF pictureRect(const QRectF &box) { return box.adjusted(kBorder, kBorder, -kBorder, -kBorder); }
 
 qreal nameWidth(const QRectF &box) { return pictureRect(box).width() - 2 * kNameInset; }
@@ -68,22 +85,25 @@ void paint(QPainter &p, const QRectF &box, const QString &shownName, Picture sta
         }
     }
 
+    // No clip path while painting: path clips are slow on the raster engine, and a grid draws
+    // a screenful of tiles at every scroll step. The picture comes with its corners already round.
     const QRectF inner = pictureRect(box);
-    QPainterPath clip;
-    clip.addRoundedRect(inner, kPictureRadius, kPictureRadius);
-    p.fillPath(clip, MyThemApp::posterFill());
-    p.setClipPath(clip);
+    QPainterPath rounded;
+    rounded.addRoundedRect(inner, kPictureRadius, kPictureRadius);
     if (state == Picture::Ready && !picture.isNull()) {
         p.drawPixmap(inner.topLeft(), picture);
-    } else if (state == Picture::Loading) {
-        const QRectF arc(inner.center() - QPointF(10, 10), QSizeF(20, 20));
-        p.setPen(QPen(MyThemApp::progress(), 2.5, Qt::SolidLine, Qt::RoundCap));
-        p.setBrush(Qt::NoBrush);
-        p.drawArc(arc, int(-spinnerTurn * 360 * 16), 270 * 16);
     } else {
-        const QRectF icon(inner.center() - QPointF(kFallbackSize / 2.0, kFallbackSize / 2.0),
-                          QSizeF(kFallbackSize, kFallbackSize));
-        FaIcon::paint(p, icon, fallbackIcon, FaIcon::Style::Solid, MyThemApp::mutedText());
+        p.fillPath(rounded, MyThemApp::posterFill());
+        if (state == Picture::Loading) {
+            const QRectF arc(inner.center() - QPointF(10, 10), QSizeF(20, 20));
+            p.setPen(QPen(MyThemApp::progress(), 2.5, Qt::SolidLine, Qt::RoundCap));
+            p.setBrush(Qt::NoBrush);
+            p.drawArc(arc, int(-spinnerTurn * 360 * 16), 270 * 16);
+        } else {
+            const QRectF icon(inner.center() - QPointF(kFallbackSize / 2.0, kFallbackSize / 2.0),
+                              QSizeF(kFallbackSize, kFallbackSize));
+            FaIcon::paint(p, icon, fallbackIcon, FaIcon::Style::Solid, MyThemApp::mutedText());
+        }
     }
 
     // The selected tile's shade, transparent at the top to red at the bottom.
@@ -91,7 +111,7 @@ void paint(QPainter &p, const QRectF &box, const QString &shownName, Picture sta
         QLinearGradient shade(inner.topLeft(), inner.bottomLeft());
         shade.setColorAt(0, Qt::transparent);
         shade.setColorAt(1, withAlpha(MyThemApp::primary(), 0.8 * look.selected));
-        p.fillRect(inner, shade);
+        p.fillPath(rounded, shade);
     }
 
     if (!shownName.isEmpty()) {
@@ -104,7 +124,6 @@ void paint(QPainter &p, const QRectF &box, const QString &shownName, Picture sta
         p.setPen(bold ? QColor(Qt::white) : MyThemApp::whiteAt(0.7));
         p.drawText(text, Qt::AlignHCenter | Qt::AlignBottom, shownName);
     }
-    p.setClipping(false);
 
     // The ring: faint red on a selected tile, bright red on the focused one.
     const qreal faint = look.selected * (1 - look.focused);

@@ -31,12 +31,14 @@ constexpr qreal kNameInset = 8;
 QFont nameFont(bool selected);
 // The name cut to at most two lines of `width`, with an ellipsis when cut.
 QString fitName(const QString &name, bool selected, qreal width);
+// The picture (already scaled to cover the tile) with its corners rounded, made once per picture.
+QPixmap roundedPicture(const QPixmap &picture);
 // The rectangle the picture covers (inside the frame's border).
 QRectF pictureRect(const QRectF &box);
 // The width the name is fitted to.
 qreal nameWidth(const QRectF &box);
 
-// `picture` is already scaled to cover pictureRect(box); `spinnerTurn` is the spinner's phase (0 to 1).
+// `picture` is already scaled to cover pictureRect(box) and rounded; `spinnerTurn` is the spinner's phase (0 to 1).
 void paint(QPainter &p, const QRectF &box, const QString &shownName, Picture state, const QPixmap &picture,
            char32_t fallbackIcon, qreal spinnerTurn, Look look);
 

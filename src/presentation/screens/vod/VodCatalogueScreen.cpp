@@ -33,7 +33,7 @@ QCoro::Task<> logSection(qint64 memberId, QString detail)
     co_await api.logSection(memberId, QStringLiteral("tv"), detail);
 }
 
-QString tr(const char *key) { return i18n::tr(QString::fromLatin1(key)); }
+QString textOf(const char *key) { return i18n::tr(QString::fromLatin1(key)); }
 
 } // namespace
 
@@ -245,7 +245,7 @@ void VodCatalogueScreen::openItem(int filteredIndex, bool tapped)
     if (tapped) {
         if (SelectedChildCubit *child = holder<SelectedChildCubit>(); child && child->state()->member) {
             auto logging = logSection(child->state()->member->id,
-                                      tr(m_kind.logKey) + QStringLiteral(" \u2014 ") + itemName(index));
+                                      textOf(m_kind.logKey) + QStringLiteral(" \u2014 ") + itemName(index));
             Q_UNUSED(logging);
         }
     }
@@ -421,16 +421,16 @@ void VodCatalogueScreen::refreshSelection()
 
 void VodCatalogueScreen::refreshTexts()
 {
-    m_appBar->setTitle(tr(m_kind.titleKey));
+    m_appBar->setTitle(textOf(m_kind.titleKey));
     m_categoriesPanel->setTitle(i18n::tr(QStringLiteral("categories_header")));
-    m_gridPanel->setEmptyText(tr(m_kind.emptyKey));
+    m_gridPanel->setEmptyText(textOf(m_kind.emptyKey));
 }
 
 void VodCatalogueScreen::refreshAppBar()
 {
     m_appBar->setSearchMode(m_searchMode);
     m_appBar->setInputActive(m_inputActive);
-    m_appBar->setHint(tr(m_kind.hintKey));
+    m_appBar->setHint(textOf(m_kind.hintKey));
     m_appBar->setFocusedIndex(m_focus.appBarFocused ? std::optional<int>(m_focus.appBarIndex) : std::nullopt);
 }
 

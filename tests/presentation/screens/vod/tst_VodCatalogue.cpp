@@ -426,7 +426,8 @@ private Q_SLOTS:
         QCOMPARE(screen->gridPanel()->bodyShown(), QStringLiteral("grid"));
         QCOMPARE(screen->grid()->columns(), 5);
         QCOMPARE(screen->grid()->selectedIndex(), 0);
-        QCOMPARE(screen->appBar()->titleShown(), QStringLiteral("Movies"));
+        QCOMPARE(screen->appBar()->titleShown(), QStringLiteral("MOVIES"));
+        QCOMPARE(screen->appBar()->searchField()->placeholderText(), QStringLiteral("Search movies..."));
         QCOMPARE(w.iptv.count(QStringLiteral("get_vod_streams")), 1);
     }
 
@@ -440,7 +441,7 @@ private Q_SLOTS:
         QVERIFY(screen);
         QCOMPARE(names(screen->series()), (QStringList{"Number newer", "Text older", "Oldest", "Letters"}));
         QCOMPARE(screen->grid()->columns(), 3);
-        QCOMPARE(screen->appBar()->titleShown(), QStringLiteral("Series"));
+        QCOMPARE(screen->appBar()->titleShown(), QStringLiteral("SERIES"));
         QCOMPARE(screen->categories().size(), 3);
     }
 
@@ -478,15 +479,15 @@ private Q_SLOTS:
         QCOMPARE(w.iptv.keys().filter(QStringLiteral("get_series")), QStringList{});
     }
 
-    // While the categories are still on their way the panel shows its spinner; without an IPTV
-    // user (an empty success) the panel holds "All" alone and the grid its empty text. A holder
-    // that already holds an empty success starts the screen as well (mend: the spinner would
-    // otherwise stay for good).
+    // While the categories are still on their way the panel shows its spinner; a failed category
+    // request (an empty success) leaves "All" alone, and a failed whole catalogue the grid's
+    // empty text. A holder that already holds an empty success starts the screen as well (mend:
+    // the spinner would otherwise stay for good).
     void emptyCataloguesAndSpinner()
     {
         {
-            World w(false, false);
-            w.iptv.answer(QStringLiteral("get_vod_categories"), {IptvStandIn::Reply{200, "[]", 300}});
+            World w;
+            w.iptv.answer(QStringLiteral("get_vod_categories"), {IptvStandIn::Reply{500, "[]", 300}});
             auto *screen = w.open<MovieCategoriesScreen>(Routes::categoriesMovie);
             QVERIFY(screen);
             QCOMPARE(screen->categoriesPanel()->bodyShown(), QStringLiteral("spinner"));
@@ -862,6 +863,12 @@ private Q_SLOTS:
         w.key(rtl ? Qt::Key_Left : Qt::Key_Right);
         w.key(Qt::Key_Down);
         screen->finishAnimations();
+        // The rows scrolled into view ask for their posters.
+        screen->grid()->repaint();
+        QTRY_COMPARE_WITH_TIMEOUT(NetworkImageLoader::instance().downloadsInFlight(), 0, 20000);
+        const auto [first, last] = screen->grid()->shownRange();
+        for (int i = first; i <= last; ++i)
+            if (i != 4) QTRY_COMPARE(screen->grid()->pictureState(i), PosterTile::Picture::Ready);
         AnimationClock::instance()->setTime(0);
         Screenshot::save(&w.window, QStringLiteral("vod-%1-%2").arg(seriesGrid ? "series" : "movies", rtl ? "ar" : "en"));
         AnimationClock::instance()->resumeRealTime();
