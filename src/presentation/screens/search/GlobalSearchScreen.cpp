@@ -120,6 +120,10 @@ GlobalSearchScreen::GlobalSearchScreen(std::optional<QString> initialQuery, QWid
         if (old == field && now && now != field) onSearchFocusLost();
     });
 
+    // Hits open with the stored user; nobody may have asked for it yet (the screen opened alone).
+    if (AuthBloc *auth = holder<AuthBloc>(); auth && std::holds_alternative<AuthInitial>(*auth->state()))
+        auth->add(AuthGetUser{});
+
     if (m_initialQuery && !m_initialQuery->trimmed().isEmpty()) {
         m_query = *m_initialQuery;
         m_appBar->searchField()->setText(m_query);

@@ -47,7 +47,11 @@ FavouriteScreen::FavouriteScreen(QWidget *parent)
     setObjectName(QStringLiteral("FavouriteScreen"));
     if (FavoritesCubit *cubit = holder<FavoritesCubit>())
         cubit->listen(this, [this](const FavoritesState &) { refreshContent(); });
-    if (AuthBloc *auth = holder<AuthBloc>()) auth->listen(this, [this](const AuthState &) { refreshContent(); });
+    if (AuthBloc *auth = holder<AuthBloc>()) {
+        auth->listen(this, [this](const AuthState &) { refreshContent(); });
+        // Nobody asked for the user yet (the screen opened without the hub): ask, or nothing would show.
+        if (std::holds_alternative<AuthInitial>(*auth->state())) auth->add(AuthGetUser{});
+    }
     refreshContent();
 }
 
