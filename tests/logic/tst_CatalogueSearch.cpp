@@ -184,7 +184,7 @@ void tst_CatalogueSearch::cutAtTwoHundredLowestRankFirst()
 
 void tst_CatalogueSearch::kindsInListOrderAndHiddenKindsLeftOut()
 {
-    const CatalogueSearch search({live(u"Moon TV"_s)}, {movie(u"Moon"_s)}, {serie(u"Moon Club"_s), serie(u"moon")});
+    const CatalogueSearch search({live(u"Moon TV"_s)}, {movie(u"Moon"_s)}, {serie(u"Moon Club"_s), serie(u"moon"_s)});
     QList<SearchHit> hits = search.search(u"moon"_s);
     QCOMPARE(names(hits), (QStringList{u"Moon"_s, u"moon"_s, u"Moon TV"_s, u"Moon Club"_s}));
     QCOMPARE(hits.at(1).type, SearchHit::Type::serie);
