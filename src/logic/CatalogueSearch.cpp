@@ -8,11 +8,20 @@
 CatalogueSearch::CatalogueSearch(const QList<ChannelLive> &lives, const QList<ChannelMovie> &movies,
                                  const QList<ChannelSerie> &series)
 {
-    m_entries.reserve(size_t(lives.size() + movies.size() + series.size()));
-    for (const ChannelLive &c : lives) add(SearchHit{SearchHit::Type::live, c}, c.name);
-    for (const ChannelMovie &m : movies) add(SearchHit{SearchHit::Type::movie, m}, m.name.value_or(QString()));
-    for (const ChannelSerie &s : series) add(SearchHit{SearchHit::Type::serie, s}, s.name);
+    reserve(lives.size() + movies.size() + series.size());
+    for (const ChannelLive &c : lives) add(c);
+    for (const ChannelMovie &m : movies) add(m);
+    for (const ChannelSerie &s : series) add(s);
 }
+
+void CatalogueSearch::add(const ChannelLive &channel) { add(SearchHit{SearchHit::Type::live, channel}, channel.name); }
+
+void CatalogueSearch::add(const ChannelMovie &movie)
+{
+    add(SearchHit{SearchHit::Type::movie, movie}, movie.name.value_or(QString()));
+}
+
+void CatalogueSearch::add(const ChannelSerie &serie) { add(SearchHit{SearchHit::Type::serie, serie}, serie.name); }
 
 void CatalogueSearch::add(SearchHit hit, const QString &name)
 {

@@ -8,8 +8,7 @@
 #include <vector>
 
 // The three catalogues made searchable: every name's loose key and words are computed once, when
-// the index is built, so a query only compares. Immutable after building, so queries may run on
-// any thread.
+// the index is built, so a query only compares.
 class CatalogueSearch final {
 public:
     static constexpr int kMaxResults = 200;
@@ -31,6 +30,13 @@ public:
     QList<SearchHit> suggestSimilar(const QString &looseQuery, const QSet<SearchHit::Type> &hidden = {}) const;
 
     int size() const { return int(m_entries.size()); }
+
+    // Building piece by piece, so that a caller can spread a large catalogue over several turns
+    // of its event loop; items are searched in the order they were added.
+    void reserve(qsizetype count) { m_entries.reserve(size_t(count)); }
+    void add(const ChannelLive &channel);
+    void add(const ChannelMovie &movie);
+    void add(const ChannelSerie &serie);
 
 private:
     struct Entry {

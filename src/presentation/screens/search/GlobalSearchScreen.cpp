@@ -28,16 +28,18 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <chrono>
 
-#include <qcoro/qcorofuture.h>
+#include <qcoro/qcorotimer.h>
 
 namespace {
 
 constexpr char32_t kSearchIcon = 0xf002;
 constexpr char32_t kFrownIcon = 0xf119;
 constexpr int kRowExtent = SearchResultTile::kHeight + SearchResultTile::kGap;
+// Names whose keys are made between two turns of the event loop (a couple of milliseconds).
+constexpr int kKeySlice = 1000;
 
 // The kinds the current child may not reach.
 QSet<SearchHit::Type> hiddenKinds()
@@ -107,7 +109,7 @@ GlobalSearchScreen::GlobalSearchScreen(std::optional<QString> initialQuery, QWid
     connect(&m_scroll, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { m_list->setOffset(v.toReal()); });
 
     // The field's keyboard focus: a tap on it is typing too; losing it ends the typing.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
         QLineEdit *field = m_appBar->searchField();
         if (now == field && !m_inputActive) {
             m_inputActive = true;
@@ -141,7 +143,11 @@ GlobalSearchScreen::GlobalSearchScreen(std::optional<QString> initialQuery, QWid
     refreshBody();
 }
 
-GlobalSearchScreen::~GlobalSearchScreen() = default;
+GlobalSearchScreen::~GlobalSearchScreen()
+{
+    // The field loses the focus while the views go: that must not reach a half-gone screen.
+    disconnect(m_focusWatch);
+}
 
 QString GlobalSearchScreen::bodyShown() const
 {
@@ -184,16 +190,40 @@ QCoro::Task<> GlobalSearchScreen::loadAll(QPointer<GlobalSearchScreen> self, boo
     if (moviesAgain) movies = co_await *moviesAgain;
     if (seriesAgain) series = co_await *seriesAgain;
     if (!self) co_return;
-    // The keys of every name are made once, away from the keys of the remote.
-    std::shared_ptr<const CatalogueSearch> index = co_await QtConcurrent::run(
-        [lives, movies, series] { return std::make_shared<const CatalogueSearch>(lives, movies, series); });
+    // The keys of every name are made once, a slice at a time (some 30 ms for 15,000 names in
+    // all): the keys of the remote are handled between the slices.
+    auto index = std::make_shared<CatalogueSearch>();
+    index->reserve(lives.size() + movies.size() + series.size());
+    int made = 0;
+    auto breather = [&]() -> bool { return ++made % kKeySlice == 0; };
+    for (const ChannelLive &c : std::as_const(lives)) {
+        index->add(c);
+        if (breather()) {
+            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+            if (!self) co_return;
+        }
+    }
+    for (const ChannelMovie &m : std::as_const(movies)) {
+        index->add(m);
+        if (breather()) {
+            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+            if (!self) co_return;
+        }
+    }
+    for (const ChannelSerie &s : std::as_const(series)) {
+        index->add(s);
+        if (breather()) {
+            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+            if (!self) co_return;
+        }
+    }
     if (!self) co_return;
     const QSet<SearchHit::Type> hidden = hiddenKinds();
     // A kind the child may not see is not missed.
     self->m_partialLoad = (lives.isEmpty() && !hidden.contains(SearchHit::Type::live))
         || (movies.isEmpty() && !hidden.contains(SearchHit::Type::movie))
         || (series.isEmpty() && !hidden.contains(SearchHit::Type::serie));
-    self->m_index = std::move(index);
+    self->m_index = std::shared_ptr<const CatalogueSearch>(std::move(index));
     self->m_catalogLoaded = true;
     if (self->m_searchWaiting) {
         self->m_searchWaiting = false;
@@ -223,19 +253,11 @@ void GlobalSearchScreen::performSearch()
 
 void GlobalSearchScreen::runSearch(bool autoSearch)
 {
-    auto task = searchTask(QPointer<GlobalSearchScreen>(this), ++m_searchSerial, autoSearch);
-    Q_UNUSED(task);
-}
-
-QCoro::Task<> GlobalSearchScreen::searchTask(QPointer<GlobalSearchScreen> self, int serial, bool autoSearch)
-{
-    std::shared_ptr<const CatalogueSearch> index = self->m_index;
-    const QString query = self->m_query;
-    const QSet<SearchHit::Type> hidden = hiddenKinds();
+    // About a millisecond over 15,000 names, some five on the suggestion path (the benchmark):
+    // well inside a frame, so it runs here.
     QList<SearchHit> hits;
-    if (index) hits = co_await QtConcurrent::run([index, query, hidden] { return index->search(query, hidden); });
-    if (!self || serial != self->m_searchSerial) co_return;
-    self->applyResults(std::move(hits), autoSearch);
+    if (m_index) hits = m_index->search(m_query, hiddenKinds());
+    applyResults(std::move(hits), autoSearch);
 }
 
 void GlobalSearchScreen::applyResults(QList<SearchHit> hits, bool autoSearch)
@@ -304,8 +326,9 @@ bool GlobalSearchScreen::event(QEvent *event)
 void GlobalSearchScreen::onKey(QKeyEvent *event)
 {
     QLineEdit *field = m_appBar->searchField();
-    // While typing, the keys belong to the field; what it leaves travels on.
-    if (m_inputActive && field->hasFocus()) {
+    // While the field has the keys they are its own; what it leaves travels on. That includes the
+    // Return that submitted it, which the field passes up after ending the typing.
+    if (field->hasFocus()) {
         event->ignore();
         return;
     }

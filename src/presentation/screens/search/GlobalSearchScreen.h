@@ -27,8 +27,8 @@ class VirtualRowList;
 // names close by edit distance. Opened by the route "/global-search" with no query (the field
 // takes the typing), or with the title of a post, which it searches as soon as the catalogues are in.
 //
-// The catalogues are loaded once per visit and made searchable once (keys off the UI thread);
-// each query also runs off the UI thread, so a 15,000-item catalogue never stalls the keys.
+// The catalogues are loaded once per visit and made searchable once, their keys made in slices
+// between events; a query then only compares, well within a frame even for 15,000 names.
 class GlobalSearchScreen final : public Page {
     Q_OBJECT
 public:
@@ -82,7 +82,6 @@ private:
     void ensureCatalogLoaded();
     static QCoro::Task<> loadAll(QPointer<GlobalSearchScreen> self, bool autoSearch);
     void runSearch(bool autoSearch);
-    static QCoro::Task<> searchTask(QPointer<GlobalSearchScreen> self, int serial, bool autoSearch);
     void applyResults(QList<SearchHit> hits, bool autoSearch);
     void openHit(int index);
     void goBack();
@@ -107,9 +106,8 @@ private:
     std::shared_ptr<const CatalogueSearch> m_index;
     QList<SearchHit> m_results;
     GlobalSearchFocus::Model m_focus;
-    // Marks the latest query: an older one finishing later is dropped.
-    int m_searchSerial = 0;
     bool m_shownOnce = false;
+    QMetaObject::Connection m_focusWatch;
 
     IptvAppBar *m_appBar = nullptr;
     QStackedWidget *m_body = nullptr;
