@@ -335,13 +335,16 @@ private Q_SLOTS:
         w.keys({Qt::Key_Down, Qt::Key_Right});
         QCOMPARE(screen->currentIndex(), 8);
 
-        // To series and back: movies keep item 8.
-        w.keys({Qt::Key_Up, Qt::Key_Down});
+        // Backward along the row to the sidebar, to series and back: movies keep item 5.
+        w.keys({Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left});
+        QCOMPARE(screen->focus().zone, 1);
+        w.key(Qt::Key_Down);
         QCOMPARE(screen->currentSectionId(), int(FavouriteScreen::series));
+        w.key(Qt::Key_Right);
         QCOMPARE(screen->currentIndex(), 0);
-        w.keys({Qt::Key_Up, Qt::Key_Right});
+        w.keys({Qt::Key_Left, Qt::Key_Up, Qt::Key_Right});
         QCOMPARE(screen->currentSectionId(), int(FavouriteScreen::movies));
-        QCOMPARE(screen->currentIndex(), 8);
+        QCOMPARE(screen->currentIndex(), 5);
 
         // Keys the walk does not use are taken all the same.
         for (int k : {int(Qt::Key_A), int(Qt::Key_Tab), int(Qt::Key_F5), int(Qt::Key_Space)}) {
@@ -349,7 +352,7 @@ private Q_SLOTS:
             QVERIFY(QApplication::sendEvent(screen, &press));
             QVERIFY(press.isAccepted());
         }
-        QCOMPARE(screen->currentIndex(), 8);
+        QCOMPARE(screen->currentIndex(), 5);
         QCOMPARE(w.nav->currentPage(), screen);
         // The back key leaves for the page below.
         w.key(Qt::Key_Back);
