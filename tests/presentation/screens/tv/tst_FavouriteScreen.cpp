@@ -452,15 +452,18 @@ private Q_SLOTS:
         const int forward = rtl ? Qt::Key_Left : Qt::Key_Right;
         const int backward = rtl ? Qt::Key_Right : Qt::Key_Left;
         w.keys({forward, Qt::Key_Down});
+        QTest::qWait(300);
         Screenshot::save(&w.window, QStringLiteral("favourites-channels-") + lang);
         w.keys({backward, Qt::Key_Down, forward, forward});
         QCOMPARE(screen->currentIndex(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(screen->itemsView()->pictureState(0) == PosterTile::Picture::shown, 20000);
         QTest::qWait(200);
+        QTest::qWait(300);
         Screenshot::save(&w.window, QStringLiteral("favourites-movies-") + lang);
         w.keys({backward, backward, Qt::Key_Down});
         QCOMPARE(screen->contentShown(), QStringLiteral("empty"));
         QCOMPARE(screen->emptyText(), i18n::tr(QStringLiteral("no_favourite_series")));
+        QTest::qWait(300);
         Screenshot::save(&w.window, QStringLiteral("favourites-empty-") + lang);
     }
 };

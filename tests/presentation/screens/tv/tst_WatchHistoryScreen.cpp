@@ -311,10 +311,12 @@ private Q_SLOTS:
         WatchHistoryScreen *screen = w.open();
         w.keys({rtl ? Qt::Key_Left : Qt::Key_Right, rtl ? Qt::Key_Left : Qt::Key_Right});
         QTest::qWait(200);
+        QTest::qWait(300);
         Screenshot::save(&w.window, QStringLiteral("continue-watching-") + lang);
         w.keys({rtl ? Qt::Key_Right : Qt::Key_Left, rtl ? Qt::Key_Right : Qt::Key_Left, Qt::Key_Down});
         QCOMPARE(screen->contentShown(), QStringLiteral("empty"));
         QCOMPARE(screen->emptyText(), i18n::tr(QStringLiteral("no_series_in_progress")));
+        QTest::qWait(300);
         Screenshot::save(&w.window, QStringLiteral("continue-watching-empty-") + lang);
     }
 };
