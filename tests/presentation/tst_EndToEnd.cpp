@@ -20,6 +20,7 @@
 #include "presentation/widgets/player/PlayerSurface.h"
 #include "logic/player/MpvProfile.h"
 #include "logic/player/MpvVideoController.h"
+#include "presentation/screens/player/FsBtn.h"
 #include "presentation/screens/player/LivePlayerScreen.h"
 #include "presentation/screens/player/MoviePlayerScreen.h"
 #include "presentation/screens/player/ResumeChoiceDialog.h"
@@ -38,6 +39,7 @@
 #include "presentation/screens/tv/TelegramFeedPanel.h"
 #include "presentation/screens/tv/TelegramPostsScreen.h"
 #include "presentation/screens/tv/TvHubScreen.h"
+#include "presentation/theme/FaIcon.h"
 #include "presentation/widgets/AnimationClock.h"
 #include "repository/api/BackendClient.h"
 #include "repository/api/IpTvApi.h"
@@ -326,11 +328,17 @@ void tst_EndToEnd::favouriteFromTheLiveCatalogueShowsAndPlays()
     QTRY_VERIFY_WITH_TIMEOUT(live->playingChannel() && live->controller(), 30000);
     QTRY_VERIFY_WITH_TIMEOUT(live->controller()->value().isInitialized, 30000);
     const ChannelLive chosen = *live->playingChannel();
-    // OK on the playing channel: full screen; the heart is after play (forward is left in Arabic).
+    // OK on the playing channel: full screen; the heart (the one hollow icon of the lower row) is
+    // after play, and forward is left in Arabic.
     remote(window, Qt::Key_Return);
     QTRY_VERIFY(live->fullscreenControls() && live->fullscreenControls()->hasFocus());
     LiveFullscreenControls *controls = live->fullscreenControls();
-    remote(window, Qt::Key_Left);
+    const auto onHeart = [&] {
+        FsBtn *b = controls->button(controls->focusRow(), controls->focusColumn());
+        return controls->focusRow() == 1 && b && b->iconStyle() == FaIcon::Style::Regular;
+    };
+    for (int i = 0; i < 4 && !onHeart(); ++i) remote(window, Qt::Key_Left);
+    QVERIFY(onHeart());
     remote(window, Qt::Key_Return);
     QTRY_VERIFY(controls->isFavourite());
     remote(window, Qt::Key_Escape);
