@@ -3,9 +3,11 @@
 #include "platform/ui/Navigator.h"
 #include "presentation/screens/children/ChildSelectionScreen.h"
 #include "presentation/screens/live/LiveCategoriesScreen.h"
+#include "presentation/screens/search/GlobalSearchScreen.h"
 #include "presentation/screens/start/DeviceLockScreen.h"
 #include "presentation/screens/start/ParentLoginScreen.h"
 #include "presentation/screens/start/SplashScreen.h"
+#include "presentation/screens/tv/FavouriteScreen.h"
 #include "presentation/screens/tv/TvHubScreen.h"
 #include "presentation/screens/vod/MovieCategoriesScreen.h"
 #include "presentation/screens/vod/SeriesCategoriesScreen.h"
@@ -35,6 +37,8 @@ void registerAll(Navigator &navigator)
     navigator.addRoute(QString::fromLatin1(categoriesLive), []() -> Page * { return new LiveCategoriesScreen; });
     navigator.addRoute(QString::fromLatin1(categoriesMovie), []() -> Page * { return new MovieCategoriesScreen; });
     navigator.addRoute(QString::fromLatin1(categoriesSeries), []() -> Page * { return new SeriesCategoriesScreen; });
+    navigator.addRoute(QString::fromLatin1(favourite), []() -> Page * { return new FavouriteScreen; });
+    navigator.addRoute(QString::fromLatin1(globalSearch), []() -> Page * { return new GlobalSearchScreen; });
 }
 
 } // namespace Routes

@@ -20,12 +20,26 @@
 #include "presentation/widgets/player/PlayerSurface.h"
 #include "logic/player/MpvProfile.h"
 #include "logic/player/MpvVideoController.h"
+#include "presentation/screens/player/FsBtn.h"
+#include "presentation/screens/player/LivePlayerScreen.h"
+#include "presentation/screens/player/MoviePlayerScreen.h"
+#include "presentation/screens/player/ResumeChoiceDialog.h"
+#include "presentation/screens/search/GlobalSearchScreen.h"
+#include "presentation/screens/search/SearchResultTile.h"
+#include "presentation/screens/details/MovieContent.h"
+#include "presentation/screens/tv/FavouriteScreen.h"
+#include "presentation/screens/tv/PosterTile.h"
+#include "presentation/screens/tv/WatchHistoryScreen.h"
+#include "logic/HolderRegistry.h"
+#include "logic/cubits/FavoritesCubit.h"
+#include "logic/cubits/WatchingCubit.h"
+#include "presentation/widgets/IptvAppBar.h"
 #include "presentation/screens/start/ParentLoginScreen.h"
 #include "presentation/screens/tv/TelegramCarousel.h"
 #include "presentation/screens/tv/TelegramFeedPanel.h"
 #include "presentation/screens/tv/TelegramPostsScreen.h"
 #include "presentation/screens/tv/TvHubScreen.h"
-#include "presentation/screens/details/MovieContent.h"
+#include "presentation/theme/FaIcon.h"
 #include "presentation/screens/details/SerieContent.h"
 #include "presentation/screens/vod/MovieCategoriesScreen.h"
 #include "presentation/screens/vod/PosterGrid.h"
@@ -44,6 +58,7 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -67,9 +82,15 @@ private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void newcomerPairsWithTheDemoCodeAndReachesTheHub();
+    void favouriteFromTheLiveCatalogueShowsAndPlays();
+    void movieWatchedPartWayContinues();
+    void arabicNameFoundWithoutItsVowelMarks();
     void moviesAndSeriesFromTheHubByKeys();
 
 private:
+    // The shell with an empty store, paired with the demo code, on the hub with its posts.
+    void startPaired(std::unique_ptr<MyApp> &app, TvHubScreen *&hub);
+
     DemoService m_demo;
     QTemporaryDir m_cache;
 };
@@ -243,7 +264,9 @@ void tst_EndToEnd::newcomerPairsWithTheDemoCodeAndReachesTheHub()
     QVERIFY(hub->focusModel().onCarousel);
     key(Qt::Key_Return);
     QTRY_VERIFY(nav->currentPage() != hub);
-    QCOMPARE(nav->currentPage()->property("initialQuery").toString(), hub->carousel()->post()->title);
+    auto *search = qobject_cast<GlobalSearchScreen *>(nav->currentPage());
+    QVERIFY(search);
+    QCOMPARE(search->query(), hub->carousel()->post()->title);
     backToHub();
 
     key(Qt::Key_Up);
@@ -265,6 +288,206 @@ void tst_EndToEnd::newcomerPairsWithTheDemoCodeAndReachesTheHub()
         backToHub();
         key(Qt::Key_Left);
     }
+}
+
+void tst_EndToEnd::startPaired(std::unique_ptr<MyApp> &app, TvHubScreen *&hub)
+{
+    IpTvApi::clearCatalogueMemo();
+    auto startup = AppStartup::run(true);
+    app.reset(QCoro::waitFor(startup));
+    QVERIFY(app);
+    QVERIFY(QTest::qWaitForWindowExposed(app.get()));
+    app->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(app.get()));
+    Navigator *nav = app->navigator();
+    QTRY_COMPARE_WITH_TIMEOUT(nav->stackRouteNames(), QStringList{QStringLiteral("/parent-login")}, 20000);
+    auto *screen = qobject_cast<ParentLoginScreen *>(nav->currentPage());
+    QVERIFY(screen);
+    QTRY_VERIFY(screen->codeFieldHasFocus());
+    for (const char c : QByteArray("ZELKA1")) {
+        QWidget *target = QApplication::focusWidget();
+        QVERIFY(target);
+        QTest::keyClick(target, c);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(nav->stackRouteNames(), QStringList{QStringLiteral("/tv")}, 20000);
+    hub = qobject_cast<TvHubScreen *>(nav->currentPage());
+    QVERIFY(hub);
+    QTRY_VERIFY_WITH_TIMEOUT(hub->postsLoaded(), 20000);
+    QTRY_VERIFY(hub->hasFocus());
+}
+
+// The channel playing in the live catalogue made a favourite by its full-screen heart: the
+// favourites screen, reached by keys from the hub, lists it, and OK plays it.
+void tst_EndToEnd::favouriteFromTheLiveCatalogueShowsAndPlays()
+{
+    TempStore store;
+    std::unique_ptr<MyApp> app;
+    TvHubScreen *hub = nullptr;
+    startPaired(app, hub);
+    if (QTest::currentTestFailed()) return;
+    Navigator *nav = app->navigator();
+    QWidget *window = app.get();
+
+    remote(window, Qt::Key_Return);
+    QTRY_VERIFY(qobject_cast<LiveCategoriesScreen *>(nav->currentPage()));
+    auto *live = qobject_cast<LiveCategoriesScreen *>(nav->currentPage());
+    QTRY_VERIFY(live->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(live->playingChannel() && live->controller(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(live->controller()->value().isInitialized, 30000);
+    const ChannelLive chosen = *live->playingChannel();
+    // OK on the playing channel: full screen; the heart (the one hollow icon of the lower row) is
+    // after play, and forward is left in Arabic.
+    remote(window, Qt::Key_Return);
+    QTRY_VERIFY(live->fullscreenControls() && live->fullscreenControls()->hasFocus());
+    LiveFullscreenControls *controls = live->fullscreenControls();
+    const auto onHeart = [&] {
+        FsBtn *b = controls->button(controls->focusRow(), controls->focusColumn());
+        return controls->focusRow() == 1 && b && b->iconStyle() == FaIcon::Style::Regular;
+    };
+    for (int i = 0; i < 4 && !onHeart(); ++i) remote(window, Qt::Key_Left);
+    QVERIFY(onHeart());
+    remote(window, Qt::Key_Return);
+    QTRY_VERIFY(controls->isFavourite());
+    remote(window, Qt::Key_Escape);
+    QTRY_VERIFY(live->hasFocus());
+    remote(window, Qt::Key_Up);
+    QVERIFY(live->focus().appBarFocused);
+    remote(window, Qt::Key_Return);
+    QTRY_COMPARE(nav->stackRouteNames(), QStringList{QStringLiteral("/tv")});
+    QTRY_VERIFY(hub->hasFocus());
+
+    // The hub's favourites button: up, then one forward.
+    remote(window, Qt::Key_Up);
+    remote(window, Qt::Key_Left);
+    QCOMPARE(hub->focusModel().topIndex, 1);
+    remote(window, Qt::Key_Return);
+    QTRY_VERIFY(qobject_cast<FavouriteScreen *>(nav->currentPage()));
+    auto *favourites = qobject_cast<FavouriteScreen *>(nav->currentPage());
+    QCOMPARE(nav->currentRouteName(), QStringLiteral("/favourite"));
+    QTRY_VERIFY(favourites->hasFocus());
+    QTRY_COMPARE(favourites->contentShown(), QStringLiteral("items"));
+    QCOMPARE(favourites->itemsView()->count(), 1);
+    QCOMPARE(favourites->itemsView()->items().first().title, chosen.name);
+    remote(window, Qt::Key_Left);
+    QCOMPARE(favourites->focus().zone, 2);
+    Screenshot::save(app.get(), QStringLiteral("end-to-end-favourites"));
+    remote(window, Qt::Key_Return);
+    QTRY_VERIFY(qobject_cast<LivePlayerScreen *>(nav->currentPage()));
+    auto *player = qobject_cast<LivePlayerScreen *>(nav->currentPage());
+    QTRY_VERIFY_WITH_TIMEOUT(player->controller() && player->controller()->value().isPlaying, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(player->videoView() && player->videoView()->surface()->hasFrame(), 30000);
+    for (int i = 0; i < 3 && nav->currentPage() == player; ++i) {
+        remote(window, Qt::Key_Escape);
+        QTest::qWaitFor([&] { return nav->currentPage() != player; }, 1000);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(nav->currentPage() == favourites, 20000);
+    QTRY_VERIFY(favourites->hasFocus());
+    remote(window, Qt::Key_Back);
+    QTRY_COMPARE(nav->currentPage(), hub);
+}
+
+// A movie left part-way (saved as the movie player saves it) shows in continue-watching with its
+// bar; OK asks, continues from there, and the new position is saved.
+void tst_EndToEnd::movieWatchedPartWayContinues()
+{
+    TempStore store;
+    std::unique_ptr<MyApp> app;
+    TvHubScreen *hub = nullptr;
+    startPaired(app, hub);
+    if (QTest::currentTestFailed()) return;
+    Navigator *nav = app->navigator();
+    QWidget *window = app.get();
+    const std::optional<UserModel> user = LocaleApi::getUser();
+    QVERIFY(user && user->serverInfo);
+    WatchingCubit *watching = HolderRegistry::current()->get<WatchingCubit>();
+    WatchingModel entry;
+    entry.streamId = QStringLiteral("20001");
+    entry.title = QStringLiteral("Owl School");
+    entry.image = m_demo.baseUrl().toString() + QStringLiteral("/assets/poster-m01.png");
+    entry.stream = user->serverInfo->serverUrl + QStringLiteral("/movie/zelkademo/kids2025/20001.mp4");
+    entry.sliderValue = 8;
+    entry.durationStrm = 20;
+    watching->addMovie(entry);
+
+    remote(window, Qt::Key_Up);
+    remote(window, Qt::Key_Left);
+    remote(window, Qt::Key_Left);
+    QCOMPARE(hub->focusModel().topIndex, 2);
+    remote(window, Qt::Key_Return);
+    QTRY_VERIFY(qobject_cast<WatchHistoryScreen *>(nav->currentPage()));
+    auto *history = qobject_cast<WatchHistoryScreen *>(nav->currentPage());
+    QTRY_VERIFY(history->hasFocus());
+    QCOMPARE(history->contentShown(), QStringLiteral("items"));
+    const PosterTileData shown = history->itemsView()->items().first();
+    QCOMPARE(shown.title, QStringLiteral("Owl School"));
+    QCOMPARE(PosterTile::watchedFraction(shown.progress->first, shown.progress->second), 0.4);
+    remote(window, Qt::Key_Left);
+    QTRY_VERIFY_WITH_TIMEOUT(history->itemsView()->pictureState(0) == PosterTile::Picture::shown, 20000);
+    Screenshot::save(app.get(), QStringLiteral("end-to-end-continue-watching"));
+    remote(window, Qt::Key_Return);
+    QTRY_VERIFY(qobject_cast<ResumeChoiceDialog *>(nav->topDialog()));
+    remote(window, Qt::Key_Return);
+    QTRY_VERIFY(qobject_cast<MoviePlayerScreen *>(nav->currentPage()));
+    auto *player = qobject_cast<MoviePlayerScreen *>(nav->currentPage());
+    QTRY_VERIFY_WITH_TIMEOUT(player->controller() && player->controller()->value().isPlaying, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(player->controller()->value().position >= std::chrono::seconds(9), 30000);
+    for (int i = 0; i < 3 && nav->currentPage() == player; ++i) {
+        remote(window, Qt::Key_Escape);
+        QTest::qWaitFor([&] { return nav->currentPage() != player; }, 1000);
+    }
+    QTRY_COMPARE(nav->currentPage(), history);
+    QTRY_VERIFY(watching->state()->movies.first().sliderValue >= 9);
+    QCOMPARE(watching->state()->movies.first().durationStrm, 20.0);
+    QCOMPARE(watching->state()->movies.size(), 1);
+    QTRY_VERIFY(history->hasFocus());
+    remote(window, Qt::Key_Back);
+    QTRY_COMPARE(nav->currentPage(), hub);
+}
+
+// The hub's search button: the name typed without its vowel marks finds the demo movie that is
+// written with them, and OK opens its details.
+void tst_EndToEnd::arabicNameFoundWithoutItsVowelMarks()
+{
+    TempStore store;
+    std::unique_ptr<MyApp> app;
+    TvHubScreen *hub = nullptr;
+    startPaired(app, hub);
+    if (QTest::currentTestFailed()) return;
+    Navigator *nav = app->navigator();
+    QWidget *window = app.get();
+    remote(window, Qt::Key_Up);
+    for (int i = 0; i < 4; ++i) remote(window, Qt::Key_Left);
+    QCOMPARE(hub->focusModel().topIndex, 4);
+    remote(window, Qt::Key_Return);
+    QTRY_VERIFY(qobject_cast<GlobalSearchScreen *>(nav->currentPage()));
+    auto *search = qobject_cast<GlobalSearchScreen *>(nav->currentPage());
+    QCOMPARE(nav->currentRouteName(), QStringLiteral("/global-search"));
+    QTRY_VERIFY(search->appBar()->searchField()->hasFocus());
+    // Typed letter by letter as a keyboard sends them (the letters have no key codes of their own).
+    for (const QChar letter : QStringLiteral("مغامرات الفضاء")) {
+        QKeyEvent press(QEvent::KeyPress, letter == u' ' ? Qt::Key_Space : Qt::Key_unknown, Qt::NoModifier, QString(letter));
+        QApplication::sendEvent(QApplication::focusWidget(), &press);
+        QKeyEvent release(QEvent::KeyRelease, letter == u' ' ? Qt::Key_Space : Qt::Key_unknown, Qt::NoModifier, QString(letter));
+        QApplication::sendEvent(QApplication::focusWidget(), &release);
+    }
+    QCOMPARE(search->query(), QStringLiteral("مغامرات الفضاء"));
+    remote(window, Qt::Key_Return);
+    QTRY_VERIFY(search->hasFocus());
+    remote(window, Qt::Key_Left);
+    remote(window, Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(search->hasSearched(), 60000);
+    QVERIFY(!search->results().isEmpty());
+    QCOMPARE(search->results().first().name(), QStringLiteral("مُغَامَرَاتُ الفَضَاءِ"));
+    QCOMPARE(search->results().first().type, SearchHit::Type::movie);
+    QVERIFY(!search->showsWarning());
+    QCOMPARE(search->focus().zone, 1);
+    Screenshot::save(app.get(), QStringLiteral("end-to-end-search"));
+    remote(window, Qt::Key_Return);
+    QTRY_VERIFY(qobject_cast<MovieContent *>(nav->currentPage()));
+    nav->pop();
+    QTRY_VERIFY(search->hasFocus());
+    remote(window, Qt::Key_Back);
+    QTRY_COMPARE(nav->currentPage(), hub);
 }
 
 // Paired with the demo code, from the hub's circles by keys: the movie catalogue shows the demo

@@ -597,6 +597,8 @@ AR_MOVIES = [
     ("حديقة الحيوان", "كوميديا", "ليلة مرحة تهرب فيها الحيوانات من أقفاصها."),
     ("الفارس والتنين", "مغامرة", "فارس صغير يكتشف أن التنين يحتاج صديقاً."),
 ]
+EXTRA_MOVIE = "مُغَامَرَاتُ الفَضَاءِ"
+EXTRA_PLOT = "رواد فضاء صغار يزورون الكواكب ويتعلمون أسماءها."
 EN_MOVIES = [
     ("The Little Lantern", "Adventure", "A tiny lantern lights the way home for a lost fox."),
     ("Cloud Castle", "Fantasy", "Two sisters climb a beanstalk to a castle made of clouds."),
@@ -722,7 +724,20 @@ def make_movies(credits):
         }
         if k % 9 != 8:  # a few titles the cast lookup does not know
             credits.append(credit_entry("movie", title, plot, genre, rating, cast, is_ar))
-    write_json("vod.json", {"categories": categories, "streams": streams, "details": info})
+    # One more, after the rest so that nothing above changes: an Arabic title written with its
+    # vowel marks, which a search typed without them finds.
+    extra_id = 20001 + len(entries) * 3
+    extra = dict(streams[0], num=len(entries) + 1, name=EXTRA_MOVIE, title=EXTRA_MOVIE, stream_id=extra_id,
+                 stream_icon=base("poster-m03.png"), added=str(EPOCH_ADDED), category_id="11", category_ids=[11],
+                 container_extension="mp4")
+    extra_info = json.loads(json.dumps(info[str(streams[0]["stream_id"])]))
+    extra_info["info"].update({"name": EXTRA_MOVIE, "o_name": EXTRA_MOVIE, "description": EXTRA_PLOT, "plot": EXTRA_PLOT,
+                               "cover_big": base("poster-m03.png"), "movie_image": base("poster-m03.png"),
+                               "genre": "مغامرة", "country": "السعودية"})
+    extra_info["movie_data"].update({"stream_id": extra_id, "name": EXTRA_MOVIE, "added": str(EPOCH_ADDED),
+                                     "category_id": "11", "category_ids": [11], "container_extension": "mp4"})
+    write_json("vod.json", {"categories": categories, "streams": streams + [extra],
+                            "details": dict(info, **{str(extra_id): extra_info})})
     return streams
 
 

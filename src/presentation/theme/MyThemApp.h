@@ -39,6 +39,11 @@ public:
     static constexpr QRgb kDimmedWhite = 0xB3FFFFFF;      // dimmed body text
     // Boxes laid over video areas (the live catalogue's "nothing playing" box, the guide header).
     static constexpr QRgb kPanelDark = 0xFF17191C;
+    // Favourites, continue-watching and the global search: the divider beside the sidebar, the
+    // partial-load warning's amber and the watched part of a progress bar.
+    static constexpr QRgb kSidebarDivider = 0xFF272B30;
+    static constexpr QRgb kWarningAmber = 0xFFFFC107;
+    static constexpr QRgb kWatchedBar = 0xFFD81F26;
 
     static QColor primary() { return QColor::fromRgba(kPrimary); }
     static QColor secondary() { return QColor::fromRgba(kSecondary); }
@@ -67,6 +72,9 @@ public:
     static constexpr QRgb kPosterFill = 0xFF1D2024;
     static QColor vodEmptyText() { return QColor::fromRgba(kVodEmptyText); }
     static QColor posterFill() { return QColor::fromRgba(kPosterFill); }
+    static QColor sidebarDivider() { return QColor::fromRgba(kSidebarDivider); }
+    static QColor warningAmber() { return QColor::fromRgba(kWarningAmber); }
+    static QColor watchedBar() { return QColor::fromRgba(kWatchedBar); }
 
     // The eight text slots that carry the theme's white Tajawal styles.
     enum class TextSlot {

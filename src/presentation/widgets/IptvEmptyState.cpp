@@ -45,7 +45,8 @@ IptvEmptyState::IptvEmptyState(char32_t icon, FaIcon::Style style, const QString
     QPalette pal = m_text->palette();
     pal.setColor(QPalette::WindowText, MyThemApp::whiteAt(0.7));
     m_text->setPalette(pal);
-    column->addWidget(m_text, 0, Qt::AlignHCenter);
+    // Across the whole width, so that a text that wraps gets the height of its lines.
+    column->addWidget(m_text);
     column->addStretch(1);
 }
 

@@ -9,6 +9,7 @@
 #include "presentation/screens/tv/TelegramPostDetailScreen.h"
 #include "presentation/screens/tv/TelegramPostFilters.h"
 #include "presentation/screens/tv/TelegramPostGrid.h"
+#include "presentation/screens/search/GlobalSearchScreen.h"
 #include "presentation/screens/tv/TelegramPostsScreen.h"
 #include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/AnimationClock.h"
@@ -281,7 +282,9 @@ void tst_TelegramPostsScreen::detailPage()
     // OK searches for the title at once.
     w.key(Qt::Key_Return);
     QTRY_VERIFY(w.nav->currentPage() != detail);
-    QCOMPARE(w.nav->currentPage()->property("initialQuery").toString(), QStringLiteral("The Moon Club"));
+    auto *search = qobject_cast<GlobalSearchScreen *>(w.nav->currentPage());
+    QVERIFY(search);
+    QCOMPARE(search->query(), QStringLiteral("The Moon Club"));
     w.nav->pop();
     QTRY_VERIFY(detail->hasFocus());
     // Up then OK closes the post; the grid keeps its focused tile.

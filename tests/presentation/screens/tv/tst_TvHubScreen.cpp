@@ -22,6 +22,7 @@
 #include "presentation/screens/tv/TelegramFeedPanel.h"
 #include "presentation/screens/tv/TelegramPostsScreen.h"
 #include "presentation/screens/tv/TvHubCircleButton.h"
+#include "presentation/screens/search/GlobalSearchScreen.h"
 #include "presentation/screens/tv/TvHubScreen.h"
 #include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/AnimationClock.h"
@@ -525,8 +526,10 @@ void tst_TvHubScreen::carouselSteps()
     const QString title = hub->posts().at(index).title;
     w.key(Qt::Key_Return);
     QTRY_VERIFY(w.nav->currentPage() != hub);
-    QCOMPARE(w.nav->currentPage()->property("initialQuery").toString(), title);
-    QCOMPARE(w.nav->currentPage()->objectName(), QStringLiteral("GlobalSearchScreen"));
+    auto *search = qobject_cast<GlobalSearchScreen *>(w.nav->currentPage());
+    QVERIFY(search);
+    QCOMPARE(search->initialQuery(), std::optional<QString>(title));
+    QCOMPARE(search->query(), title);
 }
 
 // A failed posts load: placeholders, no timer, forward stops at the last circle, taps do nothing.

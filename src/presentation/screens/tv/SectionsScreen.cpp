@@ -1,0 +1,239 @@
+#include "presentation/screens/tv/SectionsScreen.h"
+
+#include "helpers/Translator.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/Navigator.h"
+#include "presentation/theme/MyThemApp.h"
+#include "presentation/widgets/IptvAppBar.h"
+#include "presentation/widgets/IptvEmptyState.h"
+#include "presentation/widgets/IptvFullBleedBackground.h"
+#include "presentation/widgets/KidIptvListItem.h"
+#include "presentation/widgets/KidIptvPanel.h"
+
+#include <QKeyEvent>
+#include <QStackedWidget>
+#include <algorithm>
+
+namespace {
+constexpr int kGap = 10;
+} // namespace
+
+SectionsScreen::SectionsScreen(QString titleKey, char32_t icon, FaIcon::Style iconStyle, QList<Section> sections,
+                               ScrollRule rule, QWidget *parent)
+    : Page(parent), m_titleKey(std::move(titleKey)), m_sections(std::move(sections)), m_rule(rule)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    m_focus.sectionCount = int(m_sections.size());
+    m_background = new IptvFullBleedBackground(nullptr, true, this);
+    m_frame = new QWidget;
+    m_frame->setAttribute(Qt::WA_TranslucentBackground);
+    m_background->setChild(m_frame);
+
+    m_appBar = new IptvAppBar(m_frame);
+    m_appBar->setIcon(icon, iconStyle);
+    m_appBar->setOnBack([this] { goBack(); });
+    m_appBar->setSearchMode(false);
+    m_appBar->setInputActive(false);
+    m_appBar->setHint(QString());
+
+    m_sidebar = new KidIptvPanel(m_frame);
+    m_sidebar->setLoading(false);
+    m_sidebar->setEmptyText(QString());
+    m_divider = new QWidget(m_frame);
+    m_divider->setAutoFillBackground(true);
+    QPalette pal = m_divider->palette();
+    pal.setColor(QPalette::Window, MyThemApp::sidebarDivider());
+    m_divider->setPalette(pal);
+
+    m_content = new QStackedWidget(m_frame);
+    m_nothing = new QWidget;
+    m_content->addWidget(m_nothing);
+    for (const Section &s : m_sections) {
+        auto *empty = new IptvEmptyState(s.icon, FaIcon::Style::Solid, QString());
+        m_empty << empty;
+        m_content->addWidget(empty);
+    }
+    m_items = new SectionItemsView;
+    m_items->setOnTap([this](int index) {
+        if (!contentAvailable() || m_sections.isEmpty()) return;
+        m_focus.index[size_t(m_focus.section)] = index;
+        m_focus.zone = 2;
+        m_focus.appBarFocused = false;
+        refreshContent();
+        refreshSidebar();
+        refreshAppBar();
+        openEntry(m_sections.at(m_focus.section).id, index);
+    });
+    m_content->addWidget(m_items);
+
+    rebuildSidebar();
+    retranslate();
+}
+
+int SectionsScreen::currentSectionId() const
+{
+    return m_sections.isEmpty() ? -1 : m_sections.at(m_focus.section).id;
+}
+
+QString SectionsScreen::contentShown() const
+{
+    if (m_content->currentWidget() == m_items) return QStringLiteral("items");
+    if (m_content->currentWidget() == m_nothing) return QStringLiteral("none");
+    return QStringLiteral("empty");
+}
+
+QString SectionsScreen::emptyText() const
+{
+    auto *empty = qobject_cast<IptvEmptyState *>(m_content->currentWidget());
+    return empty ? empty->text() : QString();
+}
+
+KidIptvListItem *SectionsScreen::sidebarRow(int index) const
+{
+    return qobject_cast<KidIptvListItem *>(m_sidebar->item(index));
+}
+
+// ---- keys
+
+bool SectionsScreen::event(QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        onKey(static_cast<QKeyEvent *>(event));
+        // Every key-down is this screen's, also those it does nothing with.
+        return true;
+    }
+    return Page::event(event);
+}
+
+void SectionsScreen::onKey(QKeyEvent *event)
+{
+    event->accept();
+    const NavKey key = Keys::normalize(event, layoutDirection());
+    SectionGridFocus::Model model = m_focus;
+    model.sectionCount = int(m_sections.size());
+    if (!m_sections.isEmpty()) {
+        const Section &s = m_sections.at(model.section);
+        model.columns = s.columns;
+        model.count = contentAvailable() ? int(entriesOf(s.id).size()) : 0;
+    }
+    const SectionGridFocus::Result r = SectionGridFocus::next(model, key);
+    m_focus = r.model;
+    switch (r.action) {
+    case SectionGridFocus::Action::Handled: break;
+    case SectionGridFocus::Action::ContentMoved:
+        refreshContent();
+        scrollContent();
+        break;
+    case SectionGridFocus::Action::EnteredContent:
+        refreshContent();
+        if (m_rule == ScrollRule::keepInView) scrollContent();
+        break;
+    case SectionGridFocus::Action::Select:
+        if (contentAvailable() && !m_sections.isEmpty()) openEntry(m_sections.at(m_focus.section).id, m_focus.current());
+        break;
+    case SectionGridFocus::Action::Back: goBack(); return;
+    }
+    refreshContent();
+    refreshSidebar();
+    refreshAppBar();
+}
+
+void SectionsScreen::scrollContent()
+{
+    if (m_content->currentWidget() != m_items) return;
+    if (m_rule == ScrollRule::keepInView) m_items->keepInView(m_focus.current());
+    else m_items->scrollToRow(m_focus.current());
+}
+
+void SectionsScreen::goBack()
+{
+    if (Navigator *nav = Navigator::of(this); nav && nav->currentPage() == this) nav->pop();
+}
+
+// ---- views
+
+void SectionsScreen::rebuildSidebar()
+{
+    m_sidebar->setItems(int(m_sections.size()), [this](int i) -> QWidget * {
+        const bool selected = i == m_focus.section;
+        return new KidIptvListItem(m_sections.at(i).icon, i18n::tr(m_sections.at(i).titleKey), selected,
+                                   selected && m_focus.zone == 1 && !m_focus.appBarFocused, [this, i] {
+                                       m_focus.section = i;
+                                       m_focus.zone = 2;
+                                       m_focus.appBarFocused = false;
+                                       refreshContent();
+                                       if (m_rule == ScrollRule::keepInView) scrollContent();
+                                       refreshSidebar();
+                                       refreshAppBar();
+                                   });
+    });
+}
+
+void SectionsScreen::refreshSidebar()
+{
+    for (int i = 0; i < m_sections.size(); ++i) {
+        KidIptvListItem *row = sidebarRow(i);
+        if (!row) continue;
+        const bool selected = i == m_focus.section;
+        row->setSelected(selected);
+        row->setFocused(selected && m_focus.zone == 1 && !m_focus.appBarFocused);
+    }
+}
+
+void SectionsScreen::refreshAppBar()
+{
+    m_appBar->setFocusedIndex(m_focus.appBarFocused ? std::optional<int>(m_focus.appBarIndex) : std::nullopt);
+}
+
+void SectionsScreen::refreshContent()
+{
+    if (m_sections.isEmpty() || !contentAvailable()) {
+        m_content->setCurrentWidget(m_nothing);
+        return;
+    }
+    const Section &s = m_sections.at(m_focus.section);
+    const QList<PosterTileData> entries = entriesOf(s.id);
+    if (entries.isEmpty()) {
+        m_content->setCurrentWidget(m_empty.at(m_focus.section));
+        m_shownSection = -1;
+        return;
+    }
+    if (m_shownSection != s.id || entries != m_items->items()) {
+        m_items->setItems(s.kind, s.columns, entries, s.icon);
+        m_shownSection = s.id;
+    }
+    m_items->setCurrent(m_focus.current(), m_focus.zone == 2 && !m_focus.appBarFocused);
+    m_content->setCurrentWidget(m_items);
+}
+
+void SectionsScreen::retranslate()
+{
+    m_appBar->setTitle(i18n::tr(m_titleKey));
+    m_sidebar->setTitle(i18n::tr(QStringLiteral("sections_header")));
+    for (int i = 0; i < m_sections.size(); ++i) {
+        m_empty.at(i)->setText(i18n::tr(m_sections.at(i).emptyKey));
+        if (KidIptvListItem *row = sidebarRow(i)) row->setLabel(i18n::tr(m_sections.at(i).titleKey));
+    }
+    refreshAppBar();
+}
+
+void SectionsScreen::finishAnimations() { m_items->finishScroll(); }
+
+void SectionsScreen::resizeEvent(QResizeEvent *event)
+{
+    Page::resizeEvent(event);
+    layoutParts();
+}
+
+void SectionsScreen::layoutParts()
+{
+    m_background->setGeometry(rect());
+    m_appBar->setGeometry(kGap, 0, std::max(0, width() - 2 * kGap), IptvAppBar::kHeight);
+    const int top = IptvAppBar::kHeight;
+    const int h = std::max(0, height() - top);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    auto place = [&](QWidget *w, int x, int width) { w->setGeometry(rtl ? this->width() - x - width : x, top, width, h); };
+    place(m_sidebar, 0, kSidebarWidth);
+    place(m_divider, kSidebarWidth, kDivider);
+    place(m_content, kSidebarWidth + kDivider, std::max(0, width() - kSidebarWidth - kDivider));
+}

@@ -1,0 +1,99 @@
+#pragma once
+#include "platform/ui/Page.h"
+#include "presentation/screens/tv/SectionGridFocus.h"
+#include "presentation/screens/tv/SectionItemsView.h"
+#include "presentation/theme/FaIcon.h"
+
+#include <QList>
+#include <QString>
+
+class IptvAppBar;
+class IptvEmptyState;
+class IptvFullBleedBackground;
+class KidIptvListItem;
+class KidIptvPanel;
+class QKeyEvent;
+class QStackedWidget;
+
+// The frame the favourites and continue-watching screens share: the header bar with its back
+// button, a sidebar of sections, a 1 px divider and the current section's list or grid (or its
+// empty view). The focus walks header, sidebar and content by SectionGridFocus; every key-down is
+// taken. Each section keeps its own current entry; the screens say what a section holds, what
+// opening an entry does and how the content scrolls.
+class SectionsScreen : public Page {
+    Q_OBJECT
+public:
+    static constexpr int kSidebarWidth = 190;
+    static constexpr int kDivider = 1;
+
+    struct Section {
+        int id = 0;
+        QString titleKey;
+        char32_t icon = 0;
+        QString emptyKey;
+        int columns = 1;
+        SectionItemsView::Kind kind = SectionItemsView::Kind::posters;
+    };
+    // Favourites keep the entry in view with the least move, and scroll on entering the content;
+    // continue-watching puts the entry's row at the top and does not scroll on entering.
+    enum class ScrollRule { keepInView, rowToTop };
+
+    void retranslate() override;
+
+    // State, for tests.
+    SectionGridFocus::Model focus() const { return m_focus; }
+    const QList<Section> &sections() const { return m_sections; }
+    // The id of the current section, -1 with none.
+    int currentSectionId() const;
+    int currentIndex() const { return m_focus.current(); }
+    // Which content shows: "none", "empty" or "items".
+    QString contentShown() const;
+    QString emptyText() const;
+    IptvAppBar *appBar() const { return m_appBar; }
+    KidIptvPanel *sidebar() const { return m_sidebar; }
+    KidIptvListItem *sidebarRow(int index) const;
+    SectionItemsView *itemsView() const { return m_items; }
+    void finishAnimations();
+
+protected:
+    SectionsScreen(QString titleKey, char32_t icon, FaIcon::Style iconStyle, QList<Section> sections, ScrollRule rule,
+                   QWidget *parent = nullptr);
+
+    // The entries of the section `id` as they are now.
+    virtual QList<PosterTileData> entriesOf(int id) const = 0;
+    // False leaves the content empty and unreachable by taps (no IPTV user loaded).
+    virtual bool contentAvailable() const { return true; }
+    // OK or a tap on entry `index` of section `id` (the index may be beyond the end).
+    virtual void openEntry(int id, int index) = 0;
+
+    // Rebuilds the content from the screens' holders.
+    void refreshContent();
+
+    bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void onKey(QKeyEvent *event);
+    void scrollContent();
+    void goBack();
+    void rebuildSidebar();
+    void refreshSidebar();
+    void refreshAppBar();
+    void layoutParts();
+
+    QString m_titleKey;
+    QList<Section> m_sections;
+    ScrollRule m_rule;
+    SectionGridFocus::Model m_focus;
+    int m_shownSection = -1;
+
+    IptvFullBleedBackground *m_background = nullptr;
+    QWidget *m_frame = nullptr;
+    IptvAppBar *m_appBar = nullptr;
+    KidIptvPanel *m_sidebar = nullptr;
+    QWidget *m_divider = nullptr;
+    QStackedWidget *m_content = nullptr;
+    QWidget *m_nothing = nullptr;
+    QList<IptvEmptyState *> m_empty;
+    SectionItemsView *m_items = nullptr;
+};
