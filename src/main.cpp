@@ -5,9 +5,6 @@
 
 int main(int argc, char **argv)
 {
-    // The web player library, loaded later, shares its OpenGL contexts with ours: only possible
-    // when asked before the application object exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     ZelkaApplication app(argc, argv);
     QCoreApplication::setApplicationName(QString::fromLatin1(MyApp::title));
     QCoreApplication::setOrganizationName(QStringLiteral("ZELKA"));

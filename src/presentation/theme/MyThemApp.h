@@ -44,6 +44,9 @@ public:
     static constexpr QRgb kSidebarDivider = 0xFF272B30;
     static constexpr QRgb kWarningAmber = 0xFFFFC107;
     static constexpr QRgb kWatchedBar = 0xFFD81F26;
+    // The embedded YouTube player's progress bar (YoutubePlayerView): the played part and the handle.
+    static constexpr QRgb kYoutubePlayed = 0xFFD81F26;
+    static constexpr QRgb kYoutubeHandle = 0xFFD72036;
 
     static QColor primary() { return QColor::fromRgba(kPrimary); }
     static QColor secondary() { return QColor::fromRgba(kSecondary); }

@@ -208,10 +208,13 @@ void tst_EmbeddedYoutubePlayer::callsBeforeReadyAreHeld()
     auto player = host.make(QString::fromLatin1(YoutubeStandIn::kClipId));
     QVERIFY(player);
     QCOMPARE(player->state(), State::Loading);
+    QSignalSpy failures(player.get(), &EmbeddedYoutubePlayer::failed);
     // Asked before the page is even loaded: sent once the player is ready.
     player->seekTo(2.0);
     player->pause();
-    QTRY_COMPARE_WITH_TIMEOUT(player->state(), State::Paused, kWait);
+    QTRY_VERIFY2_WITH_TIMEOUT(player->state() == State::Paused || !failures.isEmpty(),
+                              qPrintable(QVariant::fromValue(player->state()).toString()), kWait);
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.value(0).value(0).toString()));
     QTRY_VERIFY_WITH_TIMEOUT(std::abs(player->position() - 2.0) < 0.3, kWait);
 }
 

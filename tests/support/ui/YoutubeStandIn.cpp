@@ -13,13 +13,6 @@
 
 namespace {
 
-// QtWebEngine shares its OpenGL contexts with the toolkit's, which is only possible when asked
-// before the application object exists: before main(), in every suite that links this.
-const bool sharedContexts = [] {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    return true;
-}();
-
 QByteArray readFile(const QString &path)
 {
     QFile file(path);
@@ -49,7 +42,6 @@ QString YoutubeStandIn::clipFile(QString *error)
 
 YoutubeStandIn::YoutubeStandIn()
 {
-    Q_UNUSED(sharedContexts);
     const QByteArray script = readFile(QStringLiteral(ZELKA_YOUTUBE_STAND_IN_SCRIPT));
     const QString clip = clipFile(&m_error);
     const QByteArray clipBytes = clip.isEmpty() ? QByteArray() : readFile(clip);
