@@ -2,6 +2,8 @@
 
 #include "platform/ui/Navigator.h"
 #include "presentation/screens/children/ChildSelectionScreen.h"
+#include "presentation/screens/comics/ComicsScreen.h"
+#include "presentation/screens/games/GamesScreen.h"
 #include "presentation/screens/live/LiveCategoriesScreen.h"
 #include "presentation/screens/start/DeviceLockScreen.h"
 #include "presentation/screens/start/ParentLoginScreen.h"
@@ -31,6 +33,8 @@ void registerAll(Navigator &navigator)
     navigator.addRoute(QString::fromLatin1(deviceLock), []() -> Page * { return new DeviceLockScreen; });
     navigator.addRoute(QString::fromLatin1(tv), []() -> Page * { return new TvHubScreen; });
     navigator.addRoute(QString::fromLatin1(categoriesLive), []() -> Page * { return new LiveCategoriesScreen; });
+    navigator.addRoute(QString::fromLatin1(games), []() -> Page * { return new GamesScreen; });
+    navigator.addRoute(QString::fromLatin1(comics), []() -> Page * { return new ComicsScreen; });
 }
 
 } // namespace Routes

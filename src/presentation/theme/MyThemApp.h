@@ -39,6 +39,13 @@ public:
     static constexpr QRgb kDimmedWhite = 0xB3FFFFFF;      // dimmed body text
     // Boxes laid over video areas (the live catalogue's "nothing playing" box, the guide header).
     static constexpr QRgb kPanelDark = 0xFF17191C;
+    // The matching games: a turned card's face, a matched card's tint (also the letters' check
+    // badge) and the confetti's pieces.
+    static constexpr QRgb kCardFace = 0xFF005F72;
+    static constexpr QRgb kMatchedCard = 0xFF6BCB77;
+    static constexpr QRgb kConfetti[5] = {0xFFFF6B6B, 0xFFFFD93D, 0xFF6BCB77, 0xFF4D96FF, 0xFFB983FF};
+    // The storybook viewer: the page label's pill.
+    static constexpr QRgb kPagePill = 0x40000000;
 
     static QColor primary() { return QColor::fromRgba(kPrimary); }
     static QColor secondary() { return QColor::fromRgba(kSecondary); }
