@@ -261,6 +261,8 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     }
 
     QNetworkRequest netRequest(request.url);
+    if (request.sameOriginRedirectsOnly)
+        netRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     for (const auto &[name, value] : std::as_const(request.headers))
         netRequest.setRawHeader(name, value);
 

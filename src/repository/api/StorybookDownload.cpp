@@ -29,8 +29,11 @@ QCoro::Task<StorybookDownload::Result> StorybookDownload::fetch(QString address)
     request.url = url;
     request.maxBodyBytes = kMaxBytes;
     if (isBackendOrigin(url)) {
-        if (const std::optional<QString> token = LocaleApi::getDeviceToken(); token && !token->isEmpty())
+        if (const std::optional<QString> token = LocaleApi::getDeviceToken(); token && !token->isEmpty()) {
             request.headers.append({QByteArrayLiteral("Authorization"), "Bearer " + token->toUtf8()});
+            // Qt would carry the header along a redirect to another host.
+            request.sameOriginRedirectsOnly = true;
+        }
     }
     const HttpResponse response = co_await HttpClient::send(request);
     if (!response.isSuccess()) {

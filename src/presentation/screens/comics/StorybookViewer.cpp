@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -72,7 +73,8 @@ StorybookViewer::StorybookViewer(KidStory story, QWidget *parent) : Page(parent)
 
     retranslate();
     refresh();
-    DetachedTask::start(download(this));
+    // Once the page is on the navigator, so that even an address refused at once is shown as such.
+    QTimer::singleShot(0, this, [this] { DetachedTask::start(download(this)); });
 }
 
 StorybookViewer::~StorybookViewer() = default;

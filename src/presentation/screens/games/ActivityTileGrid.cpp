@@ -43,10 +43,8 @@ ActivityTileGrid::ActivityTileGrid(int tileGap, int rowGap, QWidget *parent)
 void ActivityTileGrid::setTiles(const QList<KidAvatarTile *> &tiles)
 {
     qDeleteAll(m_tiles);
-    while (QLayoutItem *item = m_rows->takeAt(0)) {
-        if (QLayout *row = item->layout()) delete row;
-        delete item;
-    }
+    // A row's item is its layout: deleting it deletes the row.
+    while (QLayoutItem *item = m_rows->takeAt(0)) delete item;
     m_tiles = tiles;
     if (tiles.isEmpty()) return;
     // The tiles' boxes keep room for the focus glow: the gaps are between the drawn columns.

@@ -258,7 +258,8 @@ void tst_Storybooks::theTokenGoesToTheBackendOriginOnly()
 
     elsewhere.clear();
     auto *redirected = w.push(new StorybookViewer(story("Moved", w.server.baseUrl().toString() + "/books/moved.pdf")));
-    QTRY_VERIFY_WITH_TIMEOUT(redirected->pageTotal() == 3 || redirected->hasError(), 20000);
+    // A token-carrying request follows no redirect off the backend's origin.
+    QTRY_VERIFY_WITH_TIMEOUT(redirected->hasError(), 20000);
     for (const RecordedRequest &r : elsewhere.requests()) QVERIFY(!r.hasHeader("Authorization"));
 }
 
@@ -337,8 +338,9 @@ void tst_Storybooks::openingAStory()
     auto *v = qobject_cast<StorybookViewer *>(w.nav->currentPage());
     QTRY_COMPARE_WITH_TIMEOUT(v->pageTotal(), 3, 20000);
     QTRY_COMPARE(w.usageReports().size(), 2);
-    QCOMPARE(w.usageReports()[0].body, QByteArray(R"({"section":"comics"})"));
-    QCOMPARE(w.usageReports()[1].body, QByteArray(R"({"section":"comics","detail":"The Kite"})"));
+    QSet<QByteArray> bodies;
+    for (const RecordedRequest &r : w.usageReports()) bodies << r.body;
+    QCOMPARE(bodies, (QSet<QByteArray>{R"({"section":"comics"})", R"({"section":"comics","detail":"The Kite"})"}));
     // Back to the grid as it was.
     w.key(Qt::Key_Escape);
     QTRY_COMPARE(w.nav->currentPage(), s);

@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QStandardPaths>
 #include <QTest>
 
 struct KidActivityWorld : LoopbackBackend {

@@ -8,6 +8,7 @@
 #include "presentation/widgets/CardTallButton.h"
 #include "presentation/widgets/KidAvatarTile.h"
 #include "presentation/widgets/KidScreenAppBar.h"
+#include "presentation/widgets/KidTapEffect.h"
 #include "support/ui/Screenshot.h"
 
 #include "KidActivityWorld.h"
@@ -148,13 +149,15 @@ void tst_GamesScreens::openingReportsAndPushesTheDetail()
     auto *detail = qobject_cast<GameDetailScreen *>(w.nav->currentPage());
     QCOMPARE(detail->game().nameEn, std::optional<QString>(QStringLiteral("Game 2")));
     QTRY_COMPARE(w.usageReports().size(), 2);
-    QCOMPARE(w.usageReports()[0].body, QByteArray(R"({"section":"games"})"));
-    QCOMPARE(w.usageReports()[1].body, QByteArray(R"({"section":"games","detail":"Game 2"})"));
+    // The reports are not awaited, so they may arrive in either order.
+    QSet<QByteArray> bodies;
+    for (const RecordedRequest &r : w.usageReports()) bodies << r.body;
+    QCOMPARE(bodies, (QSet<QByteArray>{R"({"section":"games"})", R"({"section":"games","detail":"Game 2"})"}));
     // Back to the list, which kept its focus; a tap opens too.
     w.key(Qt::Key_Escape);
     QTRY_COMPARE(w.nav->currentPage(), s);
     QCOMPARE(s->focusModel().index, 1);
-    QTest::mouseClick(s->tiles()[0], Qt::LeftButton, {}, s->tiles()[0]->columnRect().center());
+    QTest::mouseClick(s->tiles()[0]->findChild<KidTapEffect *>(), Qt::LeftButton);
     QTRY_VERIFY(qobject_cast<GameDetailScreen *>(w.nav->currentPage()));
     QCOMPARE(qobject_cast<GameDetailScreen *>(w.nav->currentPage())->game().nameEn,
              std::optional<QString>(QStringLiteral("Game 1")));

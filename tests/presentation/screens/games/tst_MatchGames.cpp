@@ -6,6 +6,8 @@
 #include "presentation/screens/games/LettersMatchScreen.h"
 #include "presentation/screens/games/MatchCardView.h"
 #include "presentation/screens/games/MatchMessageCard.h"
+#include "presentation/widgets/DialogChoice.h"
+#include "presentation/widgets/KidTapEffect.h"
 #include "presentation/screens/games/MemoryMatchScreen.h"
 #include "presentation/widgets/KidScreenAppBar.h"
 #include "support/ui/Screenshot.h"
@@ -234,7 +236,7 @@ void tst_MatchGames::matchPlaysTheSoundAndStaysUp()
     // A tap on the dimmed area does not close it; the pill does.
     QTest::mouseClick(w.nav, Qt::LeftButton, {}, QPoint(10, 700));
     QVERIFY(s->stageDialog());
-    QTest::mouseClick(s->stageDialog()->pill(), Qt::LeftButton);
+    QTest::mouseClick(s->stageDialog()->pill()->findChild<KidTapEffect *>(), Qt::LeftButton);
     QTRY_VERIFY(!s->stageDialog());
     QCOMPARE(s->stage(), 2);
     QCOMPARE(s->cards().size(), 6);
@@ -395,7 +397,7 @@ void tst_MatchGames::keysWalkTheBoardAfterTapsDialogsAndActivation()
     w.key(backward);
     QCOMPARE(s->focusIndex(), 2);
     // A tap turns a card without moving the focus, and the keys go on from there.
-    QTest::mouseClick(s->cardViews()[6], Qt::LeftButton);
+    QTest::mouseClick(s->cardViews()[6]->findChild<KidTapEffect *>(), Qt::LeftButton);
     QVERIFY(s->cards()[6].faceUp);
     QCOMPARE(s->focusIndex(), 2);
     w.key(backward);
@@ -454,6 +456,10 @@ void tst_MatchGames::screenshots()
     letters->tap(g);
     QTest::qWait(400);
     Screenshot::save(&w.window, QStringLiteral("games-letters-board-") + suffix);
+    // The turned card's partner completes its pair; the rest are matched after it.
+    for (int i = 0; i < letters->cards().size(); ++i)
+        if (i != g && letters->cards()[i].value == letters->cards()[g].value) letters->tap(i);
+    w.clock->advanceMs(500);
     for (;;) {
         const auto [x, y] = findPair(letters, true);
         if (x < 0) break;
