@@ -33,6 +33,7 @@
 #include "presentation/screens/games/GamesScreen.h"
 #include "presentation/screens/games/LettersMatchScreen.h"
 #include "presentation/screens/games/MatchMessageCard.h"
+#include "presentation/widgets/CardTallButton.h"
 #include "presentation/widgets/AnimationClock.h"
 #include "repository/api/BackendClient.h"
 #include "repository/api/IpTvApi.h"

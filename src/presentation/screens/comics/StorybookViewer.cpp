@@ -27,6 +27,7 @@ constexpr int kSide = 12;
 constexpr int kTop = 8;
 constexpr int kBottom = 24;
 constexpr int kButtonHeight = 48;
+constexpr int kPillHeight = 30;
 
 CardTallButton *iconButton(char32_t icon, QWidget *parent)
 {
@@ -63,8 +64,12 @@ StorybookViewer::StorybookViewer(KidStory story, QWidget *parent) : Page(parent)
     m_close->setOnTap([this] { close(); });
     m_pageLabel = plainTextLabel(MyThemApp::font(12, QFont::Bold), Qt::white, this);
     m_pageLabel->setAlignment(Qt::AlignCenter);
-    m_pageLabel->setStyleSheet(QStringLiteral("QLabel { background: rgba(0, 0, 0, %1); border-radius: 20px; padding: 6px 14px; }")
-                                   .arg(qAlpha(MyThemApp::kPagePill)));
+    // A pill: the corner radius is half the fixed height (a larger one is not drawn at all).
+    m_pageLabel->setFixedHeight(kPillHeight);
+    m_pageLabel->setStyleSheet(
+        QStringLiteral("QLabel { background: rgba(0, 0, 0, %1); border-radius: %2px; padding: 0px 14px; }")
+            .arg(qAlpha(MyThemApp::kPagePill))
+            .arg(kPillHeight / 2));
     // The chevrons keep their own sides in either direction.
     m_previous = iconButton(GameIcons::kChevronLeft, this);
     m_previous->setOnTap([this] { goToPage(m_page - 1); });

@@ -9,6 +9,7 @@
 #include "presentation/widgets/KidAvatarTile.h"
 #include "presentation/widgets/KidScreenAppBar.h"
 #include "repository/api/StorybookDownload.h"
+#include "presentation/theme/MyThemApp.h"
 #include "support/ui/Screenshot.h"
 
 #include "../games/KidActivityWorld.h"
@@ -67,6 +68,7 @@ KidStory story(const QString &title, std::optional<QString> pdfUrl, std::optiona
 class tst_Storybooks final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { MyThemApp::applyTo(*qobject_cast<QApplication *>(QCoreApplication::instance())); }
     void init() { QStandardPaths::setTestModeEnabled(true); }
     void threePagesPagedByKeys_data();
     void threePagesPagedByKeys();

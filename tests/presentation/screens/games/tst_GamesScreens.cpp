@@ -9,6 +9,7 @@
 #include "presentation/widgets/KidAvatarTile.h"
 #include "presentation/widgets/KidScreenAppBar.h"
 #include "presentation/widgets/KidTapEffect.h"
+#include "presentation/theme/MyThemApp.h"
 #include "support/ui/Screenshot.h"
 
 #include "KidActivityWorld.h"
@@ -34,6 +35,7 @@ KidGame game(const QString &key, int n, const QStringList &pictures = {})
 class tst_GamesScreens final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { MyThemApp::applyTo(*qobject_cast<QApplication *>(QCoreApplication::instance())); }
     void init() { QStandardPaths::setTestModeEnabled(true); }
     void withoutAChildNothingShowsAndNothingIsReported();
     void withoutGamesOnlyEscapeLeaves();

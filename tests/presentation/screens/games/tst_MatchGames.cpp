@@ -10,6 +10,7 @@
 #include "presentation/widgets/KidTapEffect.h"
 #include "presentation/screens/games/MemoryMatchScreen.h"
 #include "presentation/widgets/KidScreenAppBar.h"
+#include "presentation/theme/MyThemApp.h"
 #include "support/ui/Screenshot.h"
 
 #include "KidActivityWorld.h"
@@ -58,6 +59,7 @@ std::pair<int, int> findPair(const MatchGameScreen *s, bool equal)
 class tst_MatchGames final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { MyThemApp::applyTo(*qobject_cast<QApplication *>(QCoreApplication::instance())); }
     void init();
     void dealsGrowByStage_data();
     void dealsGrowByStage();
