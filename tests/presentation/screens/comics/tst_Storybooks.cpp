@@ -2,6 +2,7 @@
 // PDF served by local servers: the pager's label and buttons, the focus rule after page changes,
 // the pages rendered off the UI thread and no more than a few kept, the error view for a broken or
 // missing book, and the device token sent to the backend's origin only.
+#include "platform/core/HttpClient.h"
 #include "presentation/screens/comics/ComicsScreen.h"
 #include "presentation/screens/comics/StorybookPager.h"
 #include "presentation/screens/comics/StorybookViewer.h"
@@ -76,6 +77,7 @@ private Q_SLOTS:
     void pagesAreRenderedOffTheUiThreadAndFewAreKept();
     void brokenOrMissingBooksShowTheError_data();
     void brokenOrMissingBooksShowTheError();
+    void aStalledBookServerShowsTheError();
     void theTokenGoesToTheBackendOriginOnly();
     void noTokenNoAuthorization();
     void storiesWalkedByKeys_data();
@@ -228,6 +230,20 @@ void tst_Storybooks::brokenOrMissingBooksShowTheError()
     QCOMPARE(v->focusIndex(), 0);
     w.key(Qt::Key_Back);
     QTRY_COMPARE(w.nav->currentRouteName(), QStringLiteral("/welcome"));
+}
+
+void tst_Storybooks::aStalledBookServerShowsTheError()
+{
+    using namespace std::chrono_literals;
+    HttpClient::setBaseTimeouts(300ms, 300ms);
+    KidActivityWorld w(QStringLiteral("en_US"));
+    ScriptReply stalled = pdf(book(1));
+    stalled.delayMs = 30000;
+    w.server.script("GET", QStringLiteral("/books/slow.pdf"), stalled);
+    auto *v = w.push(new StorybookViewer(story("Slow", w.server.baseUrl().toString() + "/books/slow.pdf")));
+    QTRY_VERIFY_WITH_TIMEOUT(v->hasError(), 15000);
+    QCOMPARE(v->pageTotal(), 0);
+    HttpClient::restoreDefaults();
 }
 
 void tst_Storybooks::theTokenGoesToTheBackendOriginOnly()

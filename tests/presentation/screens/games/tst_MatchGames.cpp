@@ -2,6 +2,7 @@
 // what each stage deals, the turning rules and their waits, the match sound and the stage dialog,
 // the three picture tries 300 ms apart, the card back, the unavailable view, and the remote's keys
 // after a tap, a dialog and a change of window activation.
+#include "platform/core/HttpClient.h"
 #include "presentation/screens/games/ConfettiLayer.h"
 #include "presentation/screens/games/LettersMatchScreen.h"
 #include "presentation/screens/games/MatchCardView.h"
@@ -69,6 +70,7 @@ private Q_SLOTS:
     void leavingDuringTheMatchWaitChangesNothing();
     void aPictureGetsThreeTries300msApart();
     void everyPictureFailingShowsUnavailable();
+    void aStalledPictureServerDoesNotHoldTheGame();
     void lettersDealAtOnceWhileTheBackLoads();
     void cardBackFailingThreeTimesKeepsTheQuestionMark();
     void noCardBackMakesNoRequest();
@@ -289,6 +291,10 @@ void tst_MatchGames::aPictureGetsThreeTries300msApart()
     QCOMPARE(s->loadedUrls(), QStringList{w.pictureUrl("/flaky.png")});
     QCOMPARE(s->cards().size(), 4);
     QCOMPARE(s->titleText(), QStringLiteral("Memory Match — Stage 1"));
+    // The late pictures left the keys with the board.
+    QVERIFY(s->hasFocus());
+    w.key(Qt::Key_Right);
+    QCOMPARE(s->focusIndex(), 1);
 }
 
 void tst_MatchGames::everyPictureFailingShowsUnavailable()
@@ -309,6 +315,24 @@ void tst_MatchGames::everyPictureFailingShowsUnavailable()
     QCOMPARE(w.nav->currentPage(), s);
     w.key(Qt::Key_Return);
     QTRY_COMPARE(w.nav->currentRouteName(), QStringLiteral("/welcome"));
+}
+
+void tst_MatchGames::aStalledPictureServerDoesNotHoldTheGame()
+{
+    using namespace std::chrono_literals;
+    HttpClient::setBaseTimeouts(300ms, 300ms);
+    KidActivityWorld w(QStringLiteral("en_US"));
+    ScriptReply stalled = w.png(Qt::red, 30000);
+    w.pictures.script("GET", QStringLiteral("/stalled.png"), stalled);
+    auto *s = w.push(new MemoryMatchScreen(memoryGame({w.pictureUrl("/stalled.png")})));
+    // Each try ends at the HTTP layer's time limit; after the third the game says so.
+    for (int i = 0; i < 2; ++i) {
+        QTRY_COMPARE_WITH_TIMEOUT(w.clock->pendingCount(), 1, 20000);
+        w.clock->advanceMs(300);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(s->isUnavailable(), 20000);
+    QCOMPARE(w.pictures.requestsTo("/stalled.png").size(), 3);
+    HttpClient::restoreDefaults();
 }
 
 void tst_MatchGames::lettersDealAtOnceWhileTheBackLoads()
