@@ -2,6 +2,8 @@
 
 #include "platform/ui/Navigator.h"
 #include "presentation/screens/children/ChildSelectionScreen.h"
+#include "presentation/screens/comics/ComicsScreen.h"
+#include "presentation/screens/games/GamesScreen.h"
 #include "presentation/screens/live/LiveCategoriesScreen.h"
 #include "presentation/screens/search/GlobalSearchScreen.h"
 #include "presentation/screens/start/DeviceLockScreen.h"
@@ -39,6 +41,8 @@ void registerAll(Navigator &navigator)
     navigator.addRoute(QString::fromLatin1(categoriesSeries), []() -> Page * { return new SeriesCategoriesScreen; });
     navigator.addRoute(QString::fromLatin1(favourite), []() -> Page * { return new FavouriteScreen; });
     navigator.addRoute(QString::fromLatin1(globalSearch), []() -> Page * { return new GlobalSearchScreen; });
+    navigator.addRoute(QString::fromLatin1(games), []() -> Page * { return new GamesScreen; });
+    navigator.addRoute(QString::fromLatin1(comics), []() -> Page * { return new ComicsScreen; });
 }
 
 } // namespace Routes

@@ -61,6 +61,7 @@ private Q_SLOTS:
     void statusRepliesCarryTheirBodies_data();
     void statusRepliesCarryTheirBodies();
     void redirectIsFollowed();
+    void redirectsKeptToTheOrigin();
     void connectionRefusedFailsQuickly();
     void receiveTimeout();
     void receiveTimeoutOverride();
@@ -211,6 +212,29 @@ void tst_HttpClient::redirectIsFollowed()
     QCOMPARE(server.requestsTo("/new").size(), 1);
 }
 
+void tst_HttpClient::redirectsKeptToTheOrigin()
+{
+    ScriptServer server;
+    ScriptServer other;
+    ScriptReply within;
+    within.status = 302;
+    within.headers = {{"Location", at(server, "/new").toEncoded()}};
+    server.script("GET", "/old", within);
+    server.script("GET", "/new", ScriptReply::json("[]"));
+    ScriptReply away;
+    away.status = 302;
+    away.headers = {{"Location", at(other, "/new").toEncoded()}};
+    server.script("GET", "/away", away);
+    other.script("GET", "/new", ScriptReply::json("[]"));
+
+    HttpRequest request = get(at(server, "/old"));
+    request.sameOriginRedirectsOnly = true;
+    QCOMPARE(fetch(request).status, 200);
+    request.url = at(server, "/away");
+    QVERIFY(!fetch(request).isSuccess());
+    QVERIFY(other.requests().isEmpty());
+}
+
 void tst_HttpClient::connectionRefusedFailsQuickly()
 {
     QUrl url(QStringLiteral("http://127.0.0.1/api/devices/me"));
@@ -271,11 +295,15 @@ void tst_HttpClient::bodyCap_data()
     QTest::addColumn<int>("size");
     QTest::addColumn<bool>("chunked");
     QTest::addColumn<bool>("accepted");
+    QTest::addColumn<bool>("perRequest");
 
-    QTest::newRow("at the cap") << 4096 << false << true;
-    QTest::newRow("over, announced length") << 4097 << false << false;
-    QTest::newRow("at the cap, chunked") << 4096 << true << true;
-    QTest::newRow("far over, chunked") << 200000 << true << false;
+    QTest::newRow("at the cap") << 4096 << false << true << false;
+    QTest::newRow("over, announced length") << 4097 << false << false << false;
+    QTest::newRow("at the cap, chunked") << 4096 << true << true << false;
+    QTest::newRow("far over, chunked") << 200000 << true << false << false;
+    QTest::newRow("request's own cap, over") << 4097 << false << false << true;
+    QTest::newRow("request's own cap, chunked over") << 200000 << true << false << true;
+    QTest::newRow("request's own cap, at it") << 4096 << true << true << true;
 }
 
 void tst_HttpClient::bodyCap()
@@ -283,13 +311,16 @@ void tst_HttpClient::bodyCap()
     QFETCH(int, size);
     QFETCH(bool, chunked);
     QFETCH(bool, accepted);
-    HttpClient::setMaxBodyBytes(4096);
+    QFETCH(bool, perRequest);
+    if (!perRequest) HttpClient::setMaxBodyBytes(4096);
     ScriptServer server;
     ScriptReply big = ScriptReply::text(QByteArray(size, 'x'));
     big.chunked = chunked;
     server.script("GET", "/big", big);
 
-    const HttpResponse response = fetch(get(at(server, "/big")));
+    HttpRequest request = get(at(server, "/big"));
+    if (perRequest) request.maxBodyBytes = 4096;
+    const HttpResponse response = fetch(request);
 
     QCOMPARE(response.ok(), accepted);
     if (accepted) {

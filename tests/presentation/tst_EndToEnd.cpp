@@ -46,6 +46,15 @@
 #include "presentation/screens/vod/SeriesCategoriesScreen.h"
 #include "presentation/screens/vod/VodGridPanel.h"
 #include "presentation/widgets/NetworkImageLoader.h"
+#include "presentation/screens/children/ChildSelectionScreen.h"
+#include "presentation/screens/comics/ComicsScreen.h"
+#include "presentation/screens/comics/StorybookPager.h"
+#include "presentation/screens/comics/StorybookViewer.h"
+#include "presentation/screens/games/GameDetailScreen.h"
+#include "presentation/screens/games/GamesScreen.h"
+#include "presentation/screens/games/LettersMatchScreen.h"
+#include "presentation/screens/games/MatchMessageCard.h"
+#include "presentation/widgets/CardTallButton.h"
 #include "presentation/widgets/AnimationClock.h"
 #include "repository/api/BackendClient.h"
 #include "repository/api/IpTvApi.h"
@@ -86,6 +95,7 @@ private Q_SLOTS:
     void movieWatchedPartWayContinues();
     void arabicNameFoundWithoutItsVowelMarks();
     void moviesAndSeriesFromTheHubByKeys();
+    void childPlaysAGameToItsStageDialogAndReadsAStory();
 
 private:
     // The shell with an empty store, paired with the demo code, on the hub with its posts.
@@ -573,6 +583,134 @@ void tst_EndToEnd::moviesAndSeriesFromTheHubByKeys()
     QCOMPARE(series->focus().zone, 0);
     remote(window, Qt::Key_Back);
     QTRY_COMPARE(nav->currentPage(), hub);
+}
+
+// A paired shell with a child chosen at child selection by keys; the kid home is a plain page on
+// this branch, so the games and the storybooks are pushed by their names from it, as its tiles do.
+void tst_EndToEnd::childPlaysAGameToItsStageDialogAndReadsAStory()
+{
+    TempStore store;
+    IpTvApi::clearCatalogueMemo();
+    auto startup = AppStartup::run(true);
+    std::unique_ptr<MyApp> app(QCoro::waitFor(startup));
+    QVERIFY(app);
+    QVERIFY(QTest::qWaitForWindowExposed(app.get()));
+    app->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(app.get()));
+    Navigator *nav = app->navigator();
+    QTRY_COMPARE_WITH_TIMEOUT(nav->stackRouteNames(), QStringList{QStringLiteral("/parent-login")}, 20000);
+    auto *login = qobject_cast<ParentLoginScreen *>(nav->currentPage());
+    QVERIFY(login);
+    QTRY_VERIFY(login->codeFieldHasFocus());
+    const auto key = [](int k) {
+        QWidget *target = QApplication::focusWidget();
+        QVERIFY(target);
+        QTest::keyClick(target, Qt::Key(k));
+    };
+    for (const char c : QByteArray("ZELKA1")) QTest::keyClick(QApplication::focusWidget(), c);
+    QTRY_COMPARE_WITH_TIMEOUT(nav->stackRouteNames(), QStringList{QStringLiteral("/tv")}, 20000);
+
+    // Lina, the second child, has no PIN: forward (left, in Arabic) and OK enter her.
+    auto pick = nav->pushNamed(QString::fromLatin1(Routes::childSelection));
+    Q_UNUSED(pick);
+    QTRY_VERIFY(qobject_cast<ChildSelectionScreen *>(nav->currentPage()));
+    auto *children = qobject_cast<ChildSelectionScreen *>(nav->currentPage());
+    QTRY_VERIFY_WITH_TIMEOUT(children->children().size() == 2 && children->hasFocus(), 20000);
+    key(Qt::Key_Left);
+    QCOMPARE(children->focusIndex(), 1);
+    key(Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(nav->stackRouteNames(), QStringList{QString::fromLatin1(Routes::welcome)}, 20000);
+    // Her interface is English: right is forward from here on.
+    QTRY_COMPARE(app->layoutDirection(), Qt::LeftToRight);
+
+    auto games = nav->pushNamed(QString::fromLatin1(Routes::games));
+    Q_UNUSED(games);
+    QTRY_VERIFY(qobject_cast<GamesScreen *>(nav->currentPage()));
+    auto *list = qobject_cast<GamesScreen *>(nav->currentPage());
+    QTRY_VERIFY(list->hasFocus());
+    QCOMPARE(list->games().size(), 1);
+    QCOMPARE(list->games().first().key, std::optional<QString>(QStringLiteral("letters_match")));
+    key(Qt::Key_Return);
+    QTRY_VERIFY(qobject_cast<GameDetailScreen *>(nav->currentPage()));
+    QTRY_VERIFY(nav->currentPage()->hasFocus());
+    key(Qt::Key_Return);
+    QTRY_VERIFY(qobject_cast<LettersMatchScreen *>(nav->currentPage()));
+    auto *game = qobject_cast<LettersMatchScreen *>(nav->currentPage());
+    QTRY_VERIFY(game->hasFocus());
+    QCOMPARE(nav->stackRouteNames().size(), 3);
+    // The demo card back arrives from the demo service.
+    QTRY_VERIFY_WITH_TIMEOUT(game->hasCardBack(), 20000);
+
+    // Every pair turned by walking the board with the arrows and OK, as a child would.
+    const auto walkTo = [&](int target) {
+        while (game->focusIndex() / 4 < target / 4) key(Qt::Key_Down);
+        while (game->focusIndex() / 4 > target / 4) key(Qt::Key_Up);
+        while (game->focusIndex() < target) key(Qt::Key_Right);
+        while (game->focusIndex() > target) key(Qt::Key_Left);
+        QCOMPARE(game->focusIndex(), target);
+    };
+    for (;;) {
+        int a = -1, b = -1;
+        const auto &cards = game->cards();
+        for (int i = 0; i < cards.size() && a < 0; ++i)
+            for (int j = i + 1; j < cards.size(); ++j)
+                if (!cards[i].matched && cards[i].value == cards[j].value) {
+                    a = i;
+                    b = j;
+                    break;
+                }
+        if (a < 0) break;
+        walkTo(a);
+        key(Qt::Key_Return);
+        walkTo(b);
+        key(Qt::Key_Return);
+        QVERIFY(game->isBusy());
+        QTRY_VERIFY_WITH_TIMEOUT(!game->isBusy(), 20000);
+        QVERIFY(game->cards()[a].matched && game->cards()[b].matched);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(game->stageDialog() && game->stageDialog()->hasFocus(), 20000);
+    Screenshot::save(app.get(), QStringLiteral("end-to-end-stage-dialog"));
+    key(Qt::Key_Return);
+    QTRY_VERIFY(!game->stageDialog());
+    QCOMPARE(game->stage(), 2);
+    QCOMPARE(game->cards().size(), 6);
+    QTRY_VERIFY(game->hasFocus());
+    // Back leaves the game for the games list, not the detail page, and then the list.
+    key(Qt::Key_Escape);
+    QTRY_COMPARE(nav->currentPage(), list);
+    QTRY_VERIFY(list->hasFocus());
+    key(Qt::Key_Escape);
+    QTRY_COMPARE(nav->stackRouteNames(), QStringList{QString::fromLatin1(Routes::welcome)});
+
+    // The storybooks: Lina's second story is the three-page demo book.
+    auto comics = nav->pushNamed(QString::fromLatin1(Routes::comics));
+    Q_UNUSED(comics);
+    QTRY_VERIFY(qobject_cast<ComicsScreen *>(nav->currentPage()));
+    auto *shelf = qobject_cast<ComicsScreen *>(nav->currentPage());
+    QTRY_VERIFY(shelf->hasFocus());
+    QCOMPARE(shelf->stories().size(), 2);
+    key(Qt::Key_Right);
+    key(Qt::Key_Return);
+    QTRY_VERIFY(qobject_cast<StorybookViewer *>(nav->currentPage()));
+    auto *viewer = qobject_cast<StorybookViewer *>(nav->currentPage());
+    QTRY_VERIFY(viewer->hasFocus());
+    QTRY_COMPARE_WITH_TIMEOUT(viewer->pageTotal(), 3, 20000);
+    QCOMPARE(viewer->pageLabelText(), QStringLiteral("Page 1 of 3"));
+    QTRY_VERIFY_WITH_TIMEOUT(viewer->pager()->hasRendered(1), 20000);
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    QCOMPARE(viewer->currentPage(), 3);
+    QCOMPARE(viewer->pageLabelText(), QStringLiteral("Page 3 of 3"));
+    QVERIFY(viewer->nextButton()->isHidden());
+    QCOMPARE(viewer->focusIndex(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(viewer->pager()->hasRendered(3) && !viewer->pager()->isAnimating(), 20000);
+    Screenshot::save(app.get(), QStringLiteral("end-to-end-storybook"));
+    key(Qt::Key_Back);
+    QTRY_COMPARE(nav->currentPage(), shelf);
+    QTRY_VERIFY(shelf->hasFocus());
+    key(Qt::Key_Back);
+    QTRY_COMPARE(nav->stackRouteNames(), QStringList{QString::fromLatin1(Routes::welcome)});
 }
 
 int main(int argc, char **argv)

@@ -1,5 +1,7 @@
 #include "platform/core/HttpClient.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QHash>
 #include <QMetaEnum>
@@ -259,6 +261,8 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     }
 
     QNetworkRequest netRequest(request.url);
+    if (request.sameOriginRedirectsOnly)
+        netRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     for (const auto &[name, value] : std::as_const(request.headers))
         netRequest.setRawHeader(name, value);
 
@@ -266,7 +270,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     const milliseconds receiveLimit = request.receiveTimeout.value_or(limits().receive);
     // However steadily a server drips, no call outlives this.
     const milliseconds deadline = connectLimit + receiveLimit;
-    const qint64 maxBody = limits().maxBody;
+    const qint64 maxBody = std::min(limits().maxBody, request.maxBodyBytes.value_or(limits().maxBody));
 
     // Held until this call returns; the time limits start once it is granted.
     HostTurn turn(hostKey(request.url));

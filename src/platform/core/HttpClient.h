@@ -18,6 +18,11 @@ struct HttpRequest {
     QByteArray body;
     // Replaces the base receive (inactivity) limit for this request only, e.g. whole catalogues.
     std::optional<std::chrono::milliseconds> receiveTimeout;
+    // A lower body cap than the base one for this request only (a larger value changes nothing).
+    std::optional<qint64> maxBodyBytes;
+    // Follows redirects only within the address's own origin (scheme, host, port), for requests
+    // whose headers must not travel to another host; a redirect elsewhere fails the call.
+    bool sameOriginRedirectsOnly = false;
 };
 
 struct HttpResponse {

@@ -47,6 +47,13 @@ public:
     // The embedded YouTube player's progress bar (YoutubePlayerView): the played part and the handle.
     static constexpr QRgb kYoutubePlayed = 0xFFD81F26;
     static constexpr QRgb kYoutubeHandle = 0xFFD72036;
+    // The matching games: a turned card's face, a matched card's tint (also the letters' check
+    // badge) and the confetti's pieces.
+    static constexpr QRgb kCardFace = 0xFF005F72;
+    static constexpr QRgb kMatchedCard = 0xFF6BCB77;
+    static constexpr QRgb kConfetti[5] = {0xFFFF6B6B, 0xFFFFD93D, 0xFF6BCB77, 0xFF4D96FF, 0xFFB983FF};
+    // The storybook viewer: the page label's pill.
+    static constexpr QRgb kPagePill = 0x40000000;
 
     static QColor primary() { return QColor::fromRgba(kPrimary); }
     static QColor secondary() { return QColor::fromRgba(kSecondary); }

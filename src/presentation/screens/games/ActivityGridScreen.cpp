@@ -1,0 +1,100 @@
+#include "presentation/screens/games/ActivityGridScreen.h"
+
+#include "helpers/Translator.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/Navigator.h"
+#include "presentation/screens/games/ActivityTileGrid.h"
+#include "presentation/theme/MyThemApp.h"
+#include "presentation/widgets/KidAuthBackground.h"
+#include "presentation/widgets/KidAvatarTile.h"
+#include "presentation/widgets/KidScreenAppBar.h"
+#include "presentation/widgets/PlainLabel.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+ActivityGridScreen::ActivityGridScreen(char32_t icon, QString titleKey, QString emptyKey, int tileGap, int rowGap,
+                                       QWidget *parent)
+    : Page(parent), m_titleKey(std::move(titleKey)), m_emptyKey(std::move(emptyKey))
+{
+    setFocusPolicy(Qt::StrongFocus);
+    auto *content = new QWidget;
+    content->setAttribute(Qt::WA_TranslucentBackground);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_appBar = new KidScreenAppBar(content);
+    m_appBar->setIcon(icon);
+    m_appBar->setOnBack([this] { goBack(); });
+    column->addWidget(m_appBar);
+
+    auto *bodyBox = new QWidget(content);
+    bodyBox->setAttribute(Qt::WA_TranslucentBackground);
+    m_body = new QStackedLayout(bodyBox);
+    m_empty = plainLabel(QString(), MyThemApp::textStyle(MyThemApp::TextSlot::titleMedium), MyThemApp::secondary(),
+                         bodyBox);
+    m_body->addWidget(m_empty);
+    m_grid = new ActivityTileGrid(tileGap, rowGap, bodyBox);
+    m_body->addWidget(m_grid);
+    column->addWidget(bodyBox, 1);
+
+    auto *background = new KidAuthBackground(content, this);
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->addWidget(background);
+}
+
+QList<KidAvatarTile *> ActivityGridScreen::tiles() const { return m_grid->tiles(); }
+bool ActivityGridScreen::showsEmptyText() const { return m_body->currentWidget() == m_empty; }
+QString ActivityGridScreen::emptyText() const { return m_empty->text(); }
+
+void ActivityGridScreen::retranslate()
+{
+    m_appBar->setTitle(i18n::tr(m_titleKey));
+    m_empty->setText(i18n::tr(m_emptyKey));
+}
+
+void ActivityGridScreen::setTiles(const QList<KidAvatarTile *> &tiles)
+{
+    m_grid->setTiles(tiles);
+    m_body->setCurrentWidget(tiles.isEmpty() ? static_cast<QWidget *>(m_empty) : m_grid);
+    if (m_focus.index >= tiles.size()) m_focus.index = std::max(0, int(tiles.size()) - 1);
+    refreshFocus();
+}
+
+void ActivityGridScreen::refreshFocus()
+{
+    m_appBar->setBackFocused(m_focus.backFocused);
+    m_grid->setLit(m_focus.backFocused ? -1 : m_focus.index);
+}
+
+void ActivityGridScreen::goBack()
+{
+    if (Navigator *nav = Navigator::of(this)) nav->pop();
+}
+
+void ActivityGridScreen::keyPressEvent(QKeyEvent *event)
+{
+    const ActivityGridFocus::Result r =
+        ActivityGridFocus::next(m_focus, Keys::normalize(event, layoutDirection()), itemCount());
+    switch (r.action) {
+    case ActivityGridFocus::Action::PassOn: event->ignore(); return;
+    case ActivityGridFocus::Action::Handled:
+        event->accept();
+        if (r.focus != m_focus) {
+            m_focus = r.focus;
+            refreshFocus();
+        }
+        return;
+    case ActivityGridFocus::Action::Back:
+        event->accept();
+        goBack();
+        return;
+    case ActivityGridFocus::Action::Open:
+        event->accept();
+        open(m_focus.index);
+        return;
+    }
+}

@@ -1,0 +1,49 @@
+#pragma once
+#include "platform/ui/Page.h"
+#include "presentation/screens/games/ActivityGridFocus.h"
+
+#include <QString>
+
+class ActivityTileGrid;
+class KidAvatarTile;
+class KidScreenAppBar;
+class QLabel;
+class QStackedLayout;
+
+// The child's activity lists (games, storybooks): the kid header with its back button over a
+// grid of tiles in rows of five, or a text when there is nothing; the remote walks the tiles and
+// the back button, OK opens a tile.
+class ActivityGridScreen : public Page {
+    Q_OBJECT
+public:
+    const ActivityGridFocus &focusModel() const { return m_focus; }
+    KidScreenAppBar *appBar() const { return m_appBar; }
+    ActivityTileGrid *grid() const { return m_grid; }
+    QList<KidAvatarTile *> tiles() const;
+    bool showsEmptyText() const;
+    QString emptyText() const;
+
+    void retranslate() override;
+
+protected:
+    ActivityGridScreen(char32_t icon, QString titleKey, QString emptyKey, int tileGap, int rowGap, QWidget *parent);
+
+    virtual int itemCount() const = 0;
+    virtual void open(int index) = 0;
+    // Makes the tiles afresh from the items and shows them.
+    void setTiles(const QList<KidAvatarTile *> &tiles);
+    void refreshFocus();
+
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void goBack();
+
+    QString m_titleKey;
+    QString m_emptyKey;
+    ActivityGridFocus m_focus;
+    KidScreenAppBar *m_appBar = nullptr;
+    QStackedLayout *m_body = nullptr;
+    QLabel *m_empty = nullptr;
+    ActivityTileGrid *m_grid = nullptr;
+};

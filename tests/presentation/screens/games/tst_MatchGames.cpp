@@ -1,0 +1,502 @@
+// The two matching games on a real navigator with a local picture server and the test clock:
+// what each stage deals, the turning rules and their waits, the match sound and the stage dialog,
+// the three picture tries 300 ms apart, the card back, the unavailable view, and the remote's keys
+// after a tap, a dialog and a change of window activation.
+#include "platform/core/HttpClient.h"
+#include "presentation/screens/games/ConfettiLayer.h"
+#include "presentation/screens/games/LettersMatchScreen.h"
+#include "presentation/screens/games/MatchCardView.h"
+#include "presentation/screens/games/MatchMessageCard.h"
+#include "presentation/widgets/DialogChoice.h"
+#include "presentation/widgets/KidTapEffect.h"
+#include "presentation/screens/games/MemoryMatchScreen.h"
+#include "presentation/widgets/KidScreenAppBar.h"
+#include "presentation/theme/MyThemApp.h"
+#include "support/ui/Screenshot.h"
+
+#include "KidActivityWorld.h"
+
+#include <QLabel>
+#include <QMap>
+#include <QTest>
+
+namespace {
+const QString kMatch = QStringLiteral("sounds/match.wav");
+
+KidGame memoryGame(const QStringList &pictures, std::optional<QString> back = std::nullopt)
+{
+    KidGame g;
+    g.key = QStringLiteral("memory_match");
+    g.nameAr = QStringLiteral("لعبة الذاكرة");
+    g.nameEn = QStringLiteral("Memory Match");
+    g.matchImageUrls = pictures;
+    g.cardBackImageUrl = std::move(back);
+    return g;
+}
+
+KidGame lettersGame(std::optional<QString> back = std::nullopt)
+{
+    KidGame g;
+    g.key = QStringLiteral("letters_match");
+    g.nameAr = QStringLiteral("طابق الحروف");
+    g.nameEn = QStringLiteral("Letters Match");
+    g.cardBackImageUrl = std::move(back);
+    return g;
+}
+
+// The positions of a pair of equal values and of two different ones, among the face-down cards.
+std::pair<int, int> findPair(const MatchGameScreen *s, bool equal)
+{
+    const auto &cards = s->cards();
+    for (int i = 0; i < cards.size(); ++i)
+        for (int j = i + 1; j < cards.size(); ++j) {
+            if (cards[i].matched || cards[j].matched || cards[i].faceUp || cards[j].faceUp) continue;
+            if ((cards[i].value == cards[j].value) == equal) return {i, j};
+        }
+    return {-1, -1};
+}
+} // namespace
+
+class tst_MatchGames final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { MyThemApp::applyTo(*qobject_cast<QApplication *>(QCoreApplication::instance())); }
+    void init();
+    void dealsGrowByStage_data();
+    void dealsGrowByStage();
+    void picturesRepeatAndMatchByAddress();
+    void wrongPairTurnsBackAfter900ms();
+    void matchPlaysTheSoundAndStaysUp();
+    void leavingDuringTheMatchWaitChangesNothing();
+    void aPictureGetsThreeTries300msApart();
+    void everyPictureFailingShowsUnavailable();
+    void aStalledPictureServerDoesNotHoldTheGame();
+    void lettersDealAtOnceWhileTheBackLoads();
+    void cardBackFailingThreeTimesKeepsTheQuestionMark();
+    void noCardBackMakesNoRequest();
+    void keysWalkTheBoardAfterTapsDialogsAndActivation_data();
+    void keysWalkTheBoardAfterTapsDialogsAndActivation();
+    void screenshots_data();
+    void screenshots();
+
+private:
+    // Clears the stage by matching every pair, then presses OK on the stage dialog.
+    static void clearStage(KidActivityWorld &w, MatchGameScreen *s);
+    static QStringList eightPictures(KidActivityWorld &w);
+};
+
+void tst_MatchGames::init()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+QStringList tst_MatchGames::eightPictures(KidActivityWorld &w)
+{
+    const QList<QColor> colours{Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan, Qt::magenta, Qt::gray, Qt::darkGreen};
+    QStringList urls;
+    for (int i = 0; i < colours.size(); ++i) {
+        const QString path = QStringLiteral("/p%1.png").arg(i);
+        w.pictures.script("GET", path, w.png(colours[i]));
+        urls << w.pictureUrl(path);
+    }
+    return urls;
+}
+
+void tst_MatchGames::clearStage(KidActivityWorld &w, MatchGameScreen *s)
+{
+    for (;;) {
+        const auto [a, b] = findPair(s, true);
+        if (a < 0) break;
+        s->tap(a);
+        s->tap(b);
+        w.clock->advanceMs(MatchGameScreen::kMatchDelayMs);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(s->stageDialog() && s->stageDialog()->hasFocus(), 20000);
+    w.key(Qt::Key_Return);
+    QTRY_VERIFY(!s->stageDialog());
+}
+
+void tst_MatchGames::dealsGrowByStage_data()
+{
+    QTest::addColumn<bool>("letters");
+    QTest::newRow("memory") << false;
+    QTest::newRow("letters") << true;
+}
+
+void tst_MatchGames::dealsGrowByStage()
+{
+    QFETCH(bool, letters);
+    KidActivityWorld w(QStringLiteral("en_US"));
+    MatchGameScreen *s = letters ? static_cast<MatchGameScreen *>(new LettersMatchScreen(lettersGame()))
+                                 : new MemoryMatchScreen(memoryGame(eightPictures(w)));
+    w.push(s);
+    QTRY_VERIFY_WITH_TIMEOUT(s->isPlaying(), 20000);
+    const QMap<int, int> expected = letters ? QMap<int, int>{{1, 4}, {2, 6}, {9, 20}, {12, 26}, {13, 28}, {14, 28}}
+                                            : QMap<int, int>{{1, 4}, {2, 6}, {9, 20}, {12, 20}};
+    const int last = expected.lastKey();
+    for (int stage = 1; stage <= last; ++stage) {
+        QCOMPARE(s->stage(), stage);
+        if (expected.contains(stage)) QCOMPARE(s->cards().size(), expected.value(stage));
+        QVERIFY(s->titleText().endsWith(QStringLiteral(" — Stage %1").arg(stage)));
+        if (stage == last) break;
+        const int before = int(w.sounds.assets().count(kMatch));
+        const int pairs = int(s->cards().size()) / 2;
+        clearStage(w, s);
+        // One match sound per pair found.
+        QCOMPARE(int(w.sounds.assets().count(kMatch)) - before, pairs);
+        QCOMPARE(s->focusIndex(), 0);
+        QVERIFY(s->selected().isEmpty());
+    }
+    if (letters) {
+        const auto &cards = s->cards();
+        QStringList values;
+        for (const auto &c : cards) values << c.value;
+        QVERIFY(!values.contains(QStringLiteral("ض")));
+    }
+}
+
+void tst_MatchGames::picturesRepeatAndMatchByAddress()
+{
+    KidActivityWorld w(QStringLiteral("ar_SA"));
+    QStringList three = eightPictures(w).mid(0, 3);
+    auto *s = w.push(new MemoryMatchScreen(memoryGame(three)));
+    QTRY_VERIFY_WITH_TIMEOUT(s->isPlaying(), 20000);
+    QCOMPARE(s->loadedUrls(), three);
+    for (int i = 0; i < 3; ++i) clearStage(w, s);
+    QCOMPARE(s->stage(), 4);
+    QCOMPARE(s->cards().size(), 10);
+    QMap<QString, int> counts;
+    for (const auto &c : s->cards()) counts[c.value]++;
+    QCOMPARE(counts.value(three[0]), 4);
+    QCOMPARE(counts.value(three[1]), 4);
+    QCOMPARE(counts.value(three[2]), 2);
+    // Any two cards of the first picture match, whichever pair of the deal they came from.
+    QList<int> first;
+    for (int i = 0; i < s->cards().size(); ++i)
+        if (s->cards()[i].value == three[0]) first << i;
+    s->tap(first[0]);
+    s->tap(first[3]);
+    w.clock->advanceMs(500);
+    QVERIFY(s->cards()[first[0]].matched && s->cards()[first[3]].matched);
+}
+
+void tst_MatchGames::wrongPairTurnsBackAfter900ms()
+{
+    KidActivityWorld w(QStringLiteral("en_US"));
+    auto *s = w.push(new LettersMatchScreen(lettersGame()));
+    const auto [a, b] = findPair(s, false);
+    int c = 0;
+    while (c == a || c == b) ++c;
+    s->tap(a);
+    QVERIFY(!s->isBusy());
+    // The same card again is no second card.
+    s->tap(a);
+    QCOMPARE(s->selected(), QList<int>{a});
+    s->tap(b);
+    QVERIFY(s->isBusy());
+    QCOMPARE(s->selected(), (QList<int>{a, b}));
+    QVERIFY(s->cardViews()[a]->isShown() && s->cardViews()[b]->isShown());
+    // During the wait: taps and every key change nothing, escape included.
+    s->tap(c);
+    QVERIFY(!s->cards()[c].faceUp);
+    const int focus = s->focusIndex();
+    w.keys({Qt::Key_Right, Qt::Key_Down, Qt::Key_Return, Qt::Key_Escape});
+    QCOMPARE(s->focusIndex(), focus);
+    QCOMPARE(w.nav->currentPage(), s);
+    w.clock->advanceMs(899);
+    QVERIFY(s->cards()[a].faceUp && s->isBusy());
+    w.clock->advanceMs(1);
+    QVERIFY(!s->cards()[a].faceUp && !s->cards()[b].faceUp);
+    QVERIFY(!s->isBusy() && s->selected().isEmpty());
+    QVERIFY(!s->cardViews()[a]->isShown());
+    QVERIFY(w.sounds.assets().isEmpty());
+}
+
+void tst_MatchGames::matchPlaysTheSoundAndStaysUp()
+{
+    KidActivityWorld w(QStringLiteral("en_US"));
+    auto *s = w.push(new LettersMatchScreen(lettersGame()));
+    const auto [a, b] = findPair(s, true);
+    s->tap(a);
+    s->tap(b);
+    // At once, before the wait.
+    QCOMPARE(w.sounds.assets(), QStringList{kMatch});
+    QVERIFY(s->isBusy() && !s->cards()[a].matched);
+    w.clock->advanceMs(499);
+    QVERIFY(!s->cards()[a].matched);
+    w.clock->advanceMs(1);
+    QVERIFY(s->cards()[a].matched && s->cards()[b].matched && s->cards()[a].faceUp);
+    QVERIFY(!s->isBusy());
+    QVERIFY(s->cardViews()[a]->isMatched());
+    QVERIFY(!s->stageDialog());
+    // The last pair clears the stage: confetti and the dialog.
+    const auto [c, d] = findPair(s, true);
+    s->tap(c);
+    s->tap(d);
+    w.clock->advanceMs(500);
+    QVERIFY(s->confetti()->isRunning());
+    QTRY_VERIFY(s->stageDialog());
+    QCOMPARE(w.sounds.assets().count(kMatch), 2);
+    // A tap on the dimmed area does not close it; the pill does.
+    QTest::mouseClick(w.nav, Qt::LeftButton, {}, QPoint(10, 700));
+    QVERIFY(s->stageDialog());
+    QTest::mouseClick(s->stageDialog()->pill()->findChild<KidTapEffect *>(), Qt::LeftButton);
+    QTRY_VERIFY(!s->stageDialog());
+    QCOMPARE(s->stage(), 2);
+    QCOMPARE(s->cards().size(), 6);
+}
+
+void tst_MatchGames::leavingDuringTheMatchWaitChangesNothing()
+{
+    KidActivityWorld w(QStringLiteral("en_US"));
+    auto *s = w.push(new LettersMatchScreen(lettersGame()));
+    QPointer<MatchGameScreen> guard(s);
+    const auto [a, b] = findPair(s, true);
+    s->tap(a);
+    s->tap(b);
+    w.nav->pop();
+    QTRY_VERIFY(!guard);
+    w.clock->advanceMs(1000);
+    QCOMPARE(w.nav->currentRouteName(), QStringLiteral("/welcome"));
+    QVERIFY(!w.nav->isDialogOpen());
+}
+
+void tst_MatchGames::aPictureGetsThreeTries300msApart()
+{
+    KidActivityWorld w(QStringLiteral("en_US"));
+    w.pictures.script("GET", QStringLiteral("/flaky.png"), {ScriptReply::text("no", 500), ScriptReply::text("", 200), w.png(Qt::red)});
+    w.pictures.script("GET", QStringLiteral("/dead.png"), ScriptReply::text("not a picture", 200));
+    auto *s = w.push(new MemoryMatchScreen(memoryGame({w.pictureUrl("/flaky.png"), w.pictureUrl("/dead.png")})));
+    QVERIFY(s->isLoading());
+    QCOMPARE(s->titleText(), QStringLiteral("Memory Match"));
+    const auto triesOf = [&](const char *path) { return w.pictures.requestsTo(QString::fromLatin1(path)).size(); };
+    for (int tries = 1; tries <= 2; ++tries) {
+        // Each failure waits 300 ms on the clock before the next try.
+        QTRY_COMPARE_WITH_TIMEOUT(w.clock->pendingCount(), 1, 20000);
+        QCOMPARE(triesOf("/flaky.png"), tries);
+        w.clock->advanceMs(299);
+        QTest::qWait(50);
+        QCOMPARE(triesOf("/flaky.png"), tries);
+        w.clock->advanceMs(1);
+    }
+    // The third try loads; the next picture never decodes and is left out after its three tries.
+    for (int tries = 1; tries <= 2; ++tries) {
+        QTRY_COMPARE_WITH_TIMEOUT(triesOf("/dead.png"), tries, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(w.clock->pendingCount(), 1, 20000);
+        w.clock->advanceMs(300);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(s->isPlaying(), 20000);
+    QCOMPARE(triesOf("/flaky.png"), 3);
+    QCOMPARE(triesOf("/dead.png"), 3);
+    QCOMPARE(s->loadedUrls(), QStringList{w.pictureUrl("/flaky.png")});
+    QCOMPARE(s->cards().size(), 4);
+    QCOMPARE(s->titleText(), QStringLiteral("Memory Match — Stage 1"));
+    // The late pictures left the keys with the board.
+    QVERIFY(s->hasFocus());
+    w.key(Qt::Key_Right);
+    QCOMPARE(s->focusIndex(), 1);
+}
+
+void tst_MatchGames::everyPictureFailingShowsUnavailable()
+{
+    KidActivityWorld w(QStringLiteral("en_US"));
+    auto *s = w.push(new MemoryMatchScreen(memoryGame({w.pictureUrl("/missing.png"), QStringLiteral("ftp://x/y.png")})));
+    for (int i = 0; i < 4; ++i) {
+        QTRY_COMPARE_WITH_TIMEOUT(w.clock->pendingCount(), 1, 20000);
+        w.clock->advanceMs(300);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(s->isUnavailable(), 20000);
+    QCOMPARE(w.pictures.requestsTo("/missing.png").size(), 3);
+    QVERIFY(!s->isPlaying());
+    QCOMPARE(s->titleText(), QStringLiteral("Memory Match"));
+    QTRY_VERIFY(s->unavailableView()->hasFocus());
+    // Arrows do nothing; select goes back.
+    w.key(Qt::Key_Down);
+    QCOMPARE(w.nav->currentPage(), s);
+    w.key(Qt::Key_Return);
+    QTRY_COMPARE(w.nav->currentRouteName(), QStringLiteral("/welcome"));
+}
+
+void tst_MatchGames::aStalledPictureServerDoesNotHoldTheGame()
+{
+    using namespace std::chrono_literals;
+    HttpClient::setBaseTimeouts(300ms, 300ms);
+    KidActivityWorld w(QStringLiteral("en_US"));
+    ScriptReply stalled = w.png(Qt::red, 30000);
+    w.pictures.script("GET", QStringLiteral("/stalled.png"), stalled);
+    auto *s = w.push(new MemoryMatchScreen(memoryGame({w.pictureUrl("/stalled.png")})));
+    // Each try ends at the HTTP layer's time limit; after the third the game says so.
+    for (int i = 0; i < 2; ++i) {
+        QTRY_COMPARE_WITH_TIMEOUT(w.clock->pendingCount(), 1, 20000);
+        w.clock->advanceMs(300);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(s->isUnavailable(), 20000);
+    QCOMPARE(w.pictures.requestsTo("/stalled.png").size(), 3);
+    HttpClient::restoreDefaults();
+}
+
+void tst_MatchGames::lettersDealAtOnceWhileTheBackLoads()
+{
+    KidActivityWorld w(QStringLiteral("ar_SA"));
+    w.pictures.script("GET", QStringLiteral("/back.png"), w.png(Qt::darkBlue, 600));
+    auto *s = w.push(new LettersMatchScreen(lettersGame(w.pictureUrl("/back.png"))));
+    QVERIFY(s->isPlaying());
+    QCOMPARE(s->cards().size(), 4);
+    QStringList values;
+    for (const auto &c : s->cards()) values << c.value;
+    std::sort(values.begin(), values.end());
+    QCOMPARE(values, (QStringList{QStringLiteral("أ"), QStringLiteral("أ"), QStringLiteral("ب"), QStringLiteral("ب")}));
+    QVERIFY(s->titleText().startsWith(QStringLiteral("طابق الحروف — ")));
+    QVERIFY(!s->cardViews()[0]->showsBackPicture());
+    // Playable before the back arrives.
+    s->tap(0);
+    QVERIFY(s->cards()[0].faceUp);
+    QTRY_VERIFY_WITH_TIMEOUT(s->hasCardBack(), 20000);
+    QVERIFY(s->cardViews()[1]->showsBackPicture());
+}
+
+void tst_MatchGames::cardBackFailingThreeTimesKeepsTheQuestionMark()
+{
+    KidActivityWorld w(QStringLiteral("en_US"));
+    w.pictures.script("GET", QStringLiteral("/back.png"), ScriptReply::text("oops", 503));
+    auto *s = w.push(new LettersMatchScreen(lettersGame(w.pictureUrl("/back.png"))));
+    for (int i = 0; i < 2; ++i) {
+        QTRY_COMPARE_WITH_TIMEOUT(w.clock->pendingCount(), 1, 20000);
+        w.clock->advanceMs(300);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(w.pictures.requestsTo("/back.png").size(), 3, 20000);
+    QTest::qWait(100);
+    w.clock->advanceMs(1000);
+    QCOMPARE(w.pictures.requestsTo("/back.png").size(), 3);
+    QVERIFY(!s->hasCardBack());
+    QVERIFY(!s->cardViews()[0]->showsBackPicture());
+}
+
+void tst_MatchGames::noCardBackMakesNoRequest()
+{
+    KidActivityWorld w(QStringLiteral("en_US"));
+    const QStringList pictures = eightPictures(w).mid(0, 2);
+    auto *s = w.push(new MemoryMatchScreen(memoryGame(pictures)));
+    QTRY_VERIFY_WITH_TIMEOUT(s->isPlaying(), 20000);
+    auto *l = w.push(new LettersMatchScreen(lettersGame()));
+    QVERIFY(l->isPlaying());
+    QTest::qWait(100);
+    QCOMPARE(w.pictures.requests().size(), 2);
+}
+
+void tst_MatchGames::keysWalkTheBoardAfterTapsDialogsAndActivation_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("forward");
+    QTest::newRow("arabic: left is forward") << QStringLiteral("ar_SA") << int(Qt::Key_Left);
+    QTest::newRow("english: right is forward") << QStringLiteral("en_US") << int(Qt::Key_Right);
+}
+
+void tst_MatchGames::keysWalkTheBoardAfterTapsDialogsAndActivation()
+{
+    QFETCH(QString, language);
+    QFETCH(int, forward);
+    const int backward = forward == Qt::Key_Left ? Qt::Key_Right : Qt::Key_Left;
+    KidActivityWorld w(language);
+    auto *s = w.push(new LettersMatchScreen(lettersGame()));
+    clearStage(w, s);
+    clearStage(w, s);
+    QCOMPARE(s->cards().size(), 8);
+    // After the dialog closed the keys are the board's again.
+    QTRY_VERIFY(s->hasFocus());
+    w.key(forward);
+    QCOMPARE(s->focusIndex(), 1);
+    QVERIFY(s->cardViews()[1]->isFocused() && !s->cardViews()[0]->isFocused());
+    w.key(Qt::Key_Down);
+    QCOMPARE(s->focusIndex(), 5);
+    w.key(Qt::Key_Down);
+    QCOMPARE(s->focusIndex(), 5);
+    w.key(forward);
+    w.key(forward);
+    w.key(forward);
+    QCOMPARE(s->focusIndex(), 7);
+    // The focused card lies on the forward side of the one before it.
+    const int x6 = s->cardViews()[6]->geometry().x(), x7 = s->cardViews()[7]->geometry().x();
+    QVERIFY(forward == Qt::Key_Right ? x7 > x6 : x7 < x6);
+    w.key(Qt::Key_Up);
+    QCOMPARE(s->focusIndex(), 3);
+    w.key(backward);
+    QCOMPARE(s->focusIndex(), 2);
+    // A tap turns a card without moving the focus, and the keys go on from there.
+    QTest::mouseClick(s->cardViews()[6]->findChild<KidTapEffect *>(), Qt::LeftButton);
+    QVERIFY(s->cards()[6].faceUp);
+    QCOMPARE(s->focusIndex(), 2);
+    w.key(backward);
+    QCOMPARE(s->focusIndex(), 1);
+    // Select turns the focused card.
+    w.key(Qt::Key_Return);
+    QVERIFY(s->cards()[1].faceUp);
+    QVERIFY(s->isBusy());
+    w.clock->advanceMs(900);
+    // After the window lost and regained activation.
+    w.deactivateAndReturn();
+    QTRY_VERIFY(s->hasFocus());
+    w.key(forward);
+    QCOMPARE(s->focusIndex(), 2);
+    w.key(Qt::Key_Escape);
+    QTRY_COMPARE(w.nav->currentRouteName(), QStringLiteral("/welcome"));
+}
+
+void tst_MatchGames::screenshots_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("ar") << QStringLiteral("ar_SA");
+    QTest::newRow("en") << QStringLiteral("en_US");
+}
+
+void tst_MatchGames::screenshots()
+{
+    QFETCH(QString, language);
+    const QString suffix = language.left(2);
+    KidActivityWorld w(language);
+    w.pictures.script("GET", QStringLiteral("/back.png"), w.png(QColor(0x8e, 0x24, 0xaa)));
+    auto *memory = w.push(new MemoryMatchScreen(memoryGame(eightPictures(w), w.pictureUrl("/back.png"))));
+    QTRY_VERIFY_WITH_TIMEOUT(memory->isPlaying(), 20000);
+    clearStage(w, memory);
+    clearStage(w, memory);
+    // Mid-game: one pair found, one card turned, the focus one card on.
+    const auto [a, b] = findPair(memory, true);
+    memory->tap(a);
+    memory->tap(b);
+    w.clock->advanceMs(500);
+    const auto [c, d] = findPair(memory, false);
+    Q_UNUSED(d);
+    memory->tap(c);
+    w.key(language.startsWith("ar") ? Qt::Key_Left : Qt::Key_Right);
+    QTest::qWait(400);
+    Screenshot::save(&w.window, QStringLiteral("games-memory-board-") + suffix);
+
+    auto *letters = w.push(new LettersMatchScreen(lettersGame()));
+    clearStage(w, letters);
+    const auto [e, f] = findPair(letters, true);
+    letters->tap(e);
+    letters->tap(f);
+    w.clock->advanceMs(500);
+    const auto [g, h] = findPair(letters, false);
+    Q_UNUSED(h);
+    letters->tap(g);
+    QTest::qWait(400);
+    Screenshot::save(&w.window, QStringLiteral("games-letters-board-") + suffix);
+    // The turned card's partner completes its pair; the rest are matched after it.
+    for (int i = 0; i < letters->cards().size(); ++i)
+        if (i != g && letters->cards()[i].value == letters->cards()[g].value) letters->tap(i);
+    w.clock->advanceMs(500);
+    for (;;) {
+        const auto [x, y] = findPair(letters, true);
+        if (x < 0) break;
+        letters->tap(x);
+        letters->tap(y);
+        w.clock->advanceMs(500);
+    }
+    QTRY_VERIFY(letters->stageDialog());
+    QTest::qWait(300);
+    Screenshot::save(&w.window, QStringLiteral("games-stage-dialog-") + suffix);
+}
+
+QTEST_MAIN(tst_MatchGames)
+#include "tst_MatchGames.moc"
