@@ -3,6 +3,7 @@
 #include "presentation/theme/MyThemApp.h"
 
 #include <QPainter>
+#include <QRegion>
 
 #include <cmath>
 
@@ -28,7 +29,7 @@ void ConfettiLayer::play()
     m_run.start();
     burst();
     m_timer.start();
-    update();
+    update(coveredRegion());
 }
 
 void ConfettiLayer::burst()
@@ -50,8 +51,21 @@ void ConfettiLayer::burst()
     }
 }
 
+QRegion ConfettiLayer::coveredRegion() const
+{
+    // Each piece within a square of its longest side, whatever its turn.
+    QRegion region;
+    for (const Piece &p : m_pieces) {
+        const int side = int(std::ceil(std::hypot(p.size.width(), p.size.height()))) + 2;
+        region += QRect(int(p.position.x()) - side / 2, int(p.position.y()) - side / 2, side, side);
+    }
+    return region;
+}
+
 void ConfettiLayer::step()
 {
+    // Only where pieces were and are now is drawn again: the page beneath is costly to repaint.
+    QRegion dirty = coveredRegion();
     const bool emitting = m_run.isValid() && m_run.elapsed() < kRunMs;
     if (emitting && m_random.generateDouble() < kBurstChance) burst();
     const QRectF bounds = QRectF(rect()).adjusted(-60, -400, 60, 60);
@@ -64,7 +78,8 @@ void ConfettiLayer::step()
     // Pieces below the view are gone; those still rising may come back down.
     m_pieces.removeIf([&](const Piece &p) { return p.position.y() > bounds.bottom() || !bounds.contains(p.position); });
     if (!emitting && m_pieces.isEmpty()) m_timer.stop();
-    update();
+    dirty += coveredRegion();
+    update(dirty);
 }
 
 void ConfettiLayer::paintEvent(QPaintEvent *)

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QPointF>
+#include <QRegion>
 #include <QRandomGenerator>
 #include <QSizeF>
 #include <QTimer>
@@ -45,6 +46,7 @@ private:
         double angle = 0;
         double spin = 0;
     };
+    QRegion coveredRegion() const;
     void burst();
     void step();
 
