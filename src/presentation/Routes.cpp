@@ -13,6 +13,7 @@
 #include "presentation/screens/tv/TvHubScreen.h"
 #include "presentation/screens/vod/MovieCategoriesScreen.h"
 #include "presentation/screens/vod/SeriesCategoriesScreen.h"
+#include "presentation/screens/welcome/WelcomeScreen.h"
 
 namespace Routes {
 
@@ -43,6 +44,7 @@ void registerAll(Navigator &navigator)
     navigator.addRoute(QString::fromLatin1(globalSearch), []() -> Page * { return new GlobalSearchScreen; });
     navigator.addRoute(QString::fromLatin1(games), []() -> Page * { return new GamesScreen; });
     navigator.addRoute(QString::fromLatin1(comics), []() -> Page * { return new ComicsScreen; });
+    navigator.addRoute(QString::fromLatin1(welcome), []() -> Page * { return new WelcomeScreen; });
 }
 
 } // namespace Routes

@@ -55,6 +55,14 @@
 #include "presentation/screens/games/LettersMatchScreen.h"
 #include "presentation/screens/games/MatchMessageCard.h"
 #include "presentation/widgets/CardTallButton.h"
+#include "presentation/StartRoute.h"
+#include "presentation/screens/welcome/BadgesRow.h"
+#include "presentation/screens/welcome/WelcomeAppBar.h"
+#include "presentation/screens/welcome/WelcomePill.h"
+#include "presentation/screens/welcome/WelcomeScreen.h"
+#include "presentation/widgets/PinKeypad.h"
+#include "logic/cubits/SelectedChildCubit.h"
+#include "repository/locale/LanguageLocale.h"
 #include "presentation/widgets/AnimationClock.h"
 #include "repository/api/BackendClient.h"
 #include "repository/api/IpTvApi.h"
@@ -65,6 +73,7 @@
 #include "support/ui/QuietBackend.h"
 #include "support/ui/Screenshot.h"
 
+#include <QProcess>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -96,6 +105,8 @@ private Q_SLOTS:
     void arabicNameFoundWithoutItsVowelMarks();
     void moviesAndSeriesFromTheHubByKeys();
     void childPlaysAGameToItsStageDialogAndReadsAStory();
+    void childAreaLauncherReachesTheKidHome();
+    void refusedStartArgumentIsReportedOnStandardError();
 
 private:
     // The shell with an empty store, paired with the demo code, on the hub with its posts.
@@ -711,6 +722,156 @@ void tst_EndToEnd::childPlaysAGameToItsStageDialogAndReadsAStory()
     QTRY_VERIFY(shelf->hasFocus());
     key(Qt::Key_Back);
     QTRY_COMPARE(nav->stackRouteNames(), QStringList{QString::fromLatin1(Routes::welcome)});
+}
+
+// The child area's launcher entry: a device paired by the demo code is started again with
+// "/child-selection", so the start road ends on child selection; يوسف is chosen and his PIN typed
+// by keys; his home opens in Arabic with his demo rewards, badges and time, the TV circle opens the
+// hub over the home (whose countdown runs on beneath it), and the home's keys go on after it.
+void tst_EndToEnd::childAreaLauncherReachesTheKidHome()
+{
+    TempStore store;
+    IpTvApi::clearCatalogueMemo();
+    StartRoute::reset();
+    {
+        auto startup = AppStartup::run(true);
+        std::unique_ptr<MyApp> first(QCoro::waitFor(startup));
+        QVERIFY(first);
+        QVERIFY(QTest::qWaitForWindowExposed(first.get()));
+        first->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(first.get()));
+        Navigator *nav = first->navigator();
+        QTRY_COMPARE_WITH_TIMEOUT(nav->stackRouteNames(), QStringList{QStringLiteral("/parent-login")}, 20000);
+        auto *pairing = qobject_cast<ParentLoginScreen *>(nav->currentPage());
+        QVERIFY(pairing);
+        QTRY_VERIFY(pairing->codeFieldHasFocus());
+        for (const char c : QByteArray("ZELKA1")) QTest::keyClick(QApplication::focusWidget(), c);
+        // Pairing itself opens the hub, as before.
+        QTRY_COMPARE_WITH_TIMEOUT(nav->stackRouteNames(), QStringList{QStringLiteral("/tv")}, 20000);
+        store.flush();
+    }
+
+    // Started again from the child area's entry.
+    QCOMPARE(StartRoute::applyArguments({QStringLiteral("/child-selection")}), std::nullopt);
+    auto startup = AppStartup::run(true);
+    std::unique_ptr<MyApp> app(QCoro::waitFor(startup));
+    QVERIFY(app);
+    QVERIFY(QTest::qWaitForWindowExposed(app.get()));
+    app->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(app.get()));
+    Navigator *nav = app->navigator();
+    QCOMPARE(nav->stackRouteNames(), QStringList{QStringLiteral("/")});
+    QTRY_COMPARE_WITH_TIMEOUT(nav->stackRouteNames(), QStringList{QStringLiteral("/child-selection")}, 20000);
+    StartRoute::reset();
+    auto *children = qobject_cast<ChildSelectionScreen *>(nav->currentPage());
+    QVERIFY(children);
+    QTRY_VERIFY_WITH_TIMEOUT(children->isLoaded() && children->children().size() == 2, 20000);
+    QCOMPARE(children->children().first().name, QStringLiteral("يوسف"));
+    QTRY_VERIFY(children->hasFocus());
+    remote(app.get(), Qt::Key_Return);
+    QTRY_VERIFY(children->keypad() && children->keypad()->hasFocus());
+    // 1, 2, 3, 4 along the keypad's top row, forward being left in Arabic.
+    for (const int k : {Qt::Key_Return, Qt::Key_Left, Qt::Key_Return, Qt::Key_Left, Qt::Key_Return, Qt::Key_Left,
+                        Qt::Key_Return})
+        remote(app.get(), k);
+
+    QTRY_COMPARE_WITH_TIMEOUT(nav->stackRouteNames(), QStringList{QStringLiteral("/welcome")}, 20000);
+    auto *home = qobject_cast<WelcomeScreen *>(nav->currentPage());
+    QVERIFY(home);
+    QTRY_VERIFY(home->hasFocus());
+    QCOMPARE(getSavedLanguageCode(), QStringLiteral("ar_SA"));
+    QCOMPARE(home->layoutDirection(), Qt::RightToLeft);
+    WelcomeAppBar *bar = home->appBar();
+    QCOMPARE(bar->childChip()->text(), QStringLiteral("يوسف"));
+    QCOMPARE(bar->rewardPill()->text(), QStringLiteral("متبقٍ 60 نقطة للجائزة"));
+    QTRY_VERIFY_WITH_TIMEOUT(bar->childChip()->showsPicture() && bar->rewardPill()->showsPicture(), 20000);
+    QVERIFY(bar->birthdayPill()->isVisible());
+    QCOMPARE(home->badgesRow()->count(), 5);
+    QCOMPARE(home->circles().size(), 4);
+    QVERIFY(home->isCountdownRunning());
+    QVERIFY(home->secondsLeft() && *home->secondsLeft() <= 2700 && *home->secondsLeft() > 2600);
+    QVERIFY(bar->countdownChip()->text().startsWith(QStringLiteral("4")));
+    AnimationClock::instance()->setTime(0);
+    Screenshot::save(app.get(), QStringLiteral("end-to-end-kid-home"));
+    AnimationClock::instance()->resumeRealTime();
+
+    // The TV circle, focused first: the hub over the home, whose countdown runs on beneath it.
+    QCOMPARE(home->focusModel().focused, 1);
+    remote(app.get(), Qt::Key_Return);
+    QTRY_COMPARE(nav->stackRouteNames(), (QStringList{QStringLiteral("/welcome"), QStringLiteral("/tv")}));
+    auto *hub = qobject_cast<TvHubScreen *>(nav->currentPage());
+    QVERIFY(hub);
+    QTRY_VERIFY(hub->hasFocus());
+    const qint64 before = *home->secondsLeft();
+    QTRY_VERIFY_WITH_TIMEOUT(*home->secondsLeft() < before, 20000);
+    // The hub never pops itself: back offers to quit, and "no" leaves the hub on top.
+    remote(app.get(), Qt::Key_Back);
+    QTRY_VERIFY(nav->isDialogOpen());
+    remote(app.get(), Qt::Key_Return);
+    QTRY_VERIFY(!nav->isDialogOpen());
+    QCOMPARE(nav->currentPage(), hub);
+    // Back at the home (the hub taken away as a later activity's own back would): its keys go on
+    // from the TV circle, into the storybooks and back by the back key.
+    nav->pop();
+    QTRY_COMPARE(nav->currentPage(), home);
+    QTRY_VERIFY(home->hasFocus());
+    remote(app.get(), Qt::Key_Left);
+    QCOMPARE(home->focusModel().focused, 2);
+    remote(app.get(), Qt::Key_Return);
+    QTRY_COMPARE(nav->stackRouteNames(), (QStringList{QStringLiteral("/welcome"), QStringLiteral("/comics")}));
+    remote(app.get(), Qt::Key_Back);
+    QTRY_COMPARE(nav->currentPage(), home);
+    QTRY_VERIFY(home->hasFocus());
+    QCOMPARE(home->focusModel().focused, 2);
+    // Switch child: the bottom-left corner, then child selection with no child.
+    remote(app.get(), Qt::Key_Down);
+    for (int i = 0; i < 6; ++i) remote(app.get(), Qt::Key_Right);
+    QCOMPARE(home->focusModel().focused, WelcomeFocus::kSwitchChild);
+    remote(app.get(), Qt::Key_Return);
+    QTRY_COMPARE(nav->stackRouteNames(), QStringList{QStringLiteral("/child-selection")});
+    QVERIFY(!app->holders().get<SelectedChildCubit>()->state()->member);
+}
+
+// Any other argument is refused on one line of standard error, and the app starts as usual.
+void tst_EndToEnd::refusedStartArgumentIsReportedOnStandardError()
+{
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    env.insert(QStringLiteral("XDG_DOCUMENTS_DIR"), home.filePath(QStringLiteral("documents")));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess app;
+    app.setProcessEnvironment(env);
+    app.start(QStringLiteral(ZELKA_APP_BINARY), {QStringLiteral("/settings")});
+    QVERIFY(app.waitForStarted(20000));
+    QByteArray err;
+    const QByteArray refusal("ignoring \"/settings\"");
+    QTRY_VERIFY_WITH_TIMEOUT((err += app.readAllStandardError()).contains(refusal)
+                                 && err.indexOf('\n', err.indexOf(refusal)) > 0, 20000);
+    const qsizetype start = err.lastIndexOf('\n', err.indexOf(refusal)) + 1;
+    const QByteArray line = err.mid(start, err.indexOf('\n', start) - start);
+    QVERIFY2(line.contains("ignoring \"/settings\""), line.constData());
+    QVERIFY2(line.contains("/child-selection"), line.constData());
+    // It goes on as usual: still running.
+    QCOMPARE(app.state(), QProcess::Running);
+    app.kill();
+    QVERIFY(app.waitForFinished(20000));
+
+    // The two accepted routes are taken silently; anything else is refused.
+    QCOMPARE(StartRoute::applyArguments({}), std::nullopt);
+    QCOMPARE(StartRoute::destination(), QStringLiteral("/tv"));
+    QCOMPARE(StartRoute::applyArguments({QStringLiteral("/pin")}), std::nullopt);
+    QCOMPARE(StartRoute::destination(), QStringLiteral("/pin"));
+    QVERIFY(StartRoute::applyArguments({QStringLiteral("/child-selection"), QStringLiteral("x")}));
+    QCOMPARE(StartRoute::destination(), QStringLiteral("/tv"));
+    QVERIFY(StartRoute::applyArguments({QStringLiteral("/welcome")}));
+    QCOMPARE(StartRoute::destination(), QStringLiteral("/tv"));
+    const std::optional<QString> multi = StartRoute::applyArguments({QStringLiteral("a\nb")});
+    QVERIFY(multi && !multi->contains(u'\n'));
+    StartRoute::reset();
 }
 
 int main(int argc, char **argv)

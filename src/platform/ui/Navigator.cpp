@@ -200,6 +200,14 @@ QWidget *Navigator::topDialog() const { return m_dialogs->top(); }
 void Navigator::closeAllDialogs() { m_dialogs->closeAll(); }
 
 Page *Navigator::currentPage() const { return m_stack.empty() ? nullptr : m_stack.back()->page.data(); }
+bool Navigator::holds(const Page *page) const
+{
+    if (!page) return false;
+    for (const auto &e : m_stack)
+        if (e->page == page) return true;
+    return false;
+}
+
 QString Navigator::currentRouteName() const { return currentPage() ? currentPage()->routeName() : QString(); }
 int Navigator::depth() const { return static_cast<int>(m_stack.size()); }
 

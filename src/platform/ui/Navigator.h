@@ -57,6 +57,8 @@ public:
     QWidget *topDialog() const;
 
     Page *currentPage() const;
+    // Whether `page` is still one of the stack's pages (on top or covered), not removed.
+    bool holds(const Page *page) const;
     QString currentRouteName() const;
     QStringList stackRouteNames() const;
     int depth() const;

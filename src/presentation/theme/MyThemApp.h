@@ -55,6 +55,21 @@ public:
     // The storybook viewer: the page label's pill.
     static constexpr QRgb kPagePill = 0x40000000;
 
+    // The kid home: its feature circles, corner buttons, header pills, badges and confetti.
+    static constexpr QRgb kFeatureTv = 0xFF4DA3FF;
+    static constexpr QRgb kFeatureComics = 0xFFB983FF;
+    static constexpr QRgb kFeatureGames = 0xFFFF9F43;
+    static constexpr QRgb kFeatureYoutube = 0xFFFF5A5F;
+    static constexpr QRgb kExitCorner = 0xFFE05656;
+    static constexpr QRgb kPillText = 0xFF424242;       // the dark grey of the header pills
+    static constexpr QRgb kBirthdayFill = 0xFFFFC93C;   // the birthday pill on the day itself
+    static constexpr QRgb kBadgeFallback = 0xFF9E9E9E;  // a badge whose colour text does not read
+    static constexpr QRgb kConfetti1 = 0xFFFF6B6B;
+    static constexpr QRgb kConfetti2 = 0xFFFFD93D;
+    static constexpr QRgb kConfetti3 = 0xFF6BCB77;
+    static constexpr QRgb kConfetti4 = 0xFF4D96FF;
+    static constexpr QRgb kConfetti5 = 0xFFB983FF;
+
     static QColor primary() { return QColor::fromRgba(kPrimary); }
     static QColor secondary() { return QColor::fromRgba(kSecondary); }
     static QColor error() { return QColor::fromRgba(kError); }

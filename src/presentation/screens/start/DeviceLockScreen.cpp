@@ -5,6 +5,7 @@
 #include "platform/ui/Navigator.h"
 #include "presentation/widgets/Toasts.h"
 #include "presentation/Routes.h"
+#include "presentation/StartRoute.h"
 #include "presentation/theme/FaIcon.h"
 #include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/BackendBackgroundView.h"
@@ -244,7 +245,7 @@ QCoro::Task<> DeviceLockScreen::onSubmit(QString pin)
     const IptvSessionApi::PinResult result = co_await api.verifyPin(pin);
     if (!self || !stillShown()) co_return;
     if (result.first) {
-        if (Navigator *navigator = Navigator::of(this)) navigator->replaceAllNamed(QString::fromLatin1(Routes::tv));
+        if (Navigator *navigator = Navigator::of(this)) navigator->replaceAllNamed(StartRoute::destination());
         co_return;
     }
     setError(true);

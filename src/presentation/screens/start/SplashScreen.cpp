@@ -7,6 +7,7 @@
 #include "platform/core/SoundPlayer.h"
 #include "platform/ui/Navigator.h"
 #include "presentation/Routes.h"
+#include "presentation/StartRoute.h"
 #include "presentation/widgets/LoadingWidget.h"
 #include "repository/locale/LocaleApi.h"
 
@@ -91,6 +92,6 @@ void SplashScreen::routeWhenReady()
     if (!navigator) return;
     QString next = QString::fromLatin1(Routes::parentLogin);
     if (*m_result)
-        next = QString::fromLatin1(LocaleApi::isDevicePinEnabled() ? Routes::deviceLock : Routes::tv);
+        next = LocaleApi::isDevicePinEnabled() ? QString::fromLatin1(Routes::deviceLock) : StartRoute::destination();
     navigator->replaceAllNamed(next);
 }

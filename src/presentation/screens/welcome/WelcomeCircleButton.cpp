@@ -1,0 +1,107 @@
+#include "presentation/screens/welcome/WelcomeCircleButton.h"
+
+#include "presentation/theme/MyThemApp.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QVariantAnimation>
+
+WelcomeCircleButton::WelcomeCircleButton(const QString &label, char32_t icon, FaIcon::Style iconStyle,
+                                         const QColor &color, int size, QWidget *parent)
+    : QWidget(parent), m_label(label), m_icon(icon), m_iconStyle(iconStyle), m_color(color), m_size(std::max(1, size))
+{
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFixedSize(sizeHint());
+    m_animation = new QVariantAnimation(this);
+    m_animation->setDuration(kAnimationMs);
+    m_animation->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        m_level = value.toReal();
+        update();
+    });
+}
+
+QFont WelcomeCircleButton::labelFont() const { return MyThemApp::font(kLabelPixelSize, QFont::Bold); }
+
+void WelcomeCircleButton::setLabel(const QString &label)
+{
+    if (label == m_label) return;
+    m_label = label;
+    update();
+}
+
+QString WelcomeCircleButton::shownLabel() const
+{
+    return QFontMetrics(labelFont()).elidedText(m_label, Qt::ElideRight, kLabelWidth);
+}
+
+void WelcomeCircleButton::setFocused(bool focused)
+{
+    if (focused == m_focused) return;
+    m_focused = focused;
+    m_animation->stop();
+    if (!isVisible()) {
+        m_level = focused ? 1 : 0;
+        update();
+        return;
+    }
+    m_animation->setStartValue(m_level);
+    m_animation->setEndValue(focused ? 1.0 : 0.0);
+    m_animation->start();
+}
+
+QRect WelcomeCircleButton::circleRect() const
+{
+    return QRect((width() - m_size) / 2, kRoom, m_size, m_size);
+}
+
+QSize WelcomeCircleButton::sizeHint() const
+{
+    const int width = std::max(m_size + 2 * kRoom, kLabelWidth);
+    const int height = kRoom + m_size + kRoom / 2 + kLabelGap + QFontMetrics(labelFont()).height();
+    return QSize(width, height);
+}
+
+void WelcomeCircleButton::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal t = m_level;
+    const QRectF base = circleRect();
+    const QPointF centre = base.center();
+    const qreal radius = m_size / 2.0 * scale();
+
+    // Glow in the feature's colour, stronger when focused.
+    p.setPen(Qt::NoPen);
+    for (int i = kRoom - 1; i >= 1; --i) {
+        QColor glow = m_color;
+        glow.setAlphaF(float((0.06 + 0.14 * t) * (1.0 - qreal(i) / kRoom)));
+        p.setBrush(glow);
+        p.drawEllipse(centre, radius + i, radius + i);
+    }
+    QColor tint = m_color;
+    tint.setAlphaF(float(0.82 + 0.18 * t));
+    p.setBrush(tint);
+    p.drawEllipse(centre, radius, radius);
+    if (t > 0) {
+        const qreal ring = 4.0 * t;
+        QColor ringColour = MyThemApp::focusRing();
+        ringColour.setAlphaF(float(t));
+        p.setPen(QPen(ringColour, ring));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(centre, radius - ring / 2, radius - ring / 2);
+    }
+    const qreal iconSize = m_size * 0.4 * scale();
+    FaIcon::paint(p, QRectF(centre.x() - iconSize / 2, centre.y() - iconSize / 2, iconSize, iconSize), m_icon,
+                  m_iconStyle, Qt::white);
+
+    p.setFont(labelFont());
+    p.setPen(QColor::fromRgba(MyThemApp::kPillText));
+    QTextOption option(Qt::AlignHCenter | Qt::AlignVCenter);
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(layoutDirection());
+    const int labelTop = kRoom + m_size + kRoom / 2 + kLabelGap;
+    p.drawText(QRectF((width() - kLabelWidth) / 2.0, labelTop, kLabelWidth, height() - labelTop), shownLabel(), option);
+}
