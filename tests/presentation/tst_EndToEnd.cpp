@@ -28,7 +28,7 @@
 #include "presentation/screens/search/SearchResultTile.h"
 #include "presentation/screens/details/MovieContent.h"
 #include "presentation/screens/tv/FavouriteScreen.h"
-#include "presentation/screens/tv/PosterTile.h"
+#include "presentation/screens/tv/SectionPosterTile.h"
 #include "presentation/screens/tv/WatchHistoryScreen.h"
 #include "logic/HolderRegistry.h"
 #include "logic/cubits/FavoritesCubit.h"
@@ -441,9 +441,9 @@ void tst_EndToEnd::movieWatchedPartWayContinues()
     QCOMPARE(history->contentShown(), QStringLiteral("items"));
     const PosterTileData shown = history->itemsView()->items().first();
     QCOMPARE(shown.title, QStringLiteral("Owl School"));
-    QCOMPARE(PosterTile::watchedFraction(shown.progress->first, shown.progress->second), 0.4);
+    QCOMPARE(SectionPosterTile::watchedFraction(shown.progress->first, shown.progress->second), 0.4);
     remote(window, Qt::Key_Left);
-    QTRY_VERIFY_WITH_TIMEOUT(history->itemsView()->pictureState(0) == PosterTile::Picture::shown, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(history->itemsView()->pictureState(0) == SectionPosterTile::Picture::shown, 20000);
     Screenshot::save(app.get(), QStringLiteral("end-to-end-continue-watching"));
     remote(window, Qt::Key_Return);
     QTRY_VERIFY(qobject_cast<ResumeChoiceDialog *>(nav->topDialog()));

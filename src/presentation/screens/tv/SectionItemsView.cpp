@@ -154,13 +154,13 @@ int SectionItemsView::indexAt(QPointF point) const
     return -1;
 }
 
-PosterTile::Picture SectionItemsView::pictureState(int index) const
+SectionPosterTile::Picture SectionItemsView::pictureState(int index) const
 {
-    if (index < 0 || index >= m_items.size()) return PosterTile::Picture::failed;
+    if (index < 0 || index >= m_items.size()) return SectionPosterTile::Picture::failed;
     const QString &url = m_items.at(index).imageUrl;
-    if (m_pictures.contains(url)) return PosterTile::Picture::shown;
-    if (m_loading.contains(url)) return PosterTile::Picture::loading;
-    return PosterTile::Picture::failed;
+    if (m_pictures.contains(url)) return SectionPosterTile::Picture::shown;
+    if (m_loading.contains(url)) return SectionPosterTile::Picture::loading;
+    return SectionPosterTile::Picture::failed;
 }
 
 void SectionItemsView::resizeEvent(QResizeEvent *event)
@@ -238,13 +238,13 @@ void SectionItemsView::paintEvent(QPaintEvent *)
             const int index = row * m_columns + column;
             if (index >= m_items.size()) break;
             const QRectF box = tileRect(index);
-            PosterTile::Look look;
+            SectionPosterTile::Look look;
             look.selected = index == m_current;
             look.focus = look.selected && m_focused ? m_focusLook : 0;
             look.icon = m_icon;
             look.rtl = rtl;
             if (m_kind == Kind::channels) {
-                PosterTile::paintChannelRow(p, box, m_items.at(index).title, look);
+                SectionPosterTile::paintChannelRow(p, box, m_items.at(index).title, look);
                 continue;
             }
             const PosterTileData &data = m_items.at(index);
@@ -252,12 +252,12 @@ void SectionItemsView::paintEvent(QPaintEvent *)
             look.picture = pictureState(index);
             look.spinnerTurn = m_spinner->value();
             QPixmap scaled;
-            if (look.picture == PosterTile::Picture::shown) {
+            if (look.picture == SectionPosterTile::Picture::shown) {
                 QPixmap &cached = m_scaled[data.imageUrl];
                 if (cached.isNull())
                     cached = coverPixmap(m_pictures.value(data.imageUrl), box.size().toSize(), devicePixelRatioF());
                 scaled = cached;
             }
-            PosterTile::paintPoster(p, box, data, scaled, look);
+            SectionPosterTile::paintPoster(p, box, data, scaled, look);
         }
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "presentation/screens/tv/PosterTile.h"
+#include "presentation/screens/tv/SectionPosterTile.h"
 
 #include <QHash>
 #include <QList>
@@ -58,7 +58,7 @@ public:
     void finishScroll();
     int indexAt(QPointF point) const;
     // Whether the entry's picture shows, loads or failed (none given counts as failed).
-    PosterTile::Picture pictureState(int index) const;
+    SectionPosterTile::Picture pictureState(int index) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

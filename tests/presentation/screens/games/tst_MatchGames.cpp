@@ -3,7 +3,7 @@
 // the three picture tries 300 ms apart, the card back, the unavailable view, and the remote's keys
 // after a tap, a dialog and a change of window activation.
 #include "platform/core/HttpClient.h"
-#include "presentation/screens/games/ConfettiLayer.h"
+#include "presentation/screens/games/MatchConfettiLayer.h"
 #include "presentation/screens/games/LettersMatchScreen.h"
 #include "presentation/screens/games/MatchCardView.h"
 #include "presentation/screens/games/MatchMessageCard.h"

@@ -456,7 +456,7 @@ private Q_SLOTS:
         Screenshot::save(&w.window, QStringLiteral("favourites-channels-") + lang);
         w.keys({backward, Qt::Key_Down, forward, forward});
         QCOMPARE(screen->currentIndex(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(screen->itemsView()->pictureState(0) == PosterTile::Picture::shown, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->itemsView()->pictureState(0) == SectionPosterTile::Picture::shown, 20000);
         QTest::qWait(200);
         QTest::qWait(300);
         Screenshot::save(&w.window, QStringLiteral("favourites-movies-") + lang);

@@ -14,7 +14,7 @@
 #include "presentation/screens/player/MoviePlayerScreen.h"
 #include "presentation/screens/player/PlayerScreenBase.h"
 #include "presentation/screens/player/ResumeChoiceDialog.h"
-#include "presentation/screens/tv/PosterTile.h"
+#include "presentation/screens/tv/SectionPosterTile.h"
 #include "presentation/screens/tv/WatchHistoryScreen.h"
 #include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/IptvAppBar.h"
@@ -147,7 +147,7 @@ private Q_SLOTS:
         QFETCH(double, position);
         QFETCH(double, duration);
         QFETCH(double, share);
-        QCOMPARE(PosterTile::watchedFraction(position, duration), share);
+        QCOMPARE(SectionPosterTile::watchedFraction(position, duration), share);
     }
 
     // The walk: sidebar, four columns, up from the first row back to the sidebar, up from the

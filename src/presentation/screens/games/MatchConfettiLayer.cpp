@@ -1,4 +1,4 @@
-#include "presentation/screens/games/ConfettiLayer.h"
+#include "presentation/screens/games/MatchConfettiLayer.h"
 
 #include "presentation/theme/MyThemApp.h"
 
@@ -13,7 +13,7 @@ constexpr qreal kMaxForce = 20;
 constexpr int kFrameMs = 16;
 } // namespace
 
-ConfettiLayer::ConfettiLayer(QWidget *parent) : QWidget(parent)
+MatchConfettiLayer::MatchConfettiLayer(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -22,7 +22,7 @@ ConfettiLayer::ConfettiLayer(QWidget *parent) : QWidget(parent)
     connect(&m_timer, &QTimer::timeout, this, [this] { step(); });
 }
 
-void ConfettiLayer::start()
+void MatchConfettiLayer::start()
 {
     m_run.start();
     burst();
@@ -30,7 +30,7 @@ void ConfettiLayer::start()
     raise();
 }
 
-void ConfettiLayer::burst()
+void MatchConfettiLayer::burst()
 {
     QRandomGenerator *random = QRandomGenerator::global();
     const QPointF origin(width() / 2.0, 0);
@@ -49,7 +49,7 @@ void ConfettiLayer::burst()
     }
 }
 
-void ConfettiLayer::step()
+void MatchConfettiLayer::step()
 {
     const qint64 elapsed = m_run.elapsed();
     // An emission frequency of 0.02: each frame of the run bursts again with that chance.
@@ -70,7 +70,7 @@ void ConfettiLayer::step()
     update();
 }
 
-void ConfettiLayer::paintEvent(QPaintEvent *)
+void MatchConfettiLayer::paintEvent(QPaintEvent *)
 {
     if (m_pieces.isEmpty()) return;
     QPainter p(this);

@@ -20,7 +20,7 @@ struct PosterTileData {
 // covering it, a spinner while it loads, the section icon when it fails, a caption over the
 // bottom edge, a tinted border when selected, the focus ring, glow and a play badge when focused)
 // and the favourites' channel row.
-class PosterTile final {
+class SectionPosterTile final {
 public:
     enum class Picture { shown, loading, failed };
     struct Look {

@@ -8,13 +8,13 @@
 
 // Confetti falling from the top centre over the whole screen for a run of two seconds: an
 // explosive burst of pieces, pulled down by gravity. It never takes input.
-class ConfettiLayer final : public QWidget {
+class MatchConfettiLayer final : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kRunMs = 2000;
     static constexpr int kPiecesPerBurst = 40;
 
-    explicit ConfettiLayer(QWidget *parent = nullptr);
+    explicit MatchConfettiLayer(QWidget *parent = nullptr);
 
     void start();
     bool isRunning() const { return m_timer.isActive(); }

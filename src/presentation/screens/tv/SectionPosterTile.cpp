@@ -1,4 +1,4 @@
-#include "presentation/screens/tv/PosterTile.h"
+#include "presentation/screens/tv/SectionPosterTile.h"
 
 #include "presentation/theme/FaIcon.h"
 #include "presentation/theme/MyThemApp.h"
@@ -37,13 +37,13 @@ QString fitted(const QFontMetricsF &fm, const QRectF &box, const QString &text)
 }
 } // namespace
 
-qreal PosterTile::watchedFraction(double position, double duration)
+qreal SectionPosterTile::watchedFraction(double position, double duration)
 {
     if (!(duration > 0) || !(position > 0)) return 0;
     return std::clamp(position / duration, 0.0, 1.0);
 }
 
-void PosterTile::paintPoster(QPainter &p, const QRectF &box, const PosterTileData &data, const QPixmap &picture,
+void SectionPosterTile::paintPoster(QPainter &p, const QRectF &box, const PosterTileData &data, const QPixmap &picture,
                              const Look &look)
 {
     QPainterPath shape;
@@ -134,7 +134,7 @@ void PosterTile::paintPoster(QPainter &p, const QRectF &box, const PosterTileDat
     }
 }
 
-void PosterTile::paintChannelRow(QPainter &p, const QRectF &box, const QString &name, const Look &look)
+void SectionPosterTile::paintChannelRow(QPainter &p, const QRectF &box, const QString &name, const Look &look)
 {
     QPainterPath shape;
     shape.addRoundedRect(box, 12, 12);
