@@ -13,6 +13,8 @@ constexpr int kHeight = 46;
 constexpr int kPadding = 20;
 constexpr int kIcon = 16;
 constexpr int kGap = 10;
+constexpr char32_t kChevronLeft = 0xf053;
+constexpr char32_t kChevronRight = 0xf054;
 
 QFont textFont() { return MyThemApp::font(15, QFont::Bold); }
 } // namespace
@@ -64,7 +66,9 @@ void DetailsErrorButton::paintEvent(QPaintEvent *)
     const qreal content = kIcon + kGap + textWidth;
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const qreal x = box.center().x() - content / 2;
-    FaIcon::paint(p, QRectF(rtl ? x + content - kIcon : x, box.center().y() - kIcon / 2.0, kIcon, kIcon), m_icon,
+    // A chevron points to the start side.
+    const char32_t icon = rtl && m_icon == kChevronLeft ? kChevronRight : m_icon;
+    FaIcon::paint(p, QRectF(rtl ? x + content - kIcon : x, box.center().y() - kIcon / 2.0, kIcon, kIcon), icon,
                   FaIcon::Style::Solid, ink);
     p.setFont(font);
     p.setPen(ink);

@@ -52,10 +52,10 @@ DetailsErrorView::DetailsErrorView(std::function<void()> onBack, std::function<v
     column->addWidget(new Badge(this), 0, Qt::AlignHCenter);
     column->addSpacing(18);
     m_message = plainLabel(QString(), MyThemApp::font(20, QFont::Bold), Qt::white, this);
-    column->addWidget(m_message, 0, Qt::AlignHCenter);
+    column->addWidget(m_message);
     column->addSpacing(8);
     m_hint = plainLabel(QString(), MyThemApp::font(15), MyThemApp::whiteAt(0.6), this);
-    column->addWidget(m_hint, 0, Qt::AlignHCenter);
+    column->addWidget(m_hint);
     column->addSpacing(26);
     auto *row = new QHBoxLayout;
     row->setSpacing(14);

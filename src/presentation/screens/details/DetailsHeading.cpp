@@ -30,3 +30,10 @@ void setHeadingText(QLabel *heading, const QString &text)
     heading->setFont(font);
     heading->setText(text);
 }
+
+void alignToStart(QLabel *label, Qt::Alignment vertical)
+{
+    if (!label) return;
+    const bool rtl = label->layoutDirection() == Qt::RightToLeft;
+    label->setAlignment(Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft) | vertical);
+}

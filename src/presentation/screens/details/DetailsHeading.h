@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <Qt>
 
 class QLabel;
 class QWidget;
@@ -10,3 +11,6 @@ QLabel *detailsHeading(QWidget *parent);
 void setHeadingText(QLabel *heading, const QString &text);
 // A paragraph of the details pages (plot, overview): white at 70 %, wrapping, never rich text.
 QLabel *detailsParagraph(QWidget *parent);
+// Puts a label's text on the start side of its own layout direction (a plain label otherwise
+// follows the direction of its text, so an English name would sit on the left of an Arabic page).
+void alignToStart(QLabel *label, Qt::Alignment vertical = Qt::AlignTop);

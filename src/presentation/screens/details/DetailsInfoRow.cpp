@@ -47,18 +47,19 @@ void DetailsInfoRow::paintEvent(QPaintEvent *)
     FaIcon::paint(p, QRectF(icon.left(), (height() - kIcon) / 2.0, kIcon, kIcon), m_icon, FaIcon::Style::Solid,
                   MyThemApp::primary());
     int x = kIcon + kGap;
-    const QString label = m_label + QStringLiteral(": ");
+    const QString label = m_label + QLatin1Char(':');
     const QFontMetrics lm(labelFont());
-    const int labelWidth = std::min(lm.horizontalAdvance(label), std::max(0, w - x));
+    const int full = lm.horizontalAdvance(label) + 2;
+    const int labelWidth = std::min(full, std::max(0, w - x));
     p.setFont(labelFont());
     p.setPen(m_labelColour);
     p.drawText(place(x, labelWidth), Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),
-               lm.elidedText(label, Qt::ElideRight, labelWidth));
-    x += labelWidth;
+               labelWidth < full ? lm.elidedText(label, Qt::ElideRight, labelWidth) : label);
+    x += labelWidth + 6;
     const int rest = std::max(0, w - x);
     const QFontMetrics vm(valueFont());
     p.setFont(valueFont());
     p.setPen(Qt::white);
-    p.drawText(place(x, rest), Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),
-               vm.elidedText(m_value, Qt::ElideRight, rest));
+    const QString value = vm.horizontalAdvance(m_value) < rest ? m_value : vm.elidedText(m_value, Qt::ElideRight, rest);
+    p.drawText(place(x, rest), Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), value);
 }

@@ -584,6 +584,9 @@ void SerieContent::layoutViews()
     if (m_loading) m_loading->setGeometry(rect());
     if (m_error) m_error->setGeometry(rect());
     if (!m_pageView) return;
+    alignToStart(m_title);
+    alignToStart(m_plot);
+    if (m_cast) m_cast->alignTexts();
     m_pageView->setGeometry(rect());
     m_backdrop->setGeometry(rect());
     m_shade->setGeometry(rect());

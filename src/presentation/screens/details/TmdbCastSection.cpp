@@ -123,6 +123,7 @@ void TmdbCastSection::rebuild()
     retranslate();
     m_body->show();
     setVisible(true);
+    alignTexts();
     elideGenres();
 }
 
@@ -130,6 +131,12 @@ void TmdbCastSection::retranslate()
 {
     if (m_overviewHeading) setHeadingText(m_overviewHeading, i18n::tr(QStringLiteral("tmdb_overview")));
     if (m_castHeading) setHeadingText(m_castHeading, i18n::tr(QStringLiteral("cast")));
+}
+
+void TmdbCastSection::alignTexts()
+{
+    alignToStart(m_genres, Qt::AlignVCenter);
+    alignToStart(m_overview);
 }
 
 void TmdbCastSection::elideGenres()

@@ -23,6 +23,8 @@ public:
     void setCredits(const std::optional<TmdbCredits> &credits);
     const std::optional<TmdbCredits> &credits() const { return m_credits; }
     void retranslate();
+    // Puts the texts on the start side of the page's direction.
+    void alignTexts();
 
     // The parts as shown, for checks (null when that part is not built).
     QLabel *ratingLabel() const { return m_rating; }
