@@ -7,6 +7,8 @@
 #include "presentation/screens/start/ParentLoginScreen.h"
 #include "presentation/screens/start/SplashScreen.h"
 #include "presentation/screens/tv/TvHubScreen.h"
+#include "presentation/screens/vod/MovieCategoriesScreen.h"
+#include "presentation/screens/vod/SeriesCategoriesScreen.h"
 
 namespace Routes {
 
@@ -31,6 +33,8 @@ void registerAll(Navigator &navigator)
     navigator.addRoute(QString::fromLatin1(deviceLock), []() -> Page * { return new DeviceLockScreen; });
     navigator.addRoute(QString::fromLatin1(tv), []() -> Page * { return new TvHubScreen; });
     navigator.addRoute(QString::fromLatin1(categoriesLive), []() -> Page * { return new LiveCategoriesScreen; });
+    navigator.addRoute(QString::fromLatin1(categoriesMovie), []() -> Page * { return new MovieCategoriesScreen; });
+    navigator.addRoute(QString::fromLatin1(categoriesSeries), []() -> Page * { return new SeriesCategoriesScreen; });
 }
 
 } // namespace Routes

@@ -25,6 +25,13 @@
 #include "presentation/screens/tv/TelegramFeedPanel.h"
 #include "presentation/screens/tv/TelegramPostsScreen.h"
 #include "presentation/screens/tv/TvHubScreen.h"
+#include "presentation/screens/details/MovieContent.h"
+#include "presentation/screens/details/SerieContent.h"
+#include "presentation/screens/vod/MovieCategoriesScreen.h"
+#include "presentation/screens/vod/PosterGrid.h"
+#include "presentation/screens/vod/SeriesCategoriesScreen.h"
+#include "presentation/screens/vod/VodGridPanel.h"
+#include "presentation/widgets/NetworkImageLoader.h"
 #include "presentation/widgets/AnimationClock.h"
 #include "repository/api/BackendClient.h"
 #include "repository/api/IpTvApi.h"
@@ -60,6 +67,7 @@ private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void newcomerPairsWithTheDemoCodeAndReachesTheHub();
+    void moviesAndSeriesFromTheHubByKeys();
 
 private:
     DemoService m_demo;
@@ -257,6 +265,91 @@ void tst_EndToEnd::newcomerPairsWithTheDemoCodeAndReachesTheHub()
         backToHub();
         key(Qt::Key_Left);
     }
+}
+
+// Paired with the demo code, from the hub's circles by keys: the movie catalogue shows the demo
+// movies newest first with their posters, the keys walk it and OK opens a movie's details; back,
+// the keys go on in the grid; the same for the series catalogue.
+void tst_EndToEnd::moviesAndSeriesFromTheHubByKeys()
+{
+    TempStore store;
+    IpTvApi::clearCatalogueMemo();
+    auto startup = AppStartup::run(true);
+    std::unique_ptr<MyApp> app(QCoro::waitFor(startup));
+    QVERIFY(app);
+    QVERIFY(QTest::qWaitForWindowExposed(app.get()));
+    app->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(app.get()));
+    Navigator *nav = app->navigator();
+    QTRY_COMPARE_WITH_TIMEOUT(nav->stackRouteNames(), QStringList{QStringLiteral("/parent-login")}, 20000);
+    auto *login = qobject_cast<ParentLoginScreen *>(nav->currentPage());
+    QVERIFY(login);
+    QTRY_VERIFY(login->codeFieldHasFocus());
+    for (const char c : QByteArray("ZELKA1")) QTest::keyClick(QApplication::focusWidget(), c);
+    QTRY_COMPARE_WITH_TIMEOUT(nav->stackRouteNames(), QStringList{QStringLiteral("/tv")}, 20000);
+    auto *hub = qobject_cast<TvHubScreen *>(nav->currentPage());
+    QVERIFY(hub);
+    QTRY_VERIFY(hub->hasFocus());
+    QWidget *window = app.get();
+
+    // Arabic: Left is forward, from the live circle to the movies circle.
+    remote(window, Qt::Key_Left);
+    QCOMPARE(hub->focusModel().circleIndex, 1);
+    remote(window, Qt::Key_Return);
+    QTRY_VERIFY(qobject_cast<MovieCategoriesScreen *>(nav->currentPage()));
+    auto *movies = qobject_cast<MovieCategoriesScreen *>(nav->currentPage());
+    QCOMPARE(nav->currentRouteName(), QStringLiteral("/categories-movie"));
+    QTRY_VERIFY(movies->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(!movies->isLoading() && !movies->movies().isEmpty(), 30000);
+    for (int i = 1; i < movies->movies().size(); ++i)
+        QVERIFY(VodCatalogueScreen::sortKey(movies->movies().at(i - 1).added)
+                >= VodCatalogueScreen::sortKey(movies->movies().at(i).added));
+    movies->grid()->repaint();
+    QTRY_COMPARE_WITH_TIMEOUT(movies->grid()->pictureState(0), PosterTile::Picture::Ready, 30000);
+    remote(window, Qt::Key_Left);
+    remote(window, Qt::Key_Left);
+    QCOMPARE(movies->focus().zone, 1);
+    QCOMPARE(movies->focus().gridIndex, 1);
+    remote(window, Qt::Key_Down);
+    QCOMPARE(movies->focus().gridIndex, 1 + MovieCategoriesScreen::kColumns);
+    QTRY_COMPARE_WITH_TIMEOUT(NetworkImageLoader::instance().downloadsInFlight(), 0, 30000);
+    movies->finishAnimations();
+    Screenshot::save(app.get(), QStringLiteral("end-to-end-movies"));
+    remote(window, Qt::Key_Return);
+    QTRY_VERIFY(qobject_cast<MovieContent *>(nav->currentPage()));
+    nav->pop();
+    QTRY_VERIFY(movies->hasFocus());
+    remote(window, Qt::Key_Left);
+    QCOMPARE(movies->focus().gridIndex, 2 + MovieCategoriesScreen::kColumns);
+    // Back in the grid is the system back request: to the hub.
+    remote(window, Qt::Key_Back);
+    QTRY_COMPARE(nav->currentPage(), hub);
+    QTRY_VERIFY(hub->hasFocus());
+
+    remote(window, Qt::Key_Left);
+    QCOMPARE(hub->focusModel().circleIndex, 2);
+    remote(window, Qt::Key_Return);
+    QTRY_VERIFY(qobject_cast<SeriesCategoriesScreen *>(nav->currentPage()));
+    auto *series = qobject_cast<SeriesCategoriesScreen *>(nav->currentPage());
+    QTRY_VERIFY(series->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(!series->isLoading() && !series->series().isEmpty(), 30000);
+    // A category by keys: its own series only.
+    remote(window, Qt::Key_Down);
+    const QString categoryId = series->categories().at(1).categoryId;
+    remote(window, Qt::Key_Return);
+    QCOMPARE(series->focus().zone, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!series->isLoading(), 30000);
+    for (const ChannelSerie &s : series->series()) QCOMPARE(s.categoryId, categoryId);
+    if (!series->series().isEmpty()) {
+        remote(window, Qt::Key_Return);
+        QTRY_VERIFY(qobject_cast<SerieContent *>(nav->currentPage()));
+        nav->pop();
+        QTRY_VERIFY(series->hasFocus());
+    }
+    remote(window, Qt::Key_Right);
+    QCOMPARE(series->focus().zone, 0);
+    remote(window, Qt::Key_Back);
+    QTRY_COMPARE(nav->currentPage(), hub);
 }
 
 int main(int argc, char **argv)

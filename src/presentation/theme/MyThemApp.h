@@ -69,6 +69,12 @@ public:
     static QColor whiteAt(qreal alpha);
     static QColor dimmedWhite() { return QColor::fromRgba(kDimmedWhite); }
     static QColor panelDark() { return QColor::fromRgba(kPanelDark); }
+    // The movie and series catalogues: the empty grid's icon and text, and a poster tile's fill
+    // while its picture loads or when it has none.
+    static constexpr QRgb kVodEmptyText = 0xFF555866;
+    static constexpr QRgb kPosterFill = 0xFF1D2024;
+    static QColor vodEmptyText() { return QColor::fromRgba(kVodEmptyText); }
+    static QColor posterFill() { return QColor::fromRgba(kPosterFill); }
     static QColor detailsShadeTop() { return QColor::fromRgba(kDetailsShadeTop); }
     static QColor detailsShadeBottom() { return QColor::fromRgba(kDetailsShadeBottom); }
     static QColor detailsBrightRed() { return QColor::fromRgba(kDetailsBrightRed); }

@@ -1,0 +1,43 @@
+#pragma once
+#include <QFont>
+#include <QPixmap>
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+
+// One poster tile of the movie and series grids, drawn by the grid (which keeps no widget per
+// tile): the picture covering the tile inside a rounded frame, a spinner while it loads or the
+// fallback icon without one, the name at the bottom, and the selected and focused looks.
+namespace PosterTile {
+
+enum class Picture { Ready, Loading, Missing };
+
+struct Look {
+    // 0 to 1 while the look changes: 1 is fully selected (the red shade and a faint ring),
+    // `focused` 1 adds the bright ring, the glow and the play badge.
+    qreal selected = 0;
+    qreal focused = 0;
+};
+
+constexpr qreal kFrameRadius = 10;
+constexpr qreal kPictureRadius = 8;
+constexpr qreal kBorder = 1.5;
+constexpr int kNameSize = 11;
+constexpr int kFallbackSize = 32;
+constexpr int kBadge = 22;
+constexpr qreal kNameInset = 8;
+
+QFont nameFont(bool selected);
+// The name cut to at most two lines of `width`, with an ellipsis when cut.
+QString fitName(const QString &name, bool selected, qreal width);
+// The rectangle the picture covers (inside the frame's border).
+QRectF pictureRect(const QRectF &box);
+// The width the name is fitted to.
+qreal nameWidth(const QRectF &box);
+
+// `picture` is already scaled to cover pictureRect(box); `spinnerTurn` is the spinner's phase (0 to 1).
+void paint(QPainter &p, const QRectF &box, const QString &shownName, Picture state, const QPixmap &picture,
+           char32_t fallbackIcon, qreal spinnerTurn, Look look);
+
+} // namespace PosterTile

@@ -1,0 +1,37 @@
+#pragma once
+#include <QString>
+#include <QWidget>
+
+class ArcSpinner;
+class PosterGrid;
+class QLabel;
+class QStackedWidget;
+
+// The grid side of a catalogue: the red spinner while loading, else the poster grid when there
+// are tiles, else the large fallback icon over the empty text.
+class VodGridPanel final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kEmptyIcon = 72;
+    static constexpr int kEmptyGap = 14;
+
+    VodGridPanel(int columns, char32_t fallbackIcon, QWidget *parent = nullptr);
+
+    PosterGrid *grid() const { return m_grid; }
+    void setLoading(bool loading);
+    bool isLoading() const { return m_loading; }
+    void setEmptyText(const QString &text);
+    QString emptyText() const;
+    // Call after the grid's tiles changed.
+    void refresh();
+    // Which body shows: "spinner", "grid" or "empty".
+    QString bodyShown() const;
+
+private:
+    bool m_loading = false;
+    QStackedWidget *m_body = nullptr;
+    ArcSpinner *m_spinner = nullptr;
+    PosterGrid *m_grid = nullptr;
+    QWidget *m_empty = nullptr;
+    QLabel *m_emptyText = nullptr;
+};
