@@ -229,7 +229,6 @@ QCoro::Task<> MovieContent::playMovie(QPointer<MovieContent> self, UserModel use
         co_return;
     }
     const QVariant result = co_await nav->push(new MoviePlayerScreen(address, orEmpty(data.name), start));
-    if (self) self->m_playing = false;
     // The position is kept whether or not this page is still there.
     const QVariantList list = result.toList();
     if (list.size() != 2 || !watching) co_return;
@@ -241,6 +240,13 @@ QCoro::Task<> MovieContent::playMovie(QPointer<MovieContent> self, UserModel use
     entry.sliderValue = list.at(0).toDouble();
     entry.durationStrm = list.at(1).toDouble();
     watching->addMovie(entry);
+}
+
+void MovieContent::onShownOnTop()
+{
+    // Back from the player (its result reaches the awaiting play only a moment later): a new
+    // play may start.
+    m_playing = false;
 }
 
 // ---- views

@@ -45,6 +45,7 @@ public:
     ~MovieContent() override;
 
     void retranslate() override;
+    void onShownOnTop() override;
 
     // State, for tests.
     QString streamId() const { return m_streamId; }

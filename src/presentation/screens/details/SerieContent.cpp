@@ -298,9 +298,16 @@ QCoro::Task<> SerieContent::openEpisodePlayer(QPointer<SerieContent> self, UserM
         self->m_playing = false;
         co_return;
     }
-    co_await nav->push(new SeriesPlayerScreen(episodes, index, user.serverInfo->serverUrl, user.userInfo->username,
-                                              user.userInfo->password, cover, start));
-    if (self) self->m_playing = false;
+    auto *player = new SeriesPlayerScreen(episodes, index, user.serverInfo->serverUrl, user.userInfo->username,
+                                          user.userInfo->password, cover, start);
+    co_await nav->push(player);
+}
+
+void SerieContent::onShownOnTop()
+{
+    // Back from the player (its result reaches the awaiting play only a moment later): a new
+    // play may start.
+    m_playing = false;
 }
 
 // ---- views

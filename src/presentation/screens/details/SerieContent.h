@@ -56,6 +56,7 @@ public:
     ~SerieContent() override;
 
     void retranslate() override;
+    void onShownOnTop() override;
 
     // State, for tests.
     QString seriesId() const { return m_seriesId; }

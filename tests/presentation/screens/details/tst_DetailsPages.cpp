@@ -407,6 +407,15 @@ private Q_SLOTS:
         QTRY_VERIFY(player->hasFocus());
         w.key(Qt::Key_Escape);
         QTRY_COMPARE(w.nav->currentPage(), page);
+        QTRY_VERIFY(page->hasFocus());
+        // Played again at once: the question again, now about the new position.
+        w.key(Qt::Key_Return);
+        QTRY_VERIFY(qobject_cast<ResumeChoiceDialog *>(w.nav->topDialog()));
+        w.keys({Qt::Key_Right, Qt::Key_Return});
+        QTRY_VERIFY(w.made == 2 && qobject_cast<MoviePlayerScreen *>(w.nav->currentPage()));
+        QTRY_VERIFY(w.nav->currentPage()->hasFocus());
+        w.key(Qt::Key_Escape);
+        QTRY_COMPARE(w.nav->currentPage(), page);
         QTRY_COMPARE(w.watching()->state()->movies.first().sliderValue, 61.0);
         const WatchingModel entry = w.watching()->state()->movies.first();
         QCOMPARE(entry.streamId, QStringLiteral("55"));
@@ -790,6 +799,16 @@ private Q_SLOTS:
         QCOMPARE(player->currentAddress(), w.iptv.baseUrl().toString() + QStringLiteral("/series/u/p/802.mp4"));
         QCOMPARE(w.fake->startPosition(), std::optional<AppVideoValue::Duration>(120s));
         QTRY_VERIFY(player->hasFocus());
+        w.key(Qt::Key_Escape);
+        QTRY_COMPARE(w.nav->currentPage(), page);
+        QTRY_VERIFY(page->hasFocus());
+        // At once the same episode again: the question again (start over this time).
+        w.key(Qt::Key_Return);
+        QTRY_VERIFY(qobject_cast<ResumeChoiceDialog *>(w.nav->topDialog()));
+        w.keys({Qt::Key_Right, Qt::Key_Return});
+        QTRY_VERIFY(qobject_cast<SeriesPlayerScreen *>(w.nav->currentPage()));
+        QCOMPARE(w.fake->startPosition(), std::nullopt);
+        QTRY_VERIFY(w.nav->currentPage()->hasFocus());
         w.key(Qt::Key_Escape);
         QTRY_COMPARE(w.nav->currentPage(), page);
         QTRY_VERIFY(page->hasFocus());
