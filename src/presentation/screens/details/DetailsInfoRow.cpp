@@ -53,7 +53,7 @@ void DetailsInfoRow::paintEvent(QPaintEvent *)
     const int labelWidth = std::min(full, std::max(0, w - x));
     p.setFont(labelFont());
     p.setPen(m_labelColour);
-    p.drawText(place(x, labelWidth), Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),
+    p.drawText(place(x, labelWidth), Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft),
                labelWidth < full ? lm.elidedText(label, Qt::ElideRight, labelWidth) : label);
     x += labelWidth + 6;
     const int rest = std::max(0, w - x);
@@ -61,5 +61,5 @@ void DetailsInfoRow::paintEvent(QPaintEvent *)
     p.setFont(valueFont());
     p.setPen(Qt::white);
     const QString value = vm.horizontalAdvance(m_value) < rest ? m_value : vm.elidedText(m_value, Qt::ElideRight, rest);
-    p.drawText(place(x, rest), Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), value);
+    p.drawText(place(x, rest), Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft), value);
 }

@@ -54,7 +54,7 @@ void EpisodeCard::paintEvent(QPaintEvent *)
         p.drawPath(path);
     }
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const Qt::Alignment side = rtl ? Qt::AlignRight : Qt::AlignLeft;
+    const Qt::Alignment side = Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft);
     p.setFont(MyThemApp::font(13, QFont::Bold));
     p.setPen(m_selected ? MyThemApp::detailsBrightRed() : MyThemApp::whiteAt(0.7));
     p.drawText(QRect(2, kPictureHeight + 6, kWidth - 4, 18), Qt::AlignVCenter | side, numberText());

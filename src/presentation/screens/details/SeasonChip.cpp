@@ -84,7 +84,7 @@ void SeasonChip::paintEvent(QPaintEvent *)
     const QRect text(rtl ? kEnd : start, 0, std::max(0, width() - start - kEnd), height());
     p.setFont(labelFont());
     p.setPen(ink);
-    p.drawText(text, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), m_label);
+    p.drawText(text, Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft), m_label);
 }
 
 void SeasonChip::mousePressEvent(QMouseEvent *event)
