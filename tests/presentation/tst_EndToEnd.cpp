@@ -63,6 +63,8 @@
 #include "presentation/widgets/PinKeypad.h"
 #include "logic/cubits/SelectedChildCubit.h"
 #include "repository/locale/LanguageLocale.h"
+#include "presentation/screens/player/SeriesPlayerScreen.h"
+#include "presentation/screens/details/DetailsPicture.h"
 #include "presentation/widgets/AnimationClock.h"
 #include "repository/api/BackendClient.h"
 #include "repository/api/IpTvApi.h"
@@ -74,6 +76,7 @@
 #include "support/ui/Screenshot.h"
 
 #include <QProcess>
+#include <cmath>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -92,6 +95,33 @@ void remote(QWidget *window, int key)
     QTest::keyClick(target ? target : window, Qt::Key(key));
 }
 
+// Pairs a fresh start with the demo code and waits for the hub with the keys.
+TvHubScreen *pairToHub(MyApp *app)
+{
+    Navigator *nav = app->navigator();
+    if (!QTest::qWaitFor([&] { return nav->stackRouteNames() == QStringList{QStringLiteral("/parent-login")}; }, 20000))
+        return nullptr;
+    auto *login = qobject_cast<ParentLoginScreen *>(nav->currentPage());
+    if (!login || !QTest::qWaitFor([&] { return login->codeFieldHasFocus(); }, 20000)) return nullptr;
+    for (const char c : QByteArray("ZELKA1")) QTest::keyClick(QApplication::focusWidget(), c);
+    if (!QTest::qWaitFor([&] { return nav->stackRouteNames() == QStringList{QStringLiteral("/tv")}; }, 20000))
+        return nullptr;
+    auto *hub = qobject_cast<TvHubScreen *>(nav->currentPage());
+    if (!hub || !QTest::qWaitFor([&] { return hub->hasFocus(); }, 20000)) return nullptr;
+    return hub;
+}
+
+// A player page shows a decoded frame of its stream and has played past two seconds.
+bool playsToAFrame(PlayerScreenBase *player)
+{
+    return QTest::qWaitFor(
+        [&] {
+            return player->videoView() && player->videoView()->surface() && player->videoView()->surface()->hasFrame()
+                && player->position() >= std::chrono::seconds(2);
+        },
+        40000);
+}
+
 } // namespace
 
 class tst_EndToEnd final : public QObject {
@@ -107,6 +137,8 @@ private Q_SLOTS:
     void childPlaysAGameToItsStageDialogAndReadsAStory();
     void childAreaLauncherReachesTheKidHome();
     void refusedStartArgumentIsReportedOnStandardError();
+    void movieFromTheHubPlaysAndResumes();
+    void episodeFromTheHubPlaysAndResumes();
 
 private:
     // The shell with an empty store, paired with the demo code, on the hub with its posts.
@@ -872,6 +904,162 @@ void tst_EndToEnd::refusedStartArgumentIsReportedOnStandardError()
     const std::optional<QString> multi = StartRoute::applyArguments({QStringLiteral("a\nb")});
     QVERIFY(multi && !multi->contains(u'\n'));
     StartRoute::reset();
+}
+
+// From the hub by keys: a movie's details, play to a real frame, back with its position saved,
+// and the resume question on the next play.
+void tst_EndToEnd::movieFromTheHubPlaysAndResumes()
+{
+    TempStore store;
+    IpTvApi::clearCatalogueMemo();
+    auto startup = AppStartup::run(true);
+    std::unique_ptr<MyApp> app(QCoro::waitFor(startup));
+    QVERIFY(app);
+    QVERIFY(QTest::qWaitForWindowExposed(app.get()));
+    app->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(app.get()));
+    Navigator *nav = app->navigator();
+    TvHubScreen *hub = pairToHub(app.get());
+    QVERIFY(hub);
+    QWidget *window = app.get();
+
+    // Arabic: Left is forward, to the movies circle; then into the grid, OK on the first poster.
+    remote(window, Qt::Key_Left);
+    QCOMPARE(hub->focusModel().circleIndex, 1);
+    remote(window, Qt::Key_Return);
+    QTRY_VERIFY(qobject_cast<MovieCategoriesScreen *>(nav->currentPage()));
+    auto *movies = qobject_cast<MovieCategoriesScreen *>(nav->currentPage());
+    QTRY_VERIFY(movies->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(!movies->isLoading() && !movies->movies().isEmpty(), 30000);
+    remote(window, Qt::Key_Left);
+    QCOMPARE(movies->focus().zone, 1);
+    remote(window, Qt::Key_Return);
+    QTRY_VERIFY(qobject_cast<MovieContent *>(nav->currentPage()));
+    auto *details = qobject_cast<MovieContent *>(nav->currentPage());
+    QTRY_VERIFY(details->hasFocus());
+    QTRY_COMPARE_WITH_TIMEOUT(details->view(), DetailsView::Page, 30000);
+    QVERIFY(details->canPlay());
+    QCOMPARE(details->focus().focusIndex, 0);
+    const QString id = *details->movie().streamId;
+    QTRY_VERIFY_WITH_TIMEOUT(details->poster()->hasPicture(), 30000);
+    details->finishAnimations();
+    Screenshot::save(window, QStringLiteral("end-to-end-movie-details"));
+
+    // Play: nothing saved yet, so no question; a real frame.
+    remote(window, Qt::Key_Return);
+    QTRY_VERIFY(qobject_cast<MoviePlayerScreen *>(nav->currentPage()));
+    QVERIFY(!nav->topDialog());
+    auto *player = qobject_cast<MoviePlayerScreen *>(nav->currentPage());
+    QVERIFY2(player->url().contains(QStringLiteral("/movie/zelkademo/")), qPrintable(player->url().section('/', 0, 3)));
+    QVERIFY(playsToAFrame(player));
+    QTRY_VERIFY(player->hasFocus());
+    remote(window, Qt::Key_Escape);
+    QTRY_COMPARE(nav->currentPage(), details);
+    WatchingCubit *watching = HolderRegistry::current()->get<WatchingCubit>();
+    QTRY_VERIFY(!watching->state()->movies.isEmpty());
+    const WatchingModel entry = watching->state()->movies.first();
+    QCOMPARE(entry.streamId, id);
+    QVERIFY2(entry.sliderValue >= 2, qPrintable(QString::number(entry.sliderValue)));
+    QCOMPARE(entry.sliderValue, std::floor(entry.sliderValue));
+    QTRY_VERIFY(details->hasFocus());
+
+    // The next play asks first; continue plays on from the saved position.
+    remote(window, Qt::Key_Return);
+    QTRY_VERIFY(qobject_cast<ResumeChoiceDialog *>(nav->topDialog()));
+    Screenshot::save(window, QStringLiteral("end-to-end-movie-resume"));
+    remote(window, Qt::Key_Return);
+    QTRY_VERIFY(qobject_cast<MoviePlayerScreen *>(nav->currentPage()));
+    player = qobject_cast<MoviePlayerScreen *>(nav->currentPage());
+    QTRY_VERIFY_WITH_TIMEOUT(player->position() >= std::chrono::milliseconds(qint64(entry.sliderValue * 1000)), 40000);
+    QTRY_VERIFY(player->hasFocus());
+    remote(window, Qt::Key_Escape);
+    QTRY_COMPARE(nav->currentPage(), details);
+    QTRY_VERIFY(details->hasFocus());
+    remote(window, Qt::Key_Back);
+    QTRY_COMPARE(nav->currentPage(), movies);
+    QTRY_VERIFY(movies->hasFocus());
+    remote(window, Qt::Key_Back);
+    QTRY_COMPARE(nav->currentPage(), hub);
+    QTRY_VERIFY(!SystemInterface::isScreenKeptOn());
+}
+
+// The same for an episode: the series' details, down to the episodes, play to a real frame, the
+// episode's position saved by the player, and the resume question on the next play.
+void tst_EndToEnd::episodeFromTheHubPlaysAndResumes()
+{
+    TempStore store;
+    IpTvApi::clearCatalogueMemo();
+    auto startup = AppStartup::run(true);
+    std::unique_ptr<MyApp> app(QCoro::waitFor(startup));
+    QVERIFY(app);
+    QVERIFY(QTest::qWaitForWindowExposed(app.get()));
+    app->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(app.get()));
+    Navigator *nav = app->navigator();
+    TvHubScreen *hub = pairToHub(app.get());
+    QVERIFY(hub);
+    QWidget *window = app.get();
+
+    remote(window, Qt::Key_Left);
+    remote(window, Qt::Key_Left);
+    QCOMPARE(hub->focusModel().circleIndex, 2);
+    remote(window, Qt::Key_Return);
+    QTRY_VERIFY(qobject_cast<SeriesCategoriesScreen *>(nav->currentPage()));
+    auto *series = qobject_cast<SeriesCategoriesScreen *>(nav->currentPage());
+    QTRY_VERIFY(series->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(!series->isLoading() && !series->series().isEmpty(), 30000);
+    remote(window, Qt::Key_Left);
+    QCOMPARE(series->focus().zone, 1);
+    remote(window, Qt::Key_Return);
+    QTRY_VERIFY(qobject_cast<SerieContent *>(nav->currentPage()));
+    auto *details = qobject_cast<SerieContent *>(nav->currentPage());
+    QTRY_VERIFY(details->hasFocus());
+    QTRY_COMPARE_WITH_TIMEOUT(details->view(), DetailsView::Page, 30000);
+    QVERIFY(!details->seasonKeys().isEmpty());
+    QVERIFY(!details->episodes().isEmpty());
+
+    // Down through the page to the season chips, then to the episodes.
+    for (int i = 0; i < 20 && details->focus().zone == 0; ++i) remote(window, Qt::Key_Down);
+    QCOMPARE(details->focus().zone, 1);
+    remote(window, Qt::Key_Down);
+    QCOMPARE(details->focus().zone, 2);
+    QCOMPARE(details->focus().episodeIndex, 0);
+    details->finishAnimations();
+    Screenshot::save(window, QStringLiteral("end-to-end-series-details"));
+    const QString id = details->episodes().first().id;
+
+    remote(window, Qt::Key_Return);
+    QTRY_VERIFY(qobject_cast<SeriesPlayerScreen *>(nav->currentPage()));
+    QVERIFY(!nav->topDialog());
+    auto *player = qobject_cast<SeriesPlayerScreen *>(nav->currentPage());
+    QCOMPARE(player->episodeIndex(), 0);
+    QCOMPARE(player->episodes().size(), details->episodes().size());
+    QVERIFY(playsToAFrame(player));
+    QTRY_VERIFY(player->hasFocus());
+    remote(window, Qt::Key_Escape);
+    QTRY_COMPARE(nav->currentPage(), details);
+    WatchingCubit *watching = HolderRegistry::current()->get<WatchingCubit>();
+    QTRY_VERIFY(!watching->state()->series.isEmpty());
+    const WatchingModel entry = watching->state()->series.first();
+    QCOMPARE(entry.streamId, id);
+    QVERIFY2(entry.sliderValue >= 2, qPrintable(QString::number(entry.sliderValue)));
+    QTRY_VERIFY(details->hasFocus());
+    QCOMPARE(details->focus().zone, 2);
+
+    remote(window, Qt::Key_Return);
+    QTRY_VERIFY(qobject_cast<ResumeChoiceDialog *>(nav->topDialog()));
+    remote(window, Qt::Key_Return);
+    QTRY_VERIFY(qobject_cast<SeriesPlayerScreen *>(nav->currentPage()));
+    player = qobject_cast<SeriesPlayerScreen *>(nav->currentPage());
+    QTRY_VERIFY_WITH_TIMEOUT(player->position() >= std::chrono::milliseconds(qint64(entry.sliderValue * 1000)), 40000);
+    QTRY_VERIFY(player->hasFocus());
+    remote(window, Qt::Key_Escape);
+    QTRY_COMPARE(nav->currentPage(), details);
+    QTRY_VERIFY(details->hasFocus());
+    remote(window, Qt::Key_Back);
+    QTRY_COMPARE(nav->currentPage(), series);
+    remote(window, Qt::Key_Back);
+    QTRY_COMPARE(nav->currentPage(), hub);
 }
 
 int main(int argc, char **argv)

@@ -22,6 +22,8 @@ struct IptvStandIn::Impl {
         QString key = QString::fromStdString(req.get_param_value("action"));
         if (req.has_param("category_id")) key += QLatin1Char('/') + QString::fromStdString(req.get_param_value("category_id"));
         if (req.has_param("stream_id")) key += QLatin1Char('/') + QString::fromStdString(req.get_param_value("stream_id"));
+        if (req.has_param("vod_id")) key += QLatin1Char('/') + QString::fromStdString(req.get_param_value("vod_id"));
+        if (req.has_param("series_id")) key += QLatin1Char('/') + QString::fromStdString(req.get_param_value("series_id"));
         Reply reply;
         reply.status = 404;
         {

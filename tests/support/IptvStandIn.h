@@ -9,7 +9,7 @@
 
 // An IPTV player API on 127.0.0.1 that answers by the request's action and item, which the path
 // alone does not tell apart (ScriptServer answers by path). Keys are "action",
-// "action/category_id" or "action/stream_id"; each key answers from its list in turn, the last
+// "action/category_id", "action/stream_id", "action/vod_id" or "action/series_id"; each key answers from its list in turn, the last
 // answer repeating; a key without answers gets 404.
 class IptvStandIn final {
 public:

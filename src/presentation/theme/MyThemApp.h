@@ -70,6 +70,14 @@ public:
     static constexpr QRgb kConfetti4 = 0xFF4D96FF;
     static constexpr QRgb kConfetti5 = 0xFFB983FF;
 
+    // Movie and series details pages: the shade over the backdrop, the bright edge and glow of a
+    // lit button, the back arrow at rest, the rating star.
+    static constexpr QRgb kDetailsShadeTop = 0xCC0A2530;
+    static constexpr QRgb kDetailsShadeBottom = 0xEE0A2530;
+    static constexpr QRgb kDetailsBrightRed = 0xFFFF4D55;
+    static constexpr QRgb kDetailsBackIdle = 0x80000000;
+    static constexpr QRgb kDetailsStar = 0xFFFFC107;
+
     static QColor primary() { return QColor::fromRgba(kPrimary); }
     static QColor secondary() { return QColor::fromRgba(kSecondary); }
     static QColor error() { return QColor::fromRgba(kError); }
@@ -100,6 +108,11 @@ public:
     static QColor sidebarDivider() { return QColor::fromRgba(kSidebarDivider); }
     static QColor warningAmber() { return QColor::fromRgba(kWarningAmber); }
     static QColor watchedBar() { return QColor::fromRgba(kWatchedBar); }
+    static QColor detailsShadeTop() { return QColor::fromRgba(kDetailsShadeTop); }
+    static QColor detailsShadeBottom() { return QColor::fromRgba(kDetailsShadeBottom); }
+    static QColor detailsBrightRed() { return QColor::fromRgba(kDetailsBrightRed); }
+    static QColor detailsBackIdle() { return QColor::fromRgba(kDetailsBackIdle); }
+    static QColor detailsStar() { return QColor::fromRgba(kDetailsStar); }
 
     // The eight text slots that carry the theme's white Tajawal styles.
     enum class TextSlot {
