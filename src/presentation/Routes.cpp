@@ -7,6 +7,7 @@
 #include "presentation/screens/start/ParentLoginScreen.h"
 #include "presentation/screens/start/SplashScreen.h"
 #include "presentation/screens/tv/TvHubScreen.h"
+#include "presentation/screens/youtube/YoutubeScreen.h"
 
 namespace Routes {
 
@@ -31,6 +32,7 @@ void registerAll(Navigator &navigator)
     navigator.addRoute(QString::fromLatin1(deviceLock), []() -> Page * { return new DeviceLockScreen; });
     navigator.addRoute(QString::fromLatin1(tv), []() -> Page * { return new TvHubScreen; });
     navigator.addRoute(QString::fromLatin1(categoriesLive), []() -> Page * { return new LiveCategoriesScreen; });
+    navigator.addRoute(QString::fromLatin1(youtube), []() -> Page * { return new YoutubeScreen; });
 }
 
 } // namespace Routes
