@@ -26,13 +26,16 @@
 #include "presentation/screens/tv/TelegramPostsScreen.h"
 #include "presentation/screens/tv/TvHubScreen.h"
 #include "presentation/widgets/AnimationClock.h"
+#include "logic/HolderRegistry.h"
 #include "logic/cubits/SelectedChildCubit.h"
+#include "platform/ui/EmbeddedYoutubePlayer.h"
 #include "presentation/screens/youtube/YoutubeChannelScreen.h"
 #include "presentation/screens/youtube/YoutubeChannelYearVideosScreen.h"
 #include "presentation/screens/youtube/YoutubePlayerScreen.h"
 #include "presentation/screens/youtube/YoutubeScreen.h"
 #include "repository/api/DeviceApi.h"
-#include "support/ui/FakeYoutubePlayer.h"
+#include "presentation/screens/youtube/YoutubePlayerControls.h"
+#include "support/ui/YoutubeStandIn.h"
 #include "repository/api/BackendClient.h"
 #include "repository/api/IpTvApi.h"
 #include "repository/locale/LocaleApi.h"
@@ -269,12 +272,15 @@ void tst_EndToEnd::newcomerPairsWithTheDemoCodeAndReachesTheHub()
 
 // A paired shell with Lina (the demo child without a PIN) selected; the walk starts by pushing
 // "/youtube" by name, as the kid home's YouTube corner does. By keys: a channel, a year, a video
-// that plays, and back page by page to where the walk began.
+// that plays in the web player over the stand-in of the iframe API, and back page by page to
+// where the walk began.
 void tst_EndToEnd::childWalksTheYoutubeAreaToAVideoAndBack()
 {
     TempStore store;
     IpTvApi::clearCatalogueMemo();
-    FakeYoutubePlayer::install();
+    YoutubeStandIn standIn;
+    QString standInError;
+    QVERIFY2(standIn.isReady(&standInError), qPrintable(standInError));
     auto startup = AppStartup::run(true);
     std::unique_ptr<MyApp> app(QCoro::waitFor(startup));
     QVERIFY(app);
@@ -315,11 +321,15 @@ void tst_EndToEnd::childWalksTheYoutubeAreaToAVideoAndBack()
     QVERIFY(channel);
     QCOMPARE(channel->channel().youtubeId, QStringLiteral("UCk8DemoStoryTime00004"));
     QTRY_VERIFY_WITH_TIMEOUT(!channel->isLoading(), 20000);
-    QCOMPARE(channel->videos().size(), 20);
+    QCOMPARE(channel->videos().size(), 21);
     QCOMPARE(channel->years().size(), 5);
     QTRY_VERIFY(channel->hasFocus());
     remote(window, Qt::Key_Left);
-    const int year = channel->years().at(1);
+    QCOMPARE(channel->focusModel().index, 1);
+    remote(window, Qt::Key_Right);
+    QCOMPARE(channel->focusModel().index, 0);
+    const int year = channel->years().at(0);
+    QCOMPARE(year, 2025);
     Screenshot::save(window, QStringLiteral("end-to-end-youtube-channel"));
     remote(window, Qt::Key_Return);
 
@@ -333,13 +343,16 @@ void tst_EndToEnd::childWalksTheYoutubeAreaToAVideoAndBack()
     auto *player = qobject_cast<YoutubePlayerScreen *>(nav->currentPage());
     QVERIFY(player);
     QCOMPARE(player->videoId(), videos->videos().first().videoId);
+    QCOMPARE(player->videoId(), QString::fromLatin1(YoutubeStandIn::kClipId));
     QTRY_VERIFY(player->hasFocus());
     QVERIFY(player->player());
-    auto *fake = FakeYoutubePlayer::last();
-    fake->setState(EmbeddedYoutubePlayer::State::Playing);
-    fake->setPosition(12);
-    remote(window, Qt::Key_Right);
-    QCOMPARE(fake->calls(), QStringList{"seekTo:22"});
+    // The clip plays by itself and the bar follows it; the keys stay with the screen.
+    QTRY_COMPARE_WITH_TIMEOUT(player->player()->state(), EmbeddedYoutubePlayer::State::Playing, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(player->controls()->playedFraction() > 0.1, 30000);
+    QVERIFY(player->hasFocus());
+    remote(window, Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(player->player()->state(), EmbeddedYoutubePlayer::State::Paused, 30000);
+    player->controls()->showControls();
     Screenshot::save(window, QStringLiteral("end-to-end-youtube-player"));
 
     // Back, page by page, to where the walk began; each list keeps its focus.
@@ -349,14 +362,13 @@ void tst_EndToEnd::childWalksTheYoutubeAreaToAVideoAndBack()
     remote(window, Qt::Key_Escape);
     QTRY_COMPARE(nav->currentPage(), channel);
     QTRY_VERIFY(channel->hasFocus());
-    QCOMPARE(channel->focusModel().index, 1);
+    QCOMPARE(channel->focusModel().index, 0);
     remote(window, Qt::Key_Back);
     QTRY_COMPARE(nav->currentPage(), area);
     QTRY_VERIFY(area->hasFocus());
     QCOMPARE(area->focusModel().index, 1);
     remote(window, Qt::Key_Back);
     QTRY_COMPARE(nav->stackRouteNames(), QStringList{QStringLiteral("/tv")});
-    FakeYoutubePlayer::uninstall();
 }
 
 int main(int argc, char **argv)

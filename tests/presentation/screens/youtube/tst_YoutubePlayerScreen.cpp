@@ -18,10 +18,12 @@
 #include "support/ui/QuietBackend.h"
 #include "support/ui/Screenshot.h"
 #include "support/ui/TestWindow.h"
+#include "support/ui/YoutubeStandIn.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -77,6 +79,7 @@ private Q_SLOTS:
     void theViewNeverKeepsTheFocus();
     void controlsHideAndShowTheProgress();
     void unusableIdStillLeaves();
+    void standInClipPlaysAndTheKeysActOnIt();
     void screenshots_data();
     void screenshots();
 };
@@ -295,10 +298,12 @@ void tst_YoutubePlayerScreen::controlsHideAndShowTheProgress()
     YoutubePlayerControls *controls = screen->controls();
     QVERIFY(controls->controlsShown());
     QCOMPARE(controls->hideTimer().interval(), 3000);
+    // Shown again, they hide 3 s after that.
     QElapsedTimer clock;
     clock.start();
+    controls->showControls();
     QTRY_VERIFY_WITH_TIMEOUT(!controls->controlsShown(), 20000);
-    QVERIFY(clock.elapsed() >= 2900);
+    QVERIFY2(clock.elapsed() >= 2900, qPrintable(QString::number(clock.elapsed())));
     player->setDuration(200);
     player->setPosition(50);
     QCOMPARE(controls->playedFraction(), 0.25);
@@ -321,6 +326,58 @@ void tst_YoutubePlayerScreen::unusableIdStillLeaves()
     w.key(Qt::Key_Right);
     w.key(Qt::Key_Escape);
     QTRY_COMPARE(w.nav->currentPage(), w.below);
+}
+
+void tst_YoutubePlayerScreen::standInClipPlaysAndTheKeysActOnIt()
+{
+    // The web player itself, over the local stand-in of the iframe API playing a 4 s clip.
+    EmbeddedYoutubePlayer::setFactory({});
+    const auto restoreFake = qScopeGuard([] { FakeYoutubePlayer::install(); });
+    YoutubeStandIn standIn;
+    QString error;
+    QVERIFY2(standIn.isReady(&error), qPrintable(error));
+    World w;
+    YoutubePlayerScreen *screen = w.open(QString::fromLatin1(YoutubeStandIn::kClipId));
+    QVERIFY(screen);
+    EmbeddedYoutubePlayer *player = screen->player();
+    QVERIFY2(player, "no web player");
+    constexpr int kWait = 30000;
+    using State = EmbeddedYoutubePlayer::State;
+
+    // It plays by itself and the bar advances with it; the keys stay with the screen.
+    QTRY_COMPARE_WITH_TIMEOUT(player->state(), State::Playing, kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(screen->controls()->playedFraction() > 0.1, kWait);
+    const double early = screen->controls()->playedFraction();
+    QTRY_VERIFY_WITH_TIMEOUT(screen->controls()->playedFraction() > early, kWait);
+    QTRY_VERIFY(screen->hasFocus());
+    QCOMPARE(standIn.requestedVideoIds().last(), QString::fromLatin1(YoutubeStandIn::kClipId));
+
+    // OK pauses the clip; Left goes back to its start (less than 10 s in), still paused.
+    w.key(Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(player->state(), State::Paused, kWait);
+    w.key(Qt::Key_Left);
+    QTRY_VERIFY_WITH_TIMEOUT(player->position() < 0.1, kWait);
+    QCOMPARE(player->state(), State::Paused);
+    QVERIFY(qAbs(screen->controls()->playedFraction()) < 0.05);
+    // OK plays again; Right jumps 10 s, past the end of the clip, which ends it.
+    w.key(Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(player->state(), State::Playing, kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(player->position() > 0.3, kWait);
+    w.key(Qt::Key_Right);
+    QTRY_VERIFY_WITH_TIMEOUT(player->state() == State::Ended || player->position() >= YoutubeStandIn::kClipSeconds - 0.1,
+                             kWait);
+
+    // Back: paused first, gone after the wait.
+    w.key(Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(player->state(), State::Playing, kWait);
+    QPointer<YoutubePlayerScreen> guard(screen);
+    QElapsedTimer clock;
+    clock.start();
+    w.key(Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!player->isPlaying(), kWait);
+    QTRY_COMPARE(w.nav->currentPage(), w.below);
+    QVERIFY(clock.elapsed() >= YoutubePlayerScreen::kExitDelayMs);
+    QTRY_VERIFY(!guard);
 }
 
 void tst_YoutubePlayerScreen::screenshots_data()
