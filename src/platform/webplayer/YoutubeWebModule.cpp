@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <QtGlobal>
 
-// Its name is YoutubeWebPage::kFactorySymbol.
 // Qt's own setter of the context every later context shares with (exported by Qt GUI, declared
 // only in its private headers).
 Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
@@ -34,6 +33,7 @@ bool prepareWebEngine()
 
 } // namespace
 
+// Its name is YoutubeWebPage::kFactorySymbol.
 extern "C" Q_DECL_EXPORT YoutubeWebPage *zelka_youtube_web_page_v1(const YoutubeWebPage::Options &options,
                                                                    YoutubeWebPage::Listener *listener,
                                                                    QWidget *parent)

@@ -39,6 +39,9 @@ public:
     static constexpr QRgb kDimmedWhite = 0xB3FFFFFF;      // dimmed body text
     // Boxes laid over video areas (the live catalogue's "nothing playing" box, the guide header).
     static constexpr QRgb kPanelDark = 0xFF17191C;
+    // The embedded YouTube player's progress bar (YoutubePlayerView): the played part and the handle.
+    static constexpr QRgb kYoutubePlayed = 0xFFD81F26;
+    static constexpr QRgb kYoutubeHandle = 0xFFD72036;
 
     static QColor primary() { return QColor::fromRgba(kPrimary); }
     static QColor secondary() { return QColor::fromRgba(kSecondary); }
