@@ -34,7 +34,7 @@
 #include "presentation/screens/youtube/YoutubePlayerScreen.h"
 #include "presentation/screens/youtube/YoutubeScreen.h"
 #include "repository/api/DeviceApi.h"
-#include "presentation/screens/youtube/YoutubePlayerControls.h"
+#include "presentation/widgets/YoutubePlayerView.h"
 #include "support/ui/YoutubeStandIn.h"
 #include "repository/api/BackendClient.h"
 #include "repository/api/IpTvApi.h"
@@ -348,11 +348,12 @@ void tst_EndToEnd::childWalksTheYoutubeAreaToAVideoAndBack()
     QVERIFY(player->player());
     // The clip plays by itself and the bar follows it; the keys stay with the screen.
     QTRY_COMPARE_WITH_TIMEOUT(player->player()->state(), EmbeddedYoutubePlayer::State::Playing, 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(player->controls()->playedFraction() > 0.1, 30000);
+    const double start = player->player()->position();
+    QTRY_VERIFY_WITH_TIMEOUT(player->player()->position() > start + 0.5, 30000);
     QVERIFY(player->hasFocus());
     remote(window, Qt::Key_Return);
     QTRY_COMPARE_WITH_TIMEOUT(player->player()->state(), EmbeddedYoutubePlayer::State::Paused, 30000);
-    player->controls()->showControls();
+    player->playerView()->showControls();
     Screenshot::save(window, QStringLiteral("end-to-end-youtube-player"));
 
     // Back, page by page, to where the walk began; each list keeps its focus.

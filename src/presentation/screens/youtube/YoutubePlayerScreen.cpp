@@ -3,9 +3,9 @@
 #include "platform/core/DebugLog.h"
 #include "platform/ui/EmbeddedYoutubePlayer.h"
 #include "platform/ui/Navigator.h"
-#include "presentation/screens/youtube/YoutubePlayerControls.h"
 #include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/IptvAppBar.h"
+#include "presentation/widgets/YoutubePlayerView.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -33,58 +33,26 @@ YoutubePlayerScreen::YoutubePlayerScreen(QString videoId, QString title, QWidget
     m_appBar->setHint(QString());
     m_appBar->setFocusedIndex(std::nullopt);
     column->addWidget(m_appBar);
-    m_area = new QWidget(this);
-    m_area->setFocusPolicy(Qt::NoFocus);
-    column->addWidget(m_area, 1);
-
-    m_stage = new QWidget(m_area);
-    m_stage->setFocusPolicy(Qt::NoFocus);
-    m_stage->setAutoFillBackground(true);
-    QPalette black = m_stage->palette();
-    black.setColor(QPalette::Window, Qt::black);
-    m_stage->setPalette(black);
-
     QString error;
-    m_player = EmbeddedYoutubePlayer::create(m_videoId, m_stage, &error);
-    if (!m_player) debugLog(QStringLiteral("YoutubePlayerScreen: no player for ") + m_videoId + QStringLiteral(": ") + error);
-    if (m_player) m_player->view()->setFocusPolicy(Qt::NoFocus);
-    m_controls = new YoutubePlayerControls(m_stage);
-    m_controls->setPlayer(m_player.get());
-    m_controls->showControls();
+    std::unique_ptr<EmbeddedYoutubePlayer> player = EmbeddedYoutubePlayer::create(m_videoId, this, &error);
+    if (!player) debugLog(QStringLiteral("YoutubePlayerScreen: no player for ") + m_videoId + QStringLiteral(": ") + error);
+    m_view = new YoutubePlayerView(std::move(player), this);
+    column->addWidget(m_view, 1);
+    m_view->showControls();
 
     // The web view never keeps the keyboard focus: the remote talks to this page.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
-        if (now && now != this && m_stage->isAncestorOf(now) && !m_exiting) setFocus(Qt::OtherFocusReason);
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && now != this && m_view->isAncestorOf(now) && !m_exiting) setFocus(Qt::OtherFocusReason);
     });
 }
 
 YoutubePlayerScreen::~YoutubePlayerScreen()
 {
-    // The controls hold only a guarded pointer; the player goes with its view.
-    m_player.reset();
+    // The children go after this body, and the focus may move while they do.
+    disconnect(m_focusWatch);
 }
 
-void YoutubePlayerScreen::resizeEvent(QResizeEvent *event)
-{
-    Page::resizeEvent(event);
-    layoutStage();
-}
-
-void YoutubePlayerScreen::layoutStage()
-{
-    if (QLayout *l = layout()) l->activate();
-    const QRect area = m_area->rect();
-    int w = area.width();
-    int h = w * 9 / 16;
-    if (h > area.height()) {
-        h = area.height();
-        w = h * 16 / 9;
-    }
-    m_stage->setGeometry(area.x() + (area.width() - w) / 2, area.y() + (area.height() - h) / 2, w, h);
-    if (m_player) m_player->view()->setGeometry(m_stage->rect());
-    m_controls->setGeometry(m_stage->rect());
-    m_controls->raise();
-}
+EmbeddedYoutubePlayer *YoutubePlayerScreen::player() const { return m_view->player(); }
 
 bool YoutubePlayerScreen::onPopRequested()
 {
@@ -97,8 +65,11 @@ void YoutubePlayerScreen::exit()
     if (m_exiting) return;
     m_exiting = true;
     // An empty box takes the player's place while it stops.
-    m_stage->hide();
-    if (m_player) m_player->pause();
+    if (EmbeddedYoutubePlayer *p = player()) p->pause();
+    m_view->hide();
+    auto *box = new QWidget(this);
+    box->setFocusPolicy(Qt::NoFocus);
+    layout()->replaceWidget(m_view, box);
     QTimer::singleShot(kExitDelayMs, this, [this] {
         if (Navigator *nav = Navigator::of(this)) nav->remove(this);
     });
@@ -108,15 +79,16 @@ void YoutubePlayerScreen::setMediaHeld(bool held)
 {
     if (held == m_held) return;
     m_held = held;
-    if (!m_player) return;
+    EmbeddedYoutubePlayer *p = player();
+    if (!p) return;
     if (held) {
-        m_resumeAfterHold = m_player->isPlaying();
-        if (m_resumeAfterHold) m_player->pause();
+        m_resumeAfterHold = p->isPlaying();
+        if (m_resumeAfterHold) p->pause();
         return;
     }
     const bool resume = m_resumeAfterHold && !m_exiting;
     m_resumeAfterHold = false;
-    if (resume) m_player->play();
+    if (resume) p->play();
 }
 
 void YoutubePlayerScreen::keyPressEvent(QKeyEvent *event)
@@ -133,17 +105,17 @@ void YoutubePlayerScreen::keyPressEvent(QKeyEvent *event)
     case YoutubePlayerFocus::Action::Exit: event->accept(); exit(); return;
     case YoutubePlayerFocus::Action::TogglePlay:
         event->accept();
-        if (m_player) {
-            if (m_player->isPlaying()) m_player->pause();
-            else m_player->play();
+        if (EmbeddedYoutubePlayer *p = player()) {
+            if (p->isPlaying()) p->pause();
+            else p->play();
         }
-        m_controls->showControls();
+        m_view->showControls();
         return;
     case YoutubePlayerFocus::Action::SeekForward:
     case YoutubePlayerFocus::Action::SeekBack:
         event->accept();
-        if (m_player) m_player->seekTo(YoutubePlayerFocus::seekTarget(m_player->position(), r.action));
-        m_controls->showControls();
+        if (EmbeddedYoutubePlayer *p = player()) p->seekTo(YoutubePlayerFocus::seekTarget(p->position(), r.action));
+        m_view->showControls();
         return;
     }
 }

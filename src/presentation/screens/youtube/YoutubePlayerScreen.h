@@ -4,12 +4,11 @@
 
 #include <QPointer>
 #include <QString>
-#include <memory>
 
 class EmbeddedYoutubePlayer;
 class IptvAppBar;
 class QKeyEvent;
-class YoutubePlayerControls;
+class YoutubePlayerView;
 
 // Plays one YouTube video, 16:9 under the catalogue header, in the embedded iframe player with
 // our own controls and progress bar. OK plays and pauses, Left and Right seek 10 s by the
@@ -30,24 +29,21 @@ public:
     QString videoId() const { return m_videoId; }
     QString title() const { return m_title; }
     // Null when no player could be made for the id.
-    EmbeddedYoutubePlayer *player() const { return m_player.get(); }
+    EmbeddedYoutubePlayer *player() const;
     const YoutubePlayerFocus &focusModel() const { return m_focus; }
     bool isExiting() const { return m_exiting; }
     IptvAppBar *appBar() const { return m_appBar; }
-    // The 16:9 box the player and its controls fill.
-    QWidget *stage() const { return m_stage; }
-    YoutubePlayerControls *controls() const { return m_controls; }
+    // The player at 16:9 under its controls, filling the space under the header.
+    YoutubePlayerView *playerView() const { return m_view; }
 
     // The exit sequence; runs once.
     void exit();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void applyFocus(const YoutubePlayerFocus &next);
-    void layoutStage();
 
     QString m_videoId;
     QString m_title;
@@ -56,10 +52,8 @@ private:
     // Set while an overlay holds the media: the video was playing and is to go on afterwards.
     bool m_resumeAfterHold = false;
     bool m_held = false;
-    std::unique_ptr<EmbeddedYoutubePlayer> m_player;
 
+    QMetaObject::Connection m_focusWatch;
     IptvAppBar *m_appBar = nullptr;
-    QWidget *m_area = nullptr;
-    QWidget *m_stage = nullptr;
-    YoutubePlayerControls *m_controls = nullptr;
+    YoutubePlayerView *m_view = nullptr;
 };

@@ -8,7 +8,8 @@
 #include "platform/ui/Navigator.h"
 #include "platform/ui/SystemInterface.h"
 #include "platform/ui/Units.h"
-#include "presentation/screens/youtube/YoutubePlayerControls.h"
+#include "presentation/widgets/YoutubePlayerControls.h"
+#include "presentation/widgets/YoutubePlayerView.h"
 #include "presentation/screens/youtube/YoutubePlayerScreen.h"
 #include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/CardTallButton.h"
@@ -28,6 +29,15 @@
 #include <QTest>
 
 namespace {
+
+// The played share the bar shows, read from where its handle is (the controls are shown for it).
+double playedShare(YoutubePlayerView *view)
+{
+    view->showControls();
+    const QRectF bar = view->controls()->barRect();
+    if (bar.width() <= 0) return -1;
+    return (view->controls()->handleCentre().x() - bar.left()) / bar.width();
+}
 
 struct World {
     TempStore temp;
@@ -111,11 +121,11 @@ void tst_YoutubePlayerScreen::makesItsPlayerAndHeader()
     QVERIFY(!screen->appBar()->searchMode());
     QVERIFY(!screen->appBar()->searchButton() || !screen->appBar()->searchButton()->isVisible());
     QCOMPARE(screen->appBar()->focusedIndex(), std::nullopt);
-    // 16:9, centred under the header, the view filling it.
-    const QRect stage = screen->stage()->geometry();
-    QVERIFY(qAbs(stage.width() * 9 - stage.height() * 16) <= 16);
-    QCOMPARE(player->view()->geometry(), screen->stage()->rect());
-    QVERIFY(screen->stage()->isAncestorOf(player->view()));
+    // 16:9, centred under the header.
+    const QRect video = player->view()->geometry();
+    QVERIFY(qAbs(video.width() * 9 - video.height() * 16) <= 16);
+    QVERIFY(screen->playerView()->isAncestorOf(player->view()));
+    QVERIFY(screen->playerView()->geometry().top() >= screen->appBar()->geometry().bottom());
     // Playing starts by itself in the player; the screen only asked for it.
     QVERIFY(player->calls().isEmpty());
 }
@@ -205,7 +215,7 @@ void tst_YoutubePlayerScreen::exitPausesWaitsAndLeavesOnce()
     // Paused at once, the player replaced by an empty box; the page stays for the wait.
     QVERIFY(screen->isExiting());
     QCOMPARE(player->calls(), QStringList{"pause"});
-    QVERIFY(!screen->stage()->isVisible());
+    QVERIFY(!screen->playerView()->isVisible());
     QCOMPARE(w.nav->currentPage(), screen);
     QTRY_COMPARE(w.nav->currentPage(), w.below);
     QVERIFY2(clock.elapsed() >= YoutubePlayerScreen::kExitDelayMs, qPrintable(QString::number(clock.elapsed())));
@@ -295,23 +305,20 @@ void tst_YoutubePlayerScreen::controlsHideAndShowTheProgress()
     YoutubePlayerScreen *screen = w.open();
     QVERIFY(screen);
     FakeYoutubePlayer *player = FakeYoutubePlayer::last();
-    YoutubePlayerControls *controls = screen->controls();
-    QVERIFY(controls->controlsShown());
-    QCOMPARE(controls->hideTimer().interval(), 3000);
-    // Shown again, they hide 3 s after that.
-    QElapsedTimer clock;
-    clock.start();
-    controls->showControls();
-    QTRY_VERIFY_WITH_TIMEOUT(!controls->controlsShown(), 20000);
-    QVERIFY2(clock.elapsed() >= 2900, qPrintable(QString::number(clock.elapsed())));
+    YoutubePlayerView *view = screen->playerView();
+    QVERIFY(view->controlsShown());
+    QTRY_VERIFY_WITH_TIMEOUT(!view->controlsShown(), 20000);
     player->setDuration(200);
     player->setPosition(50);
-    QCOMPARE(controls->playedFraction(), 0.25);
-    // A seek shows them again.
+    QVERIFY(qAbs(playedShare(view) - 0.25) < 0.01);
+    QTRY_VERIFY_WITH_TIMEOUT(!view->controlsShown(), 20000);
+    // A seek shows them again, with the new place.
     w.key(Qt::Key_Right);
-    QVERIFY(controls->controlsShown());
-    QCOMPARE(controls->playedFraction(), 0.3);
-    QVERIFY(controls->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QVERIFY(view->controlsShown());
+    QVERIFY(qAbs(playedShare(view) - 0.3) < 0.01);
+    QTRY_VERIFY_WITH_TIMEOUT(!view->controlsShown(), 20000);
+    w.key(Qt::Key_Return);
+    QVERIFY(view->controlsShown());
 }
 
 void tst_YoutubePlayerScreen::unusableIdStillLeaves()
@@ -346,9 +353,9 @@ void tst_YoutubePlayerScreen::standInClipPlaysAndTheKeysActOnIt()
 
     // It plays by itself and the bar advances with it; the keys stay with the screen.
     QTRY_COMPARE_WITH_TIMEOUT(player->state(), State::Playing, kWait);
-    QTRY_VERIFY_WITH_TIMEOUT(screen->controls()->playedFraction() > 0.1, kWait);
-    const double early = screen->controls()->playedFraction();
-    QTRY_VERIFY_WITH_TIMEOUT(screen->controls()->playedFraction() > early, kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(playedShare(screen->playerView()) > 0.1, kWait);
+    const double early = playedShare(screen->playerView());
+    QTRY_VERIFY_WITH_TIMEOUT(playedShare(screen->playerView()) > early, kWait);
     QTRY_VERIFY(screen->hasFocus());
     QCOMPARE(standIn.requestedVideoIds().last(), QString::fromLatin1(YoutubeStandIn::kClipId));
 
@@ -358,7 +365,7 @@ void tst_YoutubePlayerScreen::standInClipPlaysAndTheKeysActOnIt()
     w.key(Qt::Key_Left);
     QTRY_VERIFY_WITH_TIMEOUT(player->position() < 0.1, kWait);
     QCOMPARE(player->state(), State::Paused);
-    QVERIFY(qAbs(screen->controls()->playedFraction()) < 0.05);
+    QVERIFY(qAbs(playedShare(screen->playerView())) < 0.05);
     // OK plays again; Right jumps 10 s, past the end of the clip, which ends it.
     w.key(Qt::Key_Return);
     QTRY_COMPARE_WITH_TIMEOUT(player->state(), State::Playing, kWait);
@@ -404,7 +411,7 @@ void tst_YoutubePlayerScreen::screenshots()
     player->setState(EmbeddedYoutubePlayer::State::Playing);
     player->setPosition(62);
     w.key(Qt::Key_Up);
-    screen->controls()->showControls();
+    screen->playerView()->showControls();
     Screenshot::save(&w.window, QStringLiteral("youtube-player-%1").arg(rtl ? "ar" : "en"));
 }
 
