@@ -1,6 +1,7 @@
 #include "presentation/screens/youtube/YoutubeChannelRow.h"
 
 #include "presentation/screens/youtube/YoutubeListScreen.h"
+#include "presentation/screens/youtube/YoutubeTextBox.h"
 #include "presentation/theme/FaIcon.h"
 #include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/CoverPixmap.h"
@@ -75,24 +76,27 @@ void YoutubeChannelRow::paintEvent(QPaintEvent *)
 
     // The texts follow the interface language's start side inside their box.
     const QRect box = textRect();
-    const Qt::Alignment side = Qt::AlignAbsolute | (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
     const QFont titleFont = MyThemApp::font(kTitleSize, QFont::Bold);
     const QFont languageFont = MyThemApp::font(kLanguageSize);
     const int titleHeight = QFontMetrics(titleFont).height();
     const int languageHeight = m_language.isEmpty() ? 0 : QFontMetrics(languageFont).height();
     int y = box.top() + (box.height() - titleHeight - languageHeight) / 2;
-    QTextOption option(side | Qt::AlignVCenter);
+    QTextOption option(Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter);
     option.setWrapMode(QTextOption::NoWrap);
     option.setTextDirection(layoutDirection());
     p.setFont(titleFont);
     p.setPen(MyThemApp::secondary());
-    p.drawText(QRectF(box.left(), y, box.width(), titleHeight),
-               QFontMetrics(titleFont).elidedText(m_title, Qt::ElideRight, box.width()), option);
+    const QString title = QFontMetrics(titleFont).elidedText(m_title, Qt::ElideRight, box.width());
+    p.drawText(startSideBox(QRectF(box.left(), y, box.width(), titleHeight),
+                            QFontMetrics(titleFont).horizontalAdvance(title), layoutDirection()),
+               title, option);
     y += titleHeight;
     if (!m_language.isEmpty()) {
         p.setFont(languageFont);
         p.setPen(MyThemApp::secondary());
-        p.drawText(QRectF(box.left(), y, box.width(), languageHeight),
-                   QFontMetrics(languageFont).elidedText(m_language, Qt::ElideRight, box.width()), option);
+        const QString language = QFontMetrics(languageFont).elidedText(m_language, Qt::ElideRight, box.width());
+        p.drawText(startSideBox(QRectF(box.left(), y, box.width(), languageHeight),
+                                QFontMetrics(languageFont).horizontalAdvance(language), layoutDirection()),
+                   language, option);
     }
 }

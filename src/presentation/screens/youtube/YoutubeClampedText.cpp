@@ -1,5 +1,7 @@
 #include "presentation/screens/youtube/YoutubeClampedText.h"
 
+#include "presentation/screens/youtube/YoutubeTextBox.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QTextLayout>
@@ -53,13 +55,13 @@ void YoutubeClampedText::paintEvent(QPaintEvent *)
     p.setFont(m_font);
     p.setPen(m_colour);
     const int step = QFontMetrics(m_font).lineSpacing();
-    const Qt::Alignment side = Qt::AlignAbsolute | (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
-    QTextOption option(side | Qt::AlignVCenter);
+    QTextOption option(Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter);
     option.setWrapMode(QTextOption::NoWrap);
     option.setTextDirection(layoutDirection());
     int y = 0;
     for (const QString &line : linesFor(width())) {
-        p.drawText(QRectF(0, y, width(), step), line, option);
+        p.drawText(startSideBox(QRectF(0, y, width(), step), QFontMetrics(m_font).horizontalAdvance(line), layoutDirection()),
+                   line, option);
         y += step;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "presentation/screens/youtube/YoutubeDates.h"
 #include "presentation/screens/youtube/YoutubeListScreen.h"
+#include "presentation/screens/youtube/YoutubeTextBox.h"
 #include "presentation/theme/FaIcon.h"
 #include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/CoverPixmap.h"
@@ -126,20 +127,23 @@ void YoutubeVideoTile::paintEvent(QPaintEvent *)
     const qreal x = box.left() + kTextPad;
     const qreal w = box.width() - 2 * kTextPad;
     qreal y = picture.bottom() + kTextPad;
-    const Qt::Alignment side = Qt::AlignAbsolute | (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
-    QTextOption titleOption(side | Qt::AlignVCenter);
+    QTextOption titleOption(Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter);
     titleOption.setWrapMode(QTextOption::NoWrap);
     titleOption.setTextDirection(layoutDirection());
     p.setFont(titleFont);
     p.setPen(Qt::white);
     const int titleHeight = QFontMetrics(titleFont).height();
-    p.drawText(QRectF(x, y, w, titleHeight), shownTitle(), titleOption);
+    const QString title = shownTitle();
+    p.drawText(startSideBox(QRectF(x, y, w, titleHeight), QFontMetrics(titleFont).horizontalAdvance(title), layoutDirection()),
+               title, titleOption);
     y += titleHeight;
-    QTextOption dateOption(side | Qt::AlignVCenter);
+    QTextOption dateOption(Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter);
     dateOption.setTextDirection(Qt::LeftToRight);
     p.setFont(dateFont);
     p.setPen(MyThemApp::dimmedWhite());
-    p.drawText(QRectF(x, y, w, QFontMetrics(dateFont).height()), m_date, dateOption);
+    p.drawText(startSideBox(QRectF(x, y, w, QFontMetrics(dateFont).height()), QFontMetrics(dateFont).horizontalAdvance(m_date),
+                            layoutDirection()),
+               m_date, dateOption);
 
     if (m_lit > 0) {
         QColor ring = MyThemApp::focusRing();
