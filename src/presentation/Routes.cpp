@@ -14,6 +14,7 @@
 #include "presentation/screens/vod/MovieCategoriesScreen.h"
 #include "presentation/screens/vod/SeriesCategoriesScreen.h"
 #include "presentation/screens/welcome/WelcomeScreen.h"
+#include "presentation/screens/youtube/YoutubeScreen.h"
 
 namespace Routes {
 
@@ -45,6 +46,7 @@ void registerAll(Navigator &navigator)
     navigator.addRoute(QString::fromLatin1(games), []() -> Page * { return new GamesScreen; });
     navigator.addRoute(QString::fromLatin1(comics), []() -> Page * { return new ComicsScreen; });
     navigator.addRoute(QString::fromLatin1(welcome), []() -> Page * { return new WelcomeScreen; });
+    navigator.addRoute(QString::fromLatin1(youtube), []() -> Page * { return new YoutubeScreen; });
 }
 
 } // namespace Routes

@@ -65,6 +65,14 @@
 #include "repository/locale/LanguageLocale.h"
 #include "presentation/screens/player/SeriesPlayerScreen.h"
 #include "presentation/screens/details/DetailsPicture.h"
+#include "platform/ui/EmbeddedYoutubePlayer.h"
+#include "presentation/screens/youtube/YoutubeChannelScreen.h"
+#include "presentation/screens/youtube/YoutubeChannelYearVideosScreen.h"
+#include "presentation/screens/youtube/YoutubePlayerScreen.h"
+#include "presentation/screens/youtube/YoutubeScreen.h"
+#include "repository/api/DeviceApi.h"
+#include "presentation/widgets/YoutubePlayerView.h"
+#include "support/ui/YoutubeStandIn.h"
 #include "presentation/widgets/AnimationClock.h"
 #include "repository/api/BackendClient.h"
 #include "repository/api/IpTvApi.h"
@@ -139,6 +147,7 @@ private Q_SLOTS:
     void refusedStartArgumentIsReportedOnStandardError();
     void movieFromTheHubPlaysAndResumes();
     void episodeFromTheHubPlaysAndResumes();
+    void childWalksTheYoutubeAreaToAVideoAndBack();
 
 private:
     // The shell with an empty store, paired with the demo code, on the hub with its posts.
@@ -1060,6 +1069,108 @@ void tst_EndToEnd::episodeFromTheHubPlaysAndResumes()
     QTRY_COMPARE(nav->currentPage(), series);
     remote(window, Qt::Key_Back);
     QTRY_COMPARE(nav->currentPage(), hub);
+}
+
+// A paired shell with Lina (the demo child without a PIN) selected; the walk starts by pushing
+// "/youtube" by name, as the kid home's YouTube corner does. By keys: a channel, a year, a video
+// that plays in the web player over the stand-in of the iframe API, and back page by page to
+// where the walk began.
+void tst_EndToEnd::childWalksTheYoutubeAreaToAVideoAndBack()
+{
+    TempStore store;
+    IpTvApi::clearCatalogueMemo();
+    YoutubeStandIn standIn;
+    QString standInError;
+    QVERIFY2(standIn.isReady(&standInError), qPrintable(standInError));
+    auto startup = AppStartup::run(true);
+    std::unique_ptr<MyApp> app(QCoro::waitFor(startup));
+    QVERIFY(app);
+    QVERIFY(QTest::qWaitForWindowExposed(app.get()));
+    app->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(app.get()));
+    Navigator *nav = app->navigator();
+    QTRY_COMPARE_WITH_TIMEOUT(nav->stackRouteNames(), QStringList{QStringLiteral("/parent-login")}, 20000);
+    QTRY_VERIFY(qobject_cast<ParentLoginScreen *>(nav->currentPage())->codeFieldHasFocus());
+    for (const char c : QByteArray("ZELKA1")) {
+        QWidget *target = QApplication::focusWidget();
+        QVERIFY(target);
+        QTest::keyClick(target, c);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(nav->stackRouteNames(), QStringList{QStringLiteral("/tv")}, 20000);
+
+    const QList<FamilyMember> members = QCoro::waitFor(DeviceApi().fetchFamilyMembers(*LocaleApi::getDeviceToken()));
+    const auto lina = std::find_if(members.begin(), members.end(), [](const FamilyMember &m) { return m.id == 17; });
+    QVERIFY(lina != members.end());
+    QVERIFY(lina->youtubeChannels && lina->youtubeChannels->size() == 2);
+    app->holders().get<SelectedChildCubit>()->select(*lina);
+
+    QWidget *window = app.get();
+    auto pushing = nav->pushNamed(QString::fromLatin1(Routes::youtube));
+    Q_UNUSED(pushing);
+    auto *area = qobject_cast<YoutubeScreen *>(nav->currentPage());
+    QVERIFY(area);
+    QCOMPARE(nav->stackRouteNames(), (QStringList{QStringLiteral("/tv"), QStringLiteral("/youtube")}));
+    QTRY_VERIFY(area->hasFocus());
+    QCOMPARE(area->channels().size(), 2);
+    // Arabic: forward is the left arrow.
+    remote(window, Qt::Key_Left);
+    QCOMPARE(area->focusModel().index, 1);
+    Screenshot::save(window, QStringLiteral("end-to-end-youtube-channels"));
+    remote(window, Qt::Key_Return);
+
+    auto *channel = qobject_cast<YoutubeChannelScreen *>(nav->currentPage());
+    QVERIFY(channel);
+    QCOMPARE(channel->channel().youtubeId, QStringLiteral("UCk8DemoStoryTime00004"));
+    QTRY_VERIFY_WITH_TIMEOUT(!channel->isLoading(), 20000);
+    QCOMPARE(channel->videos().size(), 21);
+    QCOMPARE(channel->years().size(), 5);
+    QTRY_VERIFY(channel->hasFocus());
+    remote(window, Qt::Key_Left);
+    QCOMPARE(channel->focusModel().index, 1);
+    remote(window, Qt::Key_Right);
+    QCOMPARE(channel->focusModel().index, 0);
+    const int year = channel->years().at(0);
+    QCOMPARE(year, 2025);
+    Screenshot::save(window, QStringLiteral("end-to-end-youtube-channel"));
+    remote(window, Qt::Key_Return);
+
+    auto *videos = qobject_cast<YoutubeChannelYearVideosScreen *>(nav->currentPage());
+    QVERIFY(videos);
+    QCOMPARE(videos->year(), year);
+    QVERIFY(!videos->videos().isEmpty());
+    QTRY_VERIFY(videos->hasFocus());
+    remote(window, Qt::Key_Return);
+
+    auto *player = qobject_cast<YoutubePlayerScreen *>(nav->currentPage());
+    QVERIFY(player);
+    QCOMPARE(player->videoId(), videos->videos().first().videoId);
+    QCOMPARE(player->videoId(), QString::fromLatin1(YoutubeStandIn::kClipId));
+    QTRY_VERIFY(player->hasFocus());
+    QVERIFY(player->player());
+    // The clip plays by itself and the bar follows it; the keys stay with the screen.
+    QTRY_COMPARE_WITH_TIMEOUT(player->player()->state(), EmbeddedYoutubePlayer::State::Playing, 30000);
+    const double start = player->player()->position();
+    QTRY_VERIFY_WITH_TIMEOUT(player->player()->position() > start + 0.5, 30000);
+    QVERIFY(player->hasFocus());
+    remote(window, Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(player->player()->state(), EmbeddedYoutubePlayer::State::Paused, 30000);
+    player->playerView()->showControls();
+    Screenshot::save(window, QStringLiteral("end-to-end-youtube-player"));
+
+    // Back, page by page, to where the walk began; each list keeps its focus.
+    remote(window, Qt::Key_Back);
+    QTRY_COMPARE(nav->currentPage(), videos);
+    QTRY_VERIFY(videos->hasFocus());
+    remote(window, Qt::Key_Escape);
+    QTRY_COMPARE(nav->currentPage(), channel);
+    QTRY_VERIFY(channel->hasFocus());
+    QCOMPARE(channel->focusModel().index, 0);
+    remote(window, Qt::Key_Back);
+    QTRY_COMPARE(nav->currentPage(), area);
+    QTRY_VERIFY(area->hasFocus());
+    QCOMPARE(area->focusModel().index, 1);
+    remote(window, Qt::Key_Back);
+    QTRY_COMPARE(nav->stackRouteNames(), QStringList{QStringLiteral("/tv")});
 }
 
 int main(int argc, char **argv)

@@ -899,6 +899,14 @@ def make_youtube():
         for v in videos:
             v["title"] = v["title"].strip()
         channels[cid] = videos
+    # The newest story is the one video id the tests' stand-in of the YouTube player can play, so a
+    # walk through the demo reaches a video that runs. Added after the others so their ids stay.
+    channels["UCk8DemoStoryTime00004"].insert(0, {
+        "video_id": "standInClip",
+        "title": "Pip's Bedtime Story",
+        "thumbnail_url": base("thumb-06.png"),
+        "published_at": "2025-12-12T18:00:00Z",
+    })
     write_json("youtube.json", {"channels": channels})
 
 

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 QPointer<Navigator> g_instance;
@@ -145,6 +146,18 @@ void Navigator::pop(const QVariant &result)
     auto old = m_stack.back();
     m_stack.pop_back();
     showTop();
+    finishEntry(*old, result);
+}
+
+void Navigator::remove(Page *page, const QVariant &result)
+{
+    if (!page) return;
+    const auto it = std::find_if(m_stack.begin(), m_stack.end(), [page](const auto &e) { return e->page == page; });
+    if (it == m_stack.end()) return;
+    const bool wasTop = std::next(it) == m_stack.end();
+    auto old = *it;
+    m_stack.erase(it);
+    if (wasTop) showTop();
     finishEntry(*old, result);
 }
 

@@ -46,6 +46,9 @@ public:
     // Removes every page and every open dialog, then shows the named page alone.
     void replaceAllNamed(const QString &name);
     void pop(const QVariant &result = {});
+    // Removes `page` wherever it is in the stack (a page leaving after a delay takes itself away,
+    // not whatever is on top by then); nothing when it is no longer there.
+    void remove(Page *page, const QVariant &result = {});
     // A system back request: goes to the top dialog, else to the top page, which may refuse.
     // Returns whether something was closed.
     bool maybePop();
