@@ -3,6 +3,8 @@
 #include "platform/ui/Navigator.h"
 #include "presentation/screens/children/ChildSelectionScreen.h"
 #include "presentation/screens/live/LiveCategoriesScreen.h"
+#include "presentation/screens/pin/PinGateScreen.h"
+#include "presentation/screens/settings/SettingsScreen.h"
 #include "presentation/screens/start/DeviceLockScreen.h"
 #include "presentation/screens/start/ParentLoginScreen.h"
 #include "presentation/screens/start/SplashScreen.h"
@@ -31,6 +33,8 @@ void registerAll(Navigator &navigator)
     navigator.addRoute(QString::fromLatin1(deviceLock), []() -> Page * { return new DeviceLockScreen; });
     navigator.addRoute(QString::fromLatin1(tv), []() -> Page * { return new TvHubScreen; });
     navigator.addRoute(QString::fromLatin1(categoriesLive), []() -> Page * { return new LiveCategoriesScreen; });
+    navigator.addRoute(QString::fromLatin1(pin), []() -> Page * { return new PinGateScreen; });
+    navigator.addRoute(QString::fromLatin1(settings), []() -> Page * { return new SettingsScreen; });
 }
 
 } // namespace Routes

@@ -39,6 +39,10 @@ public:
     static constexpr QRgb kDimmedWhite = 0xB3FFFFFF;      // dimmed body text
     // Boxes laid over video areas (the live catalogue's "nothing playing" box, the guide header).
     static constexpr QRgb kPanelDark = 0xFF17191C;
+    // The reminder gate's overlays, the parent PIN gate and the settings screen.
+    static constexpr QRgb kHintGrey = 0xFF555866;      // subtitles and messages on the dark gradient
+    static constexpr QRgb kKeyRim = 0xFF1D2024;        // rim of a resting keypad key, the settings avatar disc
+    static constexpr QRgb kCloseButton = 0xFFE05656;   // the close button over an adhkar video
 
     static QColor primary() { return QColor::fromRgba(kPrimary); }
     static QColor secondary() { return QColor::fromRgba(kSecondary); }
@@ -61,6 +65,9 @@ public:
     static QColor whiteAt(qreal alpha);
     static QColor dimmedWhite() { return QColor::fromRgba(kDimmedWhite); }
     static QColor panelDark() { return QColor::fromRgba(kPanelDark); }
+    static QColor hintGrey() { return QColor::fromRgba(kHintGrey); }
+    static QColor keyRim() { return QColor::fromRgba(kKeyRim); }
+    static QColor closeButton() { return QColor::fromRgba(kCloseButton); }
 
     // The eight text slots that carry the theme's white Tajawal styles.
     enum class TextSlot {
