@@ -52,7 +52,7 @@ void CountdownUnit::paintEvent(QPaintEvent *)
     const QFontMetrics fm(chipFont());
     const int numberWidth = fm.horizontalAdvance(m_number);
     const int left = (width() - numberWidth - fm.horizontalAdvance(m_suffix)) / 2;
-    p.drawText(QRect(left, 0, numberWidth, height()), Qt::AlignVCenter | Qt::AlignLeft, m_number);
-    p.drawText(QRect(left + numberWidth, 0, width() - left - numberWidth, height()), Qt::AlignVCenter | Qt::AlignLeft,
+    p.drawText(QRect(left, 0, numberWidth, height()), Qt::AlignVCenter | Qt::AlignAbsolute | Qt::AlignLeft, m_number);
+    p.drawText(QRect(left + numberWidth, 0, width() - left - numberWidth, height()), Qt::AlignVCenter | Qt::AlignAbsolute | Qt::AlignLeft,
                m_suffix);
 }

@@ -59,5 +59,5 @@ void InfoCard::paintEvent(QPaintEvent *)
     p.setPen(Qt::white);
     const QRectF text = rtl ? QRectF(0, 0, iconX - 8, kHeaderHeight)
                             : QRectF(iconX + kIcon + 8, 0, width() - iconX - kIcon - 8, kHeaderHeight);
-    p.drawText(text, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), m_title.toUpper());
+    p.drawText(text, Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft), m_title.toUpper());
 }

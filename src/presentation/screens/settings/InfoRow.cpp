@@ -48,7 +48,8 @@ void InfoRow::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     // Laid out from the start edge; mirrored boxes under right-to-left.
-    const Qt::Alignment side = rtl ? Qt::AlignRight : Qt::AlignLeft;
+    // Absolute: the sides are worked out here already, the painter must not mirror them again.
+    const Qt::Alignment side = Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft);
     const auto box = [&](int x, int w) { return rtl ? QRect(width() - x - w, 0, w, height()) : QRect(x, 0, w, height()); };
     QColor iconColour = MyThemApp::primary();
     iconColour.setAlphaF(0.7);

@@ -121,7 +121,8 @@ void SettingsAction::paintEvent(QPaintEvent *)
 
     const qreal textLeft = kPad + kSquare + kGap;
     const qreal textWidth = std::max(0.0, width() - textLeft - kGap - kChevronSize - kPad);
-    const Qt::Alignment side = rtl ? Qt::AlignRight : Qt::AlignLeft;
+    // Absolute: the sides are worked out here already, the painter must not mirror them again.
+    const Qt::Alignment side = Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft);
     const QFontMetrics lfm(labelFont());
     const QFontMetrics vfm(valueFont());
     const bool hasValue = !m_value.isEmpty();

@@ -71,7 +71,8 @@ void SettingsProfileRow::paintEvent(QPaintEvent *)
     const qreal textLeft = kAvatarSize + kGap;
     const int textWidth = std::max(0, int(width() - textLeft));
     const QRectF column(rtl ? 0 : textLeft, 0, textWidth, height());
-    const Qt::Alignment side = rtl ? Qt::AlignRight : Qt::AlignLeft;
+    // Absolute: the sides are worked out here already, the painter must not mirror them again.
+    const Qt::Alignment side = Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft);
     const QFontMetrics ofm(ownerFont());
     const QFontMetrics cfm(captionFont());
     const qreal top = (height() - ofm.height() - 2 - cfm.height()) / 2.0;

@@ -84,6 +84,11 @@ struct World : LoopbackBackend {
         registry.declare<SelectedChildCubit>([] { return std::make_unique<SelectedChildCubit>(); });
         ToastHost::setDisplayDurationMs(60000);
         nav = TestWindow::followingLanguage(window);
+        // The whole application's direction follows the language as in the shell: painters take it.
+        QObject::connect(&Translator::instance(), &Translator::localeChanged, nav, [] {
+            QGuiApplication::setLayoutDirection(Translator::instance().isRightToLeft() ? Qt::RightToLeft
+                                                                                      : Qt::LeftToRight);
+        });
         for (const QString &name : Routes::all()) nav->addRoute(name, nullptr);
         nav->addRoute(QString::fromLatin1(Routes::settings), [] { return new SettingsScreen; });
         Translator::instance().setLocale(localeFromCode(language));
@@ -98,6 +103,7 @@ struct World : LoopbackBackend {
         if (ToastHost *host = ToastHost::find(&window)) host->dismiss();
         Units::setWindow(nullptr);
         Clock::setInstance(nullptr);
+        QGuiApplication::setLayoutDirection(Qt::LeftToRight);
     }
 
     void key(int k)
