@@ -1,5 +1,7 @@
 #include "platform/ui/EmbeddedYoutubePlayer.h"
 
+#include "platform/ui/WebYoutubePlayer.h"
+
 namespace {
 
 EmbeddedYoutubePlayer::Factory &factorySlot()
@@ -35,8 +37,5 @@ std::unique_ptr<EmbeddedYoutubePlayer> EmbeddedYoutubePlayer::create(const QStri
     }
     if (const Factory &factory = factorySlot())
         return factory(videoId, parent);
-    // The web engine's library is not built yet.
-    if (error)
-        *error = QStringLiteral("the web player is not available");
-    return nullptr;
+    return WebYoutubePlayer::make(videoId, parent, error);
 }

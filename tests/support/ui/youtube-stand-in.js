@@ -1,0 +1,70 @@
+// A stand-in for the YouTube iframe API script, for tests: `YT.Player` plays the clip served
+// next to this script at "clip/<video id>.webm" in a video element, and answers the calls and
+// state events the application uses, as the real player does.
+(function () {
+  "use strict";
+  var base = document.currentScript ? document.currentScript.src : window.location.href;
+  var PlayerState = { UNSTARTED: -1, ENDED: 0, PLAYING: 1, PAUSED: 2, BUFFERING: 3, CUED: 5 };
+
+  function Player(element, options) {
+    options = options || {};
+    var events = options.events || {};
+    var vars = options.playerVars || {};
+    var target = typeof element === "string" ? document.getElementById(element) : element;
+    var video = document.createElement("video");
+    var self = this;
+    var state = PlayerState.UNSTARTED;
+    var ready = false;
+    var failed = false;
+
+    video.id = target.id;
+    video.style.cssText = "display:block;width:100%;height:100%;background:#000";
+    video.preload = "auto";
+    target.parentNode.replaceChild(video, target);
+
+    function fire(name, data) {
+      if (typeof events[name] === "function") events[name]({ target: self, data: data });
+    }
+    function setState(next) {
+      if (failed || next === state) return;
+      state = next;
+      fire("onStateChange", next);
+    }
+    function start() {
+      var started = video.play();
+      if (started && typeof started.catch === "function") started.catch(function () {});
+    }
+
+    video.addEventListener("loadedmetadata", function () {
+      if (ready || failed) return;
+      ready = true;
+      fire("onReady");
+      if (vars.autoplay) start();
+      else setState(PlayerState.CUED);
+    });
+    video.addEventListener("playing", function () { setState(PlayerState.PLAYING); });
+    video.addEventListener("waiting", function () { setState(PlayerState.BUFFERING); });
+    video.addEventListener("pause", function () { if (!video.ended) setState(PlayerState.PAUSED); });
+    video.addEventListener("ended", function () { setState(PlayerState.ENDED); });
+    video.addEventListener("error", function () {
+      if (failed) return;
+      failed = true;
+      // 5: the HTML5 player cannot play the video.
+      fire("onError", 5);
+    });
+
+    this.playVideo = function () { if (ready) start(); };
+    this.pauseVideo = function () { video.pause(); };
+    this.seekTo = function (seconds) { video.currentTime = Math.max(0, Number(seconds) || 0); };
+    this.getCurrentTime = function () { return video.currentTime; };
+    this.getDuration = function () { return isFinite(video.duration) ? video.duration : 0; };
+    this.getPlayerState = function () { return state; };
+    this.getIframe = function () { return video; };
+    this.destroy = function () { video.pause(); video.removeAttribute("src"); video.load(); };
+
+    video.src = new URL("clip/" + encodeURIComponent(String(options.videoId)) + ".webm", base).href;
+  }
+
+  window.YT = { Player: Player, PlayerState: PlayerState, loaded: 1 };
+  if (typeof window.onYouTubeIframeAPIReady === "function") window.setTimeout(window.onYouTubeIframeAPIReady, 0);
+})();
