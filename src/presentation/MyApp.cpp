@@ -23,6 +23,7 @@
 #include "platform/ui/Units.h"
 #include "platform/ui/ZelkaApplication.h"
 #include "presentation/Routes.h"
+#include "presentation/screens/gate/ReminderGate.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -58,9 +59,11 @@ MyApp::MyApp(AppServices services, QWidget *parent)
     // System bars hidden for the whole application.
     SystemInterface::setEnabledSystemUIMode(SystemInterface::UiMode::manual);
 
-    // (4) The navigation shell with its routes and language.
-    m_navigator = new Navigator(this);
+    // (4) The navigation shell with its routes and language, inside the reminder gate, which lays
+    // its overlays over every page.
+    m_navigator = new Navigator;
     Routes::registerAll(*m_navigator);
+    m_gate = new ReminderGate(m_navigator, this);
 
     m_qtTranslator = new QTranslator(this);
     connect(&Translator::instance(), &Translator::localeChanged, this, &MyApp::applyLocale);
@@ -123,6 +126,6 @@ void MyApp::resizeEvent(QResizeEvent *event)
 {
     // Nothing is shown while the window has no area.
     const QSize s = event->size();
-    m_navigator->setGeometry(rect());
-    m_navigator->setVisible(s.width() > 0 && s.height() > 0);
+    m_gate->setGeometry(rect());
+    m_gate->setVisible(s.width() > 0 && s.height() > 0);
 }

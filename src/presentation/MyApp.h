@@ -9,6 +9,7 @@ class HolderRegistry;
 class IpTvApi;
 class Navigator;
 class QTranslator;
+class ReminderGate;
 class WatchingLocale;
 
 // The long-lived services the entry point makes once and hands to the shell; the state holders
@@ -33,6 +34,7 @@ public:
     const AppServices &services() const { return m_services; }
     HolderRegistry &holders() { return *m_holders; }
     Navigator *navigator() const { return m_navigator; }
+    ReminderGate *reminderGate() const { return m_gate; }
 
     // Opens the initial route "/" (called once the window exists).
     void start();
@@ -47,5 +49,6 @@ private:
     AppServices m_services;
     std::unique_ptr<HolderRegistry> m_holders;
     Navigator *m_navigator = nullptr;
+    ReminderGate *m_gate = nullptr;
     QTranslator *m_qtTranslator = nullptr;
 };

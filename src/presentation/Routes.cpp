@@ -6,6 +6,8 @@
 #include "presentation/screens/games/GamesScreen.h"
 #include "presentation/screens/live/LiveCategoriesScreen.h"
 #include "presentation/screens/search/GlobalSearchScreen.h"
+#include "presentation/screens/pin/PinGateScreen.h"
+#include "presentation/screens/settings/SettingsScreen.h"
 #include "presentation/screens/start/DeviceLockScreen.h"
 #include "presentation/screens/start/ParentLoginScreen.h"
 #include "presentation/screens/start/SplashScreen.h"
@@ -47,6 +49,8 @@ void registerAll(Navigator &navigator)
     navigator.addRoute(QString::fromLatin1(comics), []() -> Page * { return new ComicsScreen; });
     navigator.addRoute(QString::fromLatin1(welcome), []() -> Page * { return new WelcomeScreen; });
     navigator.addRoute(QString::fromLatin1(youtube), []() -> Page * { return new YoutubeScreen; });
+    navigator.addRoute(QString::fromLatin1(pin), []() -> Page * { return new PinGateScreen; });
+    navigator.addRoute(QString::fromLatin1(settings), []() -> Page * { return new SettingsScreen; });
 }
 
 } // namespace Routes

@@ -73,6 +73,10 @@
 #include "repository/api/DeviceApi.h"
 #include "presentation/widgets/YoutubePlayerView.h"
 #include "support/ui/YoutubeStandIn.h"
+#include "platform/core/Clock.h"
+#include "presentation/screens/gate/PrayerLockOverlay.h"
+#include "presentation/screens/gate/ReminderGate.h"
+#include "presentation/screens/settings/SettingsScreen.h"
 #include "presentation/widgets/AnimationClock.h"
 #include "repository/api/BackendClient.h"
 #include "repository/api/IpTvApi.h"
@@ -130,6 +134,41 @@ bool playsToAFrame(PlayerScreenBase *player)
         40000);
 }
 
+// Starts the real shell on an empty store and pairs it with the demo code by keys, up to the TV hub.
+std::unique_ptr<MyApp> pairedShell()
+{
+    IpTvApi::clearCatalogueMemo();
+    auto startup = AppStartup::run(true);
+    std::unique_ptr<MyApp> app(QCoro::waitFor(startup));
+    if (!app) return app;
+    if (!QTest::qWaitForWindowExposed(app.get())) return nullptr;
+    app->activateWindow();
+    if (!QTest::qWaitForWindowActive(app.get())) return nullptr;
+    Navigator *nav = app->navigator();
+    if (!QTest::qWaitFor([&] { return nav->stackRouteNames() == QStringList{QStringLiteral("/parent-login")}; }, 20000))
+        return nullptr;
+    auto *screen = qobject_cast<ParentLoginScreen *>(nav->currentPage());
+    if (!screen || !QTest::qWaitFor([&] { return screen->codeFieldHasFocus(); }, 20000)) return nullptr;
+    for (const char c : QByteArray("ZELKA1")) QTest::keyClick(QApplication::focusWidget(), c);
+    if (!QTest::qWaitFor([&] { return nav->stackRouteNames() == QStringList{QStringLiteral("/tv")}; }, 20000))
+        return nullptr;
+    auto *hub = qobject_cast<TvHubScreen *>(nav->currentPage());
+    if (!hub || !QTest::qWaitFor([&] { return hub->hasFocus(); }, 20000)) return nullptr;
+    return app;
+}
+
+// The demo family's child of that id, as the backend sends it.
+std::optional<FamilyMember> demoChild(qint64 id)
+{
+    const std::optional<QString> token = LocaleApi::getDeviceToken();
+    if (!token) return std::nullopt;
+    const std::optional<QList<FamilyMember>> members = QCoro::waitFor(DeviceApi().loadFamilyMembers(*token));
+    if (!members) return std::nullopt;
+    for (const FamilyMember &m : *members)
+        if (m.id == id) return m;
+    return std::nullopt;
+}
+
 } // namespace
 
 class tst_EndToEnd final : public QObject {
@@ -148,6 +187,8 @@ private Q_SLOTS:
     void movieFromTheHubPlaysAndResumes();
     void episodeFromTheHubPlaysAndResumes();
     void childWalksTheYoutubeAreaToAVideoAndBack();
+    void prayerLockHoldsThePlayingChannel();
+    void settingsSignOutByKeys();
 
 private:
     // The shell with an empty store, paired with the demo code, on the hub with its posts.
@@ -1171,6 +1212,100 @@ void tst_EndToEnd::childWalksTheYoutubeAreaToAVideoAndBack()
     QCOMPARE(area->focusModel().index, 1);
     remote(window, Qt::Key_Back);
     QTRY_COMPARE(nav->stackRouteNames(), QStringList{QStringLiteral("/tv")});
+}
+
+void tst_EndToEnd::prayerLockHoldsThePlayingChannel()
+{
+    TempStore store;
+    std::unique_ptr<MyApp> app = pairedShell();
+    QVERIFY(app);
+    Navigator *nav = app->navigator();
+    QWidget *window = app.get();
+    QVERIFY(app->findChild<ReminderGate *>());
+
+    // The live catalogue's newest channel plays to a decoded frame.
+    remote(window, Qt::Key_Return);
+    QTRY_VERIFY(qobject_cast<LiveCategoriesScreen *>(nav->currentPage()));
+    auto *live = qobject_cast<LiveCategoriesScreen *>(nav->currentPage());
+    QTRY_VERIFY_WITH_TIMEOUT(live->controller(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(live->controller()->value().isPlaying, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(live->playerPanel()->player()->videoView()->surface()->hasFrame(), 30000);
+
+    // The demo child selected, five seconds before the end of its two-minute fajr lock (04:35).
+    const std::optional<FamilyMember> child = demoChild(12);
+    QVERIFY(child && child->prayerReminder);
+    QCOMPARE(child->prayerReminder->times.value(QStringLiteral("fajr")), QStringLiteral("04:35"));
+    auto clock = std::make_shared<ManualClock>(QDateTime(QDate::currentDate(), QTime(4, 36, 55)));
+    Clock::setInstance(clock);
+    app->holders().get<SelectedChildCubit>()->select(*child);
+
+    // The gate's next check (every 20 s) covers the page and holds its player.
+    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<PrayerLockOverlay *>(nav->topDialog()), 30000);
+    auto *lock = qobject_cast<PrayerLockOverlay *>(nav->topDialog());
+    // Past the window from now on, so that the check after the lock finds nothing (the adhkar
+    // slots come later in the day).
+    clock->set(QDateTime(QDate::currentDate(), QTime(4, 40, 0)));
+    QVERIFY(lock->remaining() <= 5);
+    QVERIFY(lock->isVisible());
+    QCOMPARE(lock->mapTo(window, QPoint(0, 0)), QPoint(0, 0));
+    QCOMPARE(lock->size(), window->size());
+    QVERIFY(live->isMediaHeld());
+    QTRY_VERIFY_WITH_TIMEOUT(!live->controller()->value().isPlaying, 20000);
+    // The remote's keys reach neither the page nor the navigator.
+    remote(window, Qt::Key_Back);
+    remote(window, Qt::Key_Escape);
+    QCOMPARE(nav->currentPage(), live);
+    QCOMPARE(nav->topDialog(), lock);
+    Screenshot::save(app.get(), QStringLiteral("end-to-end-prayer-lock"));
+
+    // The lock ends by itself; the channel plays on and the keys go on with the catalogue.
+    QTRY_VERIFY_WITH_TIMEOUT(!nav->isDialogOpen(), 30000);
+    QVERIFY(!live->isMediaHeld());
+    QTRY_VERIFY_WITH_TIMEOUT(live->controller()->value().isPlaying, 20000);
+    QTRY_VERIFY(live->hasFocus());
+    const int channel = live->focus().channelIndex;
+    remote(window, Qt::Key_Down);
+    QCOMPARE(live->focus().channelIndex, channel + 1);
+
+    app->holders().get<SelectedChildCubit>()->clear();
+    Clock::setInstance(nullptr);
+}
+
+void tst_EndToEnd::settingsSignOutByKeys()
+{
+    TempStore store;
+    std::unique_ptr<MyApp> app = pairedShell();
+    QVERIFY(app);
+    Navigator *nav = app->navigator();
+    QWidget *window = app.get();
+    const std::optional<FamilyMember> child = demoChild(17);
+    QVERIFY(child);
+    app->holders().get<SelectedChildCubit>()->select(*child);
+    const QString identifier = LocaleApi::getOrCreateDeviceIdentifier();
+
+    // The header's first button is the settings page.
+    remote(window, Qt::Key_Up);
+    remote(window, Qt::Key_Return);
+    QTRY_COMPARE(nav->stackRouteNames(), (QStringList{QStringLiteral("/tv"), QStringLiteral("/settings")}));
+    auto *settings = qobject_cast<SettingsScreen *>(nav->currentPage());
+    QVERIFY(settings);
+    QTRY_VERIFY(settings->hasFocus());
+    settings->finishAnimations();
+    Screenshot::save(app.get(), QStringLiteral("end-to-end-settings"));
+
+    // Down twice to sign-out, OK, and yes (the start side: right in Arabic).
+    remote(window, Qt::Key_Down);
+    remote(window, Qt::Key_Down);
+    remote(window, Qt::Key_Return);
+    QTRY_VERIFY(nav->isDialogOpen());
+    remote(window, Qt::Key_Right);
+    remote(window, Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(nav->stackRouteNames(), QStringList{QStringLiteral("/parent-login")}, 20000);
+    QVERIFY(!LocaleApi::getDeviceToken());
+    QVERIFY(!LocaleApi::getUser());
+    QVERIFY(!app->holders().get<SelectedChildCubit>()->state()->member);
+    // The device keeps its identifier for the next pairing.
+    QCOMPARE(LocaleApi::getOrCreateDeviceIdentifier(), identifier);
 }
 
 int main(int argc, char **argv)

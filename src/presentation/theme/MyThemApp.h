@@ -77,6 +77,10 @@ public:
     static constexpr QRgb kDetailsBrightRed = 0xFFFF4D55;
     static constexpr QRgb kDetailsBackIdle = 0x80000000;
     static constexpr QRgb kDetailsStar = 0xFFFFC107;
+    // The reminder gate's overlays, the parent PIN gate and the settings screen.
+    static constexpr QRgb kHintGrey = 0xFF555866;      // subtitles and messages on the dark gradient
+    static constexpr QRgb kKeyRim = 0xFF1D2024;        // rim of a resting keypad key, the settings avatar disc
+    static constexpr QRgb kCloseButton = 0xFFE05656;   // the close button over an adhkar video
 
     static QColor primary() { return QColor::fromRgba(kPrimary); }
     static QColor secondary() { return QColor::fromRgba(kSecondary); }
@@ -113,6 +117,9 @@ public:
     static QColor detailsBrightRed() { return QColor::fromRgba(kDetailsBrightRed); }
     static QColor detailsBackIdle() { return QColor::fromRgba(kDetailsBackIdle); }
     static QColor detailsStar() { return QColor::fromRgba(kDetailsStar); }
+    static QColor hintGrey() { return QColor::fromRgba(kHintGrey); }
+    static QColor keyRim() { return QColor::fromRgba(kKeyRim); }
+    static QColor closeButton() { return QColor::fromRgba(kCloseButton); }
 
     // The eight text slots that carry the theme's white Tajawal styles.
     enum class TextSlot {

@@ -307,6 +307,7 @@ void LiveCategoriesScreen::useController(std::shared_ptr<AppVideoController> nex
 {
     std::shared_ptr<AppVideoController> previous = std::move(m_controller);
     m_controller = std::move(next);
+    m_hold.follow(m_controller.get());
     // The views move to the new player before the old one is released.
     refreshPlayer();
     if (m_controls) {
@@ -315,6 +316,12 @@ void LiveCategoriesScreen::useController(std::shared_ptr<AppVideoController> nex
     }
     auto releasing = release(std::move(previous));
     Q_UNUSED(releasing);
+}
+
+void LiveCategoriesScreen::setMediaHeld(bool held)
+{
+    if (held) m_hold.hold(m_controller.get());
+    else m_hold.release();
 }
 
 // ---- full screen

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/ui/Page.h"
 #include "presentation/screens/live/LiveCatalogueFocus.h"
+#include "presentation/screens/player/MediaHold.h"
 #include "repository/models/CategoryModel.h"
 #include "logic/player/AppVideoController.h"
 #include "repository/models/ChannelLive.h"
@@ -46,6 +47,10 @@ public:
 
     bool onPopRequested() override;
     void retranslate() override;
+    // Pauses the playing channel while an overlay covers the screen; plays it on after only if it
+    // was playing.
+    void setMediaHeld(bool held) override;
+    bool isMediaHeld() const { return m_hold.isHeld(); }
 
     // Newest first by `added` read as an integer (0 for a text that is not one).
     static QList<ChannelLive> sortedNewestFirst(QList<ChannelLive> channels);
@@ -133,6 +138,7 @@ private:
     std::optional<QString> m_guideStreamId;
     std::optional<ChannelLive> m_playingChannel;
     std::shared_ptr<AppVideoController> m_controller;
+    MediaHold m_hold;
     QString m_filter;
     bool m_channelsLoading = false;
     bool m_autoPlayPending = true;

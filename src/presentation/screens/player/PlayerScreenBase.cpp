@@ -354,6 +354,12 @@ void PlayerScreenBase::toggleControls()
 
 // ---- actions
 
+void PlayerScreenBase::setMediaHeld(bool held)
+{
+    if (held) m_hold.hold(m_ctrl.get());
+    else m_hold.release();
+}
+
 void PlayerScreenBase::togglePlay()
 {
     if (m_ctrl) {

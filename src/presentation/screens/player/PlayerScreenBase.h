@@ -1,6 +1,7 @@
 #pragma once
 #include "logic/player/AppVideoController.h"
 #include "platform/ui/Page.h"
+#include "presentation/screens/player/MediaHold.h"
 #include "presentation/theme/FaIcon.h"
 
 #include <QList>
@@ -72,6 +73,9 @@ public:
     // A system pop attempt runs the back action instead of closing the screen directly.
     bool onPopRequested() override;
     void retranslate() override;
+    // Pauses the video while an overlay covers the screen; plays it on after only if it was playing.
+    void setMediaHeld(bool held) override;
+    bool isMediaHeld() const { return m_hold.isHeld(); }
 
     // The key dispatch (key-down only; every key-down is consumed).
     void onKey(QKeyEvent *event);
@@ -199,6 +203,7 @@ private:
 
     std::shared_ptr<AppVideoController> m_ctrl;
     AppVideoController::ListenerId m_listener = 0;
+    MediaHold m_hold;
     bool m_started = false;
     bool m_closing = false;
 
