@@ -31,6 +31,9 @@ MediaServer::MediaServer()
 
     d->server.new_task_queue = [] { return new httplib::ThreadPool(8); };
     d->server.set_keep_alive_max_count(1);
+    // A paused player stops reading its body for as long as it stays paused; the library's 5 s
+    // default would then cut the connection and the player would report a broken stream.
+    d->server.set_write_timeout(60, 0);
     d->server.Get(".*", [impl = d.get()](const httplib::Request &req, httplib::Response &res) {
         QPair<std::string, std::string> file;
         bool found = false;

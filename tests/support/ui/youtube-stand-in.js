@@ -46,8 +46,23 @@
     video.addEventListener("waiting", function () { setState(PlayerState.BUFFERING); });
     video.addEventListener("pause", function () { if (!video.ended) setState(PlayerState.PAUSED); });
     video.addEventListener("ended", function () { setState(PlayerState.ENDED); });
+    var retried = false;
     video.addEventListener("error", function () {
       if (failed) return;
+      // A loaded machine can drop the local connection or the decoder once; the real player
+      // retries too. A clip that fails a second time fails.
+      if (!retried) {
+        retried = true;
+        var at = video.currentTime;
+        var playing = state === PlayerState.PLAYING;
+        video.load();
+        video.addEventListener("loadedmetadata", function again() {
+          video.removeEventListener("loadedmetadata", again);
+          video.currentTime = at;
+          if (playing) start();
+        });
+        return;
+      }
       failed = true;
       // 5: the HTML5 player cannot play the video.
       fire("onError", 5);

@@ -5,6 +5,7 @@
 #include "platform/ui/Navigator.h"
 #include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/CornerIconButton.h"
+#include "presentation/widgets/YoutubePlayerView.h"
 
 #include <QPainter>
 #include <QTimer>
@@ -17,13 +18,13 @@ AdhkarReminderOverlay::AdhkarReminderOverlay(AdhkarReminder reminder, QWidget *p
     setFocusPolicy(Qt::StrongFocus);
 
     QString error;
-    m_player = EmbeddedYoutubePlayer::create(m_reminder.videoId, this, &error);
-    if (m_player) {
-        m_video = m_player->view();
-        m_video->setParent(this);
-        m_video->setFocusPolicy(Qt::NoFocus);
-        connect(m_player.get(), &EmbeddedYoutubePlayer::ended, this, [this] { close(); });
-        connect(m_player.get(), &EmbeddedYoutubePlayer::failed, this, [this](const QString &reason) {
+    std::unique_ptr<EmbeddedYoutubePlayer> made = EmbeddedYoutubePlayer::create(m_reminder.videoId, this, &error);
+    if (made) {
+        EmbeddedYoutubePlayer *player = made.get();
+        m_view = new YoutubePlayerView(std::move(made), this);
+        m_video = player->view();
+        connect(player, &EmbeddedYoutubePlayer::ended, this, [this] { close(); });
+        connect(player, &EmbeddedYoutubePlayer::failed, this, [this](const QString &reason) {
             debugLog(QStringLiteral("AdhkarReminderOverlay: the video cannot be played: ") + reason);
             close();
         });
@@ -44,6 +45,8 @@ AdhkarReminderOverlay::AdhkarReminderOverlay(AdhkarReminder reminder, QWidget *p
 
 AdhkarReminderOverlay::~AdhkarReminderOverlay() = default;
 
+EmbeddedYoutubePlayer *AdhkarReminderOverlay::player() const { return m_view ? m_view->player() : nullptr; }
+
 QSize AdhkarReminderOverlay::sizeHint() const
 {
     if (const QWidget *area = parentWidget()) return area->size();
@@ -54,7 +57,7 @@ void AdhkarReminderOverlay::close()
 {
     if (m_closing) return;
     m_closing = true;
-    if (m_player) m_player->pause();
+    if (EmbeddedYoutubePlayer *p = player()) p->pause();
     Q_EMIT finished();
     if (Navigator *nav = Navigator::of(this)) nav->closeDialog(this);
 }
@@ -69,12 +72,8 @@ void AdhkarReminderOverlay::resizeEvent(QResizeEvent *) { layoutParts(); }
 
 void AdhkarReminderOverlay::layoutParts()
 {
-    if (m_video) {
-        // The largest 16:9 box that fits, centred.
-        QSize box(width(), width() * 9 / 16);
-        if (box.height() > height()) box = QSize(height() * 16 / 9, height());
-        m_video->setGeometry(QRect(QPoint((width() - box.width()) / 2, (height() - box.height()) / 2), box));
-    }
+    // The view centres the video at 16:9 itself.
+    if (m_view) m_view->setGeometry(rect());
     if (m_close) {
         const QSize s = m_close->sizeHint();
         // The circle's edge, not the box with its room for the glow, lies 12 from the corner.

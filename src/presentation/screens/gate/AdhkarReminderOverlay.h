@@ -7,6 +7,7 @@
 
 class CornerIconButton;
 class EmbeddedYoutubePlayer;
+class YoutubePlayerView;
 
 // The adhkar reminder: a plain dark page over the whole window with the slot's YouTube video
 // centred at 16:9, playing at once. When the slot allows early closing a close button sits at the
@@ -23,7 +24,9 @@ public:
     ~AdhkarReminderOverlay() override;
 
     const AdhkarReminder &reminder() const { return m_reminder; }
-    EmbeddedYoutubePlayer *player() const { return m_player.get(); }
+    EmbeddedYoutubePlayer *player() const;
+    // The player with its progress bar and controls (null when no player could be made).
+    YoutubePlayerView *playerView() const { return m_view; }
     // The view the video is shown in (null when no player could be made).
     QWidget *videoView() const { return m_video; }
     // Null unless early closing is allowed.
@@ -45,7 +48,7 @@ private:
     void layoutParts();
 
     AdhkarReminder m_reminder;
-    std::unique_ptr<EmbeddedYoutubePlayer> m_player;
+    YoutubePlayerView *m_view = nullptr;
     QPointer<QWidget> m_video;
     CornerIconButton *m_close = nullptr;
     bool m_closing = false;
