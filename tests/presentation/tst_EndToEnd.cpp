@@ -169,6 +169,23 @@ std::optional<FamilyMember> demoChild(qint64 id)
     return std::nullopt;
 }
 
+
+// Walks the kid home's focus to a feature circle by the arrows (forward is Right in English, Left
+// in Arabic) and opens it with OK, as a child does.
+bool openHomeCircle(WelcomeScreen *home, int feature)
+{
+    if (!home || !QTest::qWaitFor([&] { return home->hasFocus(); }, 20000)) return false;
+    if (!home->visibleFeatures().contains(feature)) return false;
+    const bool rtl = home->layoutDirection() == Qt::RightToLeft;
+    for (int step = 0; step < 12 && home->focusModel().focused != feature; ++step) {
+        const bool forward = home->focusModel().focused < feature;
+        remote(home->window(), (forward != rtl) ? Qt::Key_Right : Qt::Key_Left);
+    }
+    if (home->focusModel().focused != feature) return false;
+    remote(home->window(), Qt::Key_Return);
+    return true;
+}
+
 } // namespace
 
 class tst_EndToEnd final : public QObject {
@@ -678,8 +695,8 @@ void tst_EndToEnd::moviesAndSeriesFromTheHubByKeys()
     QTRY_COMPARE(nav->currentPage(), hub);
 }
 
-// A paired shell with a child chosen at child selection by keys; the kid home is a plain page on
-// this branch, so the games and the storybooks are pushed by their names from it, as its tiles do.
+// A paired shell with a child chosen at child selection by keys; from her kid home: a game played
+// by keys to its stage dialog, then the storybooks from the home's circle by keys.
 void tst_EndToEnd::childPlaysAGameToItsStageDialogAndReadsAStory()
 {
     TempStore store;
@@ -716,6 +733,11 @@ void tst_EndToEnd::childPlaysAGameToItsStageDialogAndReadsAStory()
     // Her interface is English: right is forward from here on.
     QTRY_COMPARE(app->layoutDirection(), Qt::LeftToRight);
 
+    auto *home = qobject_cast<WelcomeScreen *>(nav->currentPage());
+    QVERIFY(home);
+    // The demo hides Lina's games circle, so her games are opened by their route, as the circle
+    // would; the storybooks below are opened from the circle by keys.
+    QCOMPARE(home->visibleFeatures(), (QList<int>{1, 2, 4}));
     auto games = nav->pushNamed(QString::fromLatin1(Routes::games));
     Q_UNUSED(games);
     QTRY_VERIFY(qobject_cast<GamesScreen *>(nav->currentPage()));
@@ -776,8 +798,8 @@ void tst_EndToEnd::childPlaysAGameToItsStageDialogAndReadsAStory()
     QTRY_COMPARE(nav->stackRouteNames(), QStringList{QString::fromLatin1(Routes::welcome)});
 
     // The storybooks: Lina's second story is the three-page demo book.
-    auto comics = nav->pushNamed(QString::fromLatin1(Routes::comics));
-    Q_UNUSED(comics);
+    QTRY_COMPARE(nav->currentPage(), home);
+    QVERIFY(openHomeCircle(home, 2));
     QTRY_VERIFY(qobject_cast<ComicsScreen *>(nav->currentPage()));
     auto *shelf = qobject_cast<ComicsScreen *>(nav->currentPage());
     QTRY_VERIFY(shelf->hasFocus());
@@ -1112,8 +1134,8 @@ void tst_EndToEnd::episodeFromTheHubPlaysAndResumes()
     QTRY_COMPARE(nav->currentPage(), hub);
 }
 
-// A paired shell with Lina (the demo child without a PIN) selected; the walk starts by pushing
-// "/youtube" by name, as the kid home's YouTube corner does. By keys: a channel, a year, a video
+// A paired shell with Lina (the demo child without a PIN) selected, on her kid home. By keys: the
+// YouTube circle, a channel, a year, a video
 // that plays in the web player over the stand-in of the iframe API, and back page by page to
 // where the walk began.
 void tst_EndToEnd::childWalksTheYoutubeAreaToAVideoAndBack()
@@ -1146,11 +1168,15 @@ void tst_EndToEnd::childWalksTheYoutubeAreaToAVideoAndBack()
     app->holders().get<SelectedChildCubit>()->select(*lina);
 
     QWidget *window = app.get();
-    auto pushing = nav->pushNamed(QString::fromLatin1(Routes::youtube));
-    Q_UNUSED(pushing);
+    // The kid home, as child selection opens it for her; from there on, keys only.
+    auto opening = nav->pushNamed(QString::fromLatin1(Routes::welcome));
+    Q_UNUSED(opening);
+    auto *home = qobject_cast<WelcomeScreen *>(nav->currentPage());
+    QVERIFY(openHomeCircle(home, 4));
+    QTRY_VERIFY(qobject_cast<YoutubeScreen *>(nav->currentPage()));
     auto *area = qobject_cast<YoutubeScreen *>(nav->currentPage());
-    QVERIFY(area);
-    QCOMPARE(nav->stackRouteNames(), (QStringList{QStringLiteral("/tv"), QStringLiteral("/youtube")}));
+    QCOMPARE(nav->stackRouteNames(),
+             (QStringList{QStringLiteral("/tv"), QStringLiteral("/welcome"), QStringLiteral("/youtube")}));
     QTRY_VERIFY(area->hasFocus());
     QCOMPARE(area->channels().size(), 2);
     // Arabic: forward is the left arrow.
@@ -1211,7 +1237,9 @@ void tst_EndToEnd::childWalksTheYoutubeAreaToAVideoAndBack()
     QTRY_VERIFY(area->hasFocus());
     QCOMPARE(area->focusModel().index, 1);
     remote(window, Qt::Key_Back);
-    QTRY_COMPARE(nav->stackRouteNames(), QStringList{QStringLiteral("/tv")});
+    QTRY_COMPARE(nav->stackRouteNames(), (QStringList{QStringLiteral("/tv"), QStringLiteral("/welcome")}));
+    QTRY_VERIFY(home->hasFocus());
+    QCOMPARE(home->focusModel().focused, 4);
 }
 
 void tst_EndToEnd::prayerLockHoldsThePlayingChannel()
