@@ -48,14 +48,14 @@ public:
     static constexpr QRgb kYoutubePlayed = 0xFFD81F26;
     static constexpr QRgb kYoutubeHandle = 0xFFD72036;
     // The matching games: a turned card's face, a matched card's tint (also the letters' check
-    // badge) and the confetti's pieces.
+    // badge) and the confetti's pieces (the kid home's confetti too).
     static constexpr QRgb kCardFace = 0xFF005F72;
     static constexpr QRgb kMatchedCard = 0xFF6BCB77;
     static constexpr QRgb kConfetti[5] = {0xFFFF6B6B, 0xFFFFD93D, 0xFF6BCB77, 0xFF4D96FF, 0xFFB983FF};
     // The storybook viewer: the page label's pill.
     static constexpr QRgb kPagePill = 0x40000000;
 
-    // The kid home: its feature circles, corner buttons, header pills, badges and confetti.
+    // The kid home: its feature circles, corner buttons, header pills and badges.
     static constexpr QRgb kFeatureTv = 0xFF4DA3FF;
     static constexpr QRgb kFeatureComics = 0xFFB983FF;
     static constexpr QRgb kFeatureGames = 0xFFFF9F43;
@@ -64,11 +64,6 @@ public:
     static constexpr QRgb kPillText = 0xFF424242;       // the dark grey of the header pills
     static constexpr QRgb kBirthdayFill = 0xFFFFC93C;   // the birthday pill on the day itself
     static constexpr QRgb kBadgeFallback = 0xFF9E9E9E;  // a badge whose colour text does not read
-    static constexpr QRgb kConfetti1 = 0xFFFF6B6B;
-    static constexpr QRgb kConfetti2 = 0xFFFFD93D;
-    static constexpr QRgb kConfetti3 = 0xFF6BCB77;
-    static constexpr QRgb kConfetti4 = 0xFF4D96FF;
-    static constexpr QRgb kConfetti5 = 0xFFB983FF;
 
     // Movie and series details pages: the shade over the backdrop, the bright edge and glow of a
     // lit button, the back arrow at rest, the rating star.

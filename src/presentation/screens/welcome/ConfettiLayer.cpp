@@ -18,9 +18,9 @@ ConfettiLayer::ConfettiLayer(QWidget *parent) : QWidget(parent), m_random(202505
 
 QList<QColor> ConfettiLayer::colours()
 {
-    return {QColor::fromRgba(MyThemApp::kConfetti1), QColor::fromRgba(MyThemApp::kConfetti2),
-            QColor::fromRgba(MyThemApp::kConfetti3), QColor::fromRgba(MyThemApp::kConfetti4),
-            QColor::fromRgba(MyThemApp::kConfetti5)};
+    QList<QColor> palette;
+    for (const QRgb colour : MyThemApp::kConfetti) palette << QColor::fromRgba(colour);
+    return palette;
 }
 
 void ConfettiLayer::play()
