@@ -27,6 +27,8 @@
 #include "support/ui/QuietBackend.h"
 #include "support/ui/TestWindow.h"
 
+#include "UiThreadGaps.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -158,77 +160,7 @@ bool setUp(Fixture &f)
 
 Fixture *g_fixture = nullptr;
 
-// Times every event the UI thread handles, to name the longest one (thread CPU time).
-class TimedApplication final : public QApplication {
-public:
-    using QApplication::QApplication;
-    bool notify(QObject *receiver, QEvent *event) override
-    {
-        if (m_depth++ > 0) {
-            const bool r = QApplication::notify(receiver, event);
-            --m_depth;
-            return r;
-        }
-        timespec a{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
-        const bool r = QApplication::notify(receiver, event);
-        timespec b{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
-        --m_depth;
-        const double ms = double(b.tv_sec - a.tv_sec) * 1e3 + double(b.tv_nsec - a.tv_nsec) / 1e6;
-        if (recording && ms > longest) {
-            longest = ms;
-            what = QStringLiteral("%1 to %2").arg(int(event->type())).arg(QString::fromLatin1(receiver->metaObject()->className()));
-        }
-        return r;
-    }
-    bool recording = false;
-    double longest = 0;
-    QString what;
-
-private:
-    int m_depth = 0;
-};
 TimedApplication *g_app = nullptr;
-
-double threadCpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
-
-struct Gaps {
-    double wall = 0;
-    double busy = 0;
-};
-
-// Runs `body` while a 1 ms watchdog measures the longest gap between its ticks, in wall time and
-// in the UI thread's own CPU time (this machine may be shared: the wall time counts the host too).
-template <class F>
-Gaps watched(F body)
-{
-    Gaps out;
-    QElapsedTimer watch;
-    qint64 last = 0;
-    double lastCpu = threadCpuMs();
-    QTimer watchdog;
-    watchdog.setTimerType(Qt::PreciseTimer);
-    watchdog.setInterval(1);
-    QObject::connect(&watchdog, &QTimer::timeout, [&] {
-        const qint64 now = watch.nsecsElapsed();
-        const double cpu = threadCpuMs();
-        out.wall = std::max(out.wall, double(now - last) / 1e6 - 1.0);
-        out.busy = std::max(out.busy, cpu - lastCpu);
-        last = now;
-        lastCpu = cpu;
-    });
-    watch.start();
-    watchdog.start();
-    body();
-    watchdog.stop();
-    return out;
-}
 
 void sendDown(QWidget *screen, bool repeat)
 {
