@@ -18,6 +18,8 @@
 #include "presentation/screens/welcome/WelcomeScreen.h"
 #include "presentation/screens/youtube/YoutubeScreen.h"
 
+#include <map>
+
 namespace Routes {
 
 QStringList all()
@@ -34,23 +36,26 @@ QStringList all()
 
 void registerAll(Navigator &navigator)
 {
-    for (const QString &name : all()) navigator.addRoute(name, nullptr);
-    navigator.addRoute(QString::fromLatin1(childSelection), []() -> Page * { return new ChildSelectionScreen; });
-    navigator.addRoute(QString::fromLatin1(parentLogin), []() -> Page * { return new ParentLoginScreen; });
-    navigator.addRoute(QString::fromLatin1(splash), []() -> Page * { return new SplashScreen; });
-    navigator.addRoute(QString::fromLatin1(deviceLock), []() -> Page * { return new DeviceLockScreen; });
-    navigator.addRoute(QString::fromLatin1(tv), []() -> Page * { return new TvHubScreen; });
-    navigator.addRoute(QString::fromLatin1(categoriesLive), []() -> Page * { return new LiveCategoriesScreen; });
-    navigator.addRoute(QString::fromLatin1(categoriesMovie), []() -> Page * { return new MovieCategoriesScreen; });
-    navigator.addRoute(QString::fromLatin1(categoriesSeries), []() -> Page * { return new SeriesCategoriesScreen; });
-    navigator.addRoute(QString::fromLatin1(favourite), []() -> Page * { return new FavouriteScreen; });
-    navigator.addRoute(QString::fromLatin1(globalSearch), []() -> Page * { return new GlobalSearchScreen; });
-    navigator.addRoute(QString::fromLatin1(games), []() -> Page * { return new GamesScreen; });
-    navigator.addRoute(QString::fromLatin1(comics), []() -> Page * { return new ComicsScreen; });
-    navigator.addRoute(QString::fromLatin1(welcome), []() -> Page * { return new WelcomeScreen; });
-    navigator.addRoute(QString::fromLatin1(youtube), []() -> Page * { return new YoutubeScreen; });
-    navigator.addRoute(QString::fromLatin1(pin), []() -> Page * { return new PinGateScreen; });
-    navigator.addRoute(QString::fromLatin1(settings), []() -> Page * { return new SettingsScreen; });
+    const std::map<QString, Navigator::RouteBuilder> screens = {
+        {QString::fromLatin1(childSelection), []() -> Page * { return new ChildSelectionScreen; }},
+        {QString::fromLatin1(parentLogin), []() -> Page * { return new ParentLoginScreen; }},
+        {QString::fromLatin1(splash), []() -> Page * { return new SplashScreen; }},
+        {QString::fromLatin1(deviceLock), []() -> Page * { return new DeviceLockScreen; }},
+        {QString::fromLatin1(tv), []() -> Page * { return new TvHubScreen; }},
+        {QString::fromLatin1(categoriesLive), []() -> Page * { return new LiveCategoriesScreen; }},
+        {QString::fromLatin1(categoriesMovie), []() -> Page * { return new MovieCategoriesScreen; }},
+        {QString::fromLatin1(categoriesSeries), []() -> Page * { return new SeriesCategoriesScreen; }},
+        {QString::fromLatin1(favourite), []() -> Page * { return new FavouriteScreen; }},
+        {QString::fromLatin1(globalSearch), []() -> Page * { return new GlobalSearchScreen; }},
+        {QString::fromLatin1(games), []() -> Page * { return new GamesScreen; }},
+        {QString::fromLatin1(comics), []() -> Page * { return new ComicsScreen; }},
+        {QString::fromLatin1(welcome), []() -> Page * { return new WelcomeScreen; }},
+        {QString::fromLatin1(youtube), []() -> Page * { return new YoutubeScreen; }},
+        {QString::fromLatin1(pin), []() -> Page * { return new PinGateScreen; }},
+        {QString::fromLatin1(settings), []() -> Page * { return new SettingsScreen; }},
+    };
+    // In the order of all(), so that every named route has its screen (at() throws for one that has none).
+    for (const QString &name : all()) navigator.addRoute(name, screens.at(name));
 }
 
 } // namespace Routes

@@ -123,15 +123,20 @@ void tst_Startup::failingScreensKeepTheAppRunning()
     std::unique_ptr<MyApp> app(startApp());
     app->show();
     app->navigator()->addRoute(QStringLiteral("/broken"), []() -> Page * { throw std::runtime_error("build failed"); });
+    const int depth = app->navigator()->depth();
+    Page *shown = app->navigator()->currentPage();
     auto t = app->navigator()->pushNamed(QStringLiteral("/broken"));
     QVERIFY(m_log.contains(QStringLiteral("Toolkit error: build failed")));
+    // The screen that failed is not shown: the user stays where they were.
+    QCOMPARE(app->navigator()->depth(), depth);
+    QCOMPARE(app->navigator()->currentPage(), shown);
 
     auto p = app->navigator()->push(new PaintThrows);
     QVERIFY(QTest::qWaitForWindowExposed(app.get()));
     app->navigator()->currentPage()->repaint();
     QVERIFY(m_log.contains(QStringLiteral("Toolkit error: paint failed")));
     app->navigator()->pop();
-    QCOMPARE(app->navigator()->depth(), 2);
+    QCOMPARE(app->navigator()->depth(), depth);
 }
 
 void tst_Startup::activateKeysClickButtons()

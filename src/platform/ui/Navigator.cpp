@@ -9,28 +9,11 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMouseEvent>
-#include <QVBoxLayout>
 #include <algorithm>
 
 namespace {
 QPointer<Navigator> g_instance;
-
-// Stands in for a route whose screen is not built yet, or for a screen that failed to build.
-class PlainPage final : public Page {
-public:
-    explicit PlainPage(const QString &text)
-    {
-        auto *layout = new QVBoxLayout(this);
-        auto *label = new QLabel(text, this);
-        label->setTextFormat(Qt::PlainText);
-        label->setAlignment(Qt::AlignCenter);
-        label->setWordWrap(true);
-        label->setStyleSheet(QStringLiteral("color: white; font-size: 24px;"));
-        layout->addWidget(label);
-    }
-};
 } // namespace
 
 struct Navigator::Entry {
@@ -72,23 +55,22 @@ void Navigator::addRoute(const QString &name, RouteBuilder builder)
 bool Navigator::hasRoute(const QString &name) const { return m_routes.count(name) > 0; }
 QStringList Navigator::routeNames() const { return m_routeOrder; }
 
-Page *Navigator::placeholder(const QString &name) { return new PlainPage(name); }
-
 Page *Navigator::build(const QString &name)
 {
     Page *page = nullptr;
     auto it = m_routes.find(name);
+    if (it == m_routes.end() || !it->second) {
+        ErrorReport::toolkitError(QStringLiteral("no screen for the route ") + name);
+        return nullptr;
+    }
     try {
-        page = (it != m_routes.end() && it->second) ? it->second() : placeholder(name);
+        page = it->second();
     } catch (const std::exception &e) {
         ErrorReport::toolkitError(QString::fromUtf8(e.what()));
-        page = new PlainPage(QString::fromUtf8(e.what()));
     } catch (...) {
         ErrorReport::toolkitError(QStringLiteral("unknown error while building ") + name);
-        page = new PlainPage(name);
     }
-    if (!page) page = placeholder(name);
-    page->setRouteName(name);
+    if (page) page->setRouteName(name);
     return page;
 }
 
@@ -103,6 +85,12 @@ Navigator::Entry &Navigator::appendEntry(Page *page)
 
 QCoro::Task<QVariant> Navigator::push(Page *page)
 {
+    if (!page) {
+        // Nothing to show: the caller's await ends at once with no result and the user stays put.
+        auto slot = std::make_shared<ResultSlot>();
+        slot->deliver(QVariant());
+        return ResultSlot::await(slot);
+    }
     if (Page *current = currentPage()) {
         QWidget *f = QApplication::focusWidget();
         if (f && (f == current || current->isAncestorOf(f))) m_stack.back()->lastFocus = f;
@@ -116,6 +104,7 @@ QCoro::Task<QVariant> Navigator::pushNamed(const QString &name) { return push(bu
 
 void Navigator::replace(Page *page)
 {
+    if (!page) return;
     if (m_stack.empty()) {
         DetachedTask::start(push(page));
         return;
@@ -131,10 +120,12 @@ void Navigator::replaceNamed(const QString &name) { replace(build(name)); }
 
 void Navigator::replaceAllNamed(const QString &name)
 {
+    // A route that cannot be built leaves the user where they are rather than on an empty window.
+    Page *page = build(name);
+    if (!page) return;
     closeAllDialogs();
     auto stack = std::move(m_stack);
     m_stack.clear();
-    Page *page = build(name);
     appendEntry(page);
     for (auto it = stack.rbegin(); it != stack.rend(); ++it) finishEntry(**it, QVariant());
     showTop();

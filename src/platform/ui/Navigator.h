@@ -66,10 +66,9 @@ public:
     QStringList stackRouteNames() const;
     int depth() const;
 
-    // Builds the named page (or a plain page naming a route that has no screen yet).
+    // Builds the named page; null, with the fault reported, for an unknown route or a screen that
+    // failed to build. Pushing or replacing with null leaves the stack as it is.
     Page *build(const QString &name);
-    // Builds a page that has no name yet as a placeholder naming it.
-    static Page *placeholder(const QString &name);
     // Rebuilds the texts of every page after a language change.
     void retranslateAll();
 

@@ -1,6 +1,8 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/Navigator.h"
 #include "platform/ui/Page.h"
+#include "support/LogCapture.h"
+#include "support/ui/StandInPage.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -64,7 +66,7 @@ private Q_SLOTS:
     void pushAwaitsResult();
     void replaceAllClosesDialogsAndPages();
     void systemBackAsksThePage();
-    void routesWithoutScreensShowTheirName();
+    void routesWithoutScreensLeaveTheStackAsItIs();
     void dialogTakesKeysAndGivesFocusBack();
     void barrierTapClosesOnlyWhenAllowed();
 };
@@ -129,6 +131,7 @@ void tst_Navigator::pushAwaitsResult()
 void tst_Navigator::replaceAllClosesDialogsAndPages()
 {
     Navigator nav;
+    StandInPage::addRoutes(nav, {QStringLiteral("/"), QStringLiteral("/a"), QStringLiteral("/b"), QStringLiteral("/c")});
     nav.resize(640, 360);
     nav.show();
     nav.replaceAllNamed(QStringLiteral("/a"));
@@ -146,6 +149,7 @@ void tst_Navigator::replaceAllClosesDialogsAndPages()
 void tst_Navigator::systemBackAsksThePage()
 {
     Navigator nav;
+    StandInPage::addRoutes(nav, {QStringLiteral("/"), QStringLiteral("/a"), QStringLiteral("/b"), QStringLiteral("/c")});
     nav.resize(640, 360);
     nav.show();
     nav.replaceAllNamed(QStringLiteral("/"));
@@ -166,17 +170,35 @@ void tst_Navigator::systemBackAsksThePage()
     QCOMPARE(nav.depth(), 1);
 }
 
-void tst_Navigator::routesWithoutScreensShowTheirName()
+void tst_Navigator::routesWithoutScreensLeaveTheStackAsItIs()
 {
+    LogCapture log;
     Navigator nav;
+    nav.addRoute(QStringLiteral("/tv"), StandInPage::builder());
     nav.addRoute(QStringLiteral("/games"), nullptr);
     nav.addRoute(QStringLiteral("/bad"), []() -> Page * { throw std::runtime_error("broken screen"); });
-    nav.replaceAllNamed(QStringLiteral("/games"));
-    auto labels = nav.currentPage()->findChildren<QLabel *>();
-    QCOMPARE(labels.size(), 1);
-    QCOMPARE(labels.first()->text(), QStringLiteral("/games"));
-    nav.replaceAllNamed(QStringLiteral("/bad"));
-    QCOMPARE(nav.currentRouteName(), QStringLiteral("/bad"));
+    nav.replaceAllNamed(QStringLiteral("/tv"));
+    Page *hub = nav.currentPage();
+    QVERIFY(dynamic_cast<StandInPage *>(hub));
+
+    // An unknown route, one without a screen and one whose screen throws: each is reported, the
+    // user stays on the page they were on and an awaiter gets no result at once.
+    for (const QString &name : {QStringLiteral("/nowhere"), QStringLiteral("/games"), QStringLiteral("/bad")}) {
+        nav.replaceAllNamed(name);
+        nav.replaceNamed(name);
+        bool ended = false;
+        QVariant result = 1;
+        auto pushed = [](Navigator &n, QString route, bool &done, QVariant &out) -> QCoro::Task<void> {
+            out = co_await n.pushNamed(route);
+            done = true;
+        }(nav, name, ended, result);
+        QVERIFY2(ended, qPrintable(name));
+        QVERIFY(!result.isValid());
+        QCOMPARE(nav.currentPage(), hub);
+        QCOMPARE(nav.depth(), 1);
+    }
+    const QString logged = log.lines.join(QLatin1Char('\n'));
+    QVERIFY2(logged.contains(QStringLiteral("/nowhere")) && logged.contains(QStringLiteral("broken screen")), qPrintable(logged));
 }
 
 void tst_Navigator::dialogTakesKeysAndGivesFocusBack()
@@ -219,6 +241,7 @@ void tst_Navigator::dialogTakesKeysAndGivesFocusBack()
 void tst_Navigator::barrierTapClosesOnlyWhenAllowed()
 {
     Navigator nav;
+    StandInPage::addRoutes(nav, {QStringLiteral("/"), QStringLiteral("/a"), QStringLiteral("/b"), QStringLiteral("/c")});
     nav.resize(640, 360);
     nav.show();
     nav.replaceAllNamed(QStringLiteral("/"));

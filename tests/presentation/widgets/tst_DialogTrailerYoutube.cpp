@@ -23,6 +23,7 @@
 #include "support/ui/QuietBackend.h"
 #include "support/ui/Screenshot.h"
 #include "support/ui/TestWindow.h"
+#include "support/ui/StandInPage.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -51,7 +52,9 @@ struct Shell {
         nav = TestWindow::withNavigator(window, rtl);
         window.activateWindow();
         if (!QTest::qWaitForWindowActive(&window)) qWarning("window not active");
-        auto pushed = nav->push(Navigator::placeholder(QStringLiteral("/movie_details")));
+        auto *details = new StandInPage;
+        details->setRouteName(QStringLiteral("/movie_details"));
+        auto pushed = nav->push(details);
         Q_UNUSED(pushed);
     }
     ~Shell() { Units::setWindow(nullptr); }

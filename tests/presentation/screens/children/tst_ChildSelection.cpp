@@ -28,6 +28,7 @@
 #include "support/SoundRecorder.h"
 #include "support/ui/Screenshot.h"
 #include "support/ui/TestWindow.h"
+#include "support/ui/StandInPage.h"
 
 #include <QApplication>
 #include <QTest>
@@ -79,8 +80,8 @@ struct World : LoopbackBackend {
         nav = TestWindow::followingLanguage(window);
         // The screen under test by its route; the pages it opens stand in as plain pages.
         nav->addRoute(QString::fromLatin1(Routes::childSelection), [] { return new ChildSelectionScreen; });
-        nav->addRoute(QString::fromLatin1(Routes::welcome), nullptr);
-        nav->addRoute(QString::fromLatin1(Routes::parentLogin), nullptr);
+        nav->addRoute(QString::fromLatin1(Routes::welcome), StandInPage::builder());
+        nav->addRoute(QString::fromLatin1(Routes::parentLogin), StandInPage::builder());
         Translator::instance().setLocale(localeFromCode(language));
         [[maybe_unused]] const bool shown = TestWindow::showActive(window);
     }

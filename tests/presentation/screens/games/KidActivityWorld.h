@@ -17,6 +17,7 @@
 #include "support/SoundRecorder.h"
 #include "support/ui/PngBytes.h"
 #include "support/ui/TestWindow.h"
+#include "support/ui/StandInPage.h"
 
 #include <QApplication>
 #include <QDir>
@@ -44,7 +45,7 @@ struct KidActivityWorld : LoopbackBackend {
         server.script("POST", QStringLiteral("/api/family-members/5/usage-sessions"), ScriptReply::json("{}"));
         nav = TestWindow::followingLanguage(window);
         Translator::instance().setLocale(localeFromCode(language));
-        nav->addRoute(QStringLiteral("/welcome"), nullptr);
+        nav->addRoute(QStringLiteral("/welcome"), StandInPage::builder());
         nav->replaceAllNamed(QStringLiteral("/welcome"));
         [[maybe_unused]] const bool shown = TestWindow::showActive(window);
     }

@@ -20,6 +20,7 @@
 #include "support/TempStore.h"
 #include "support/ui/Screenshot.h"
 #include "support/ui/TestWindow.h"
+#include "support/ui/StandInPage.h"
 
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -74,7 +75,7 @@ struct World {
             });
         });
         nav = TestWindow::withNavigator(window, rtl);
-        for (const QString &name : Routes::all()) nav->addRoute(name, nullptr);
+        StandInPage::addRoutes(*nav, Routes::all());
         nav->addRoute(QString::fromLatin1(Routes::pin), [] { return new PinGateScreen; });
         nav->installEventFilter(&passed);
         nav->replaceAllNamed(QString::fromLatin1(Routes::pin));

@@ -28,6 +28,7 @@
 #include "support/LoopbackBackend.h"
 #include "support/ui/Screenshot.h"
 #include "support/ui/TestWindow.h"
+#include "support/ui/StandInPage.h"
 
 #include <QLabel>
 #include <QRegularExpression>
@@ -89,7 +90,7 @@ struct World : LoopbackBackend {
             QGuiApplication::setLayoutDirection(Translator::instance().isRightToLeft() ? Qt::RightToLeft
                                                                                       : Qt::LeftToRight);
         });
-        for (const QString &name : Routes::all()) nav->addRoute(name, nullptr);
+        StandInPage::addRoutes(*nav, Routes::all());
         nav->addRoute(QString::fromLatin1(Routes::settings), [] { return new SettingsScreen; });
         Translator::instance().setLocale(localeFromCode(language));
         nav->replaceAllNamed(QString::fromLatin1(Routes::tv));

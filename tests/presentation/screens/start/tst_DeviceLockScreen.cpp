@@ -16,6 +16,7 @@
 #include "support/ScriptServer.h"
 #include "support/ui/PngBytes.h"
 #include "support/ui/Screenshot.h"
+#include "support/ui/StandInPage.h"
 
 #include <QImage>
 #include <QKeyEvent>
@@ -89,7 +90,7 @@ struct World : LoopbackBackend {
             });
         });
         ToastHost::setDisplayDurationMs(60000);
-        for (const QString &name : Routes::all()) navigator.addRoute(name, nullptr);
+        StandInPage::addRoutes(navigator, Routes::all());
         navigator.resize(1280, 720);
         LocaleApi::saveDeviceToken(QStringLiteral("tok-1"));
     }

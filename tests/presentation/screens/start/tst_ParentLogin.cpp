@@ -31,6 +31,7 @@
 #include "support/ui/QuietBackend.h"
 #include "support/ui/Screenshot.h"
 #include "support/ui/TestWindow.h"
+#include "support/ui/StandInPage.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -103,8 +104,8 @@ struct World : LoopbackBackend {
 
         nav = TestWindow::followingLanguage(window);
         nav->addRoute(QString::fromLatin1(Routes::parentLogin), [] { return new ParentLoginScreen; });
-        nav->addRoute(QString::fromLatin1(Routes::tv), nullptr);
-        nav->addRoute(QString::fromLatin1(Routes::deviceLock), nullptr);
+        nav->addRoute(QString::fromLatin1(Routes::tv), StandInPage::builder());
+        nav->addRoute(QString::fromLatin1(Routes::deviceLock), StandInPage::builder());
         Translator::instance().setLocale(localeFromCode(language));
         QVERIFY(TestWindow::showActive(window));
     }

@@ -25,6 +25,7 @@
 #include "support/SoundRecorder.h"
 #include "support/TempStore.h"
 #include "support/ui/Screenshot.h"
+#include "support/ui/StandInPage.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -105,7 +106,7 @@ struct World {
         auto deviceApi = std::make_shared<DeviceApi>();
         holders.declare<AuthBloc>([] { return std::make_unique<AuthBloc>(); });
         holders.declare<DeviceAuthBloc>([deviceApi] { return std::make_unique<DeviceAuthBloc>(deviceApi); });
-        for (const QString &name : Routes::all()) navigator.addRoute(name, nullptr);
+        StandInPage::addRoutes(navigator, Routes::all());
         navigator.resize(1280, 720);
         QObject::connect(&navigator, &Navigator::pageChanged, &navigator, [this] {
             if (routedAtMs >= 0 || navigator.currentRouteName() == QLatin1String(Routes::splash)) return;

@@ -23,6 +23,7 @@
 #include "support/ui/PngBytes.h"
 #include "support/ui/Screenshot.h"
 #include "support/ui/TestWindow.h"
+#include "support/ui/StandInPage.h"
 
 #include <QApplication>
 #include <QImage>
@@ -79,7 +80,7 @@ struct World : LoopbackBackend {
         store->write(QStringLiteral("language_code"), language.toStdString());
         LocaleApi::saveDeviceToken(QStringLiteral("tok-1"));
         nav = TestWindow::followingLanguage(window);
-        nav->addRoute(QStringLiteral("/tv"), nullptr);
+        nav->addRoute(QStringLiteral("/tv"), StandInPage::builder());
         Translator::instance().setLocale(localeFromCode(language));
         [[maybe_unused]] const bool shown = TestWindow::showActive(window);
         nav->replaceAllNamed(QStringLiteral("/tv"));

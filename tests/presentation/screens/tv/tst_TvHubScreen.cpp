@@ -40,6 +40,7 @@
 #include "support/ui/QuietBackend.h"
 #include "support/ui/Screenshot.h"
 #include "support/ui/TestWindow.h"
+#include "support/ui/StandInPage.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -110,7 +111,7 @@ struct World : LoopbackBackend {
         registry.declare<FavoritesCubit>([fav] { return std::make_unique<FavoritesCubit>(fav); });
         ToastHost::setDisplayDurationMs(60000);
         nav = TestWindow::followingLanguage(window);
-        for (const QString &name : Routes::all()) nav->addRoute(name, nullptr);
+        StandInPage::addRoutes(*nav, Routes::all());
         nav->addRoute(QString::fromLatin1(Routes::tv), [] { return new TvHubScreen; });
         Translator::instance().setLocale(localeFromCode(language));
         [[maybe_unused]] const bool shown = TestWindow::showActive(window);

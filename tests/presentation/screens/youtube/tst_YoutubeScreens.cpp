@@ -33,6 +33,7 @@
 #include "support/ui/QuietBackend.h"
 #include "support/ui/Screenshot.h"
 #include "support/ui/TestWindow.h"
+#include "support/ui/StandInPage.h"
 
 #include <QApplication>
 #include <QImage>
@@ -98,7 +99,7 @@ struct World : LoopbackBackend {
         server.script("GET", QStringLiteral("/banner.png"),
                       ScriptReply{200, picture(QColor(0xc6, 0x28, 0x28), {1200, 200}), "image/png"});
         nav = TestWindow::followingLanguage(window);
-        for (const QString &name : Routes::all()) nav->addRoute(name, nullptr);
+        StandInPage::addRoutes(*nav, Routes::all());
         nav->addRoute(QString::fromLatin1(Routes::tv), [] { return new Page; });
         nav->addRoute(QString::fromLatin1(Routes::youtube), [] { return new YoutubeScreen; });
         Translator::instance().setLocale(localeFromCode(language));

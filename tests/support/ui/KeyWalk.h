@@ -1,0 +1,40 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class Navigator;
+class Page;
+
+// Walks the screen on top of a navigator with the remote's keys (four arrows, OK, back): from every
+// focus position that the arrows and OK reach from the start, it presses each key once and checks
+// that the app still answers: a focused widget on the top page or dialog. A key the screen takes
+// must change something (the position, the page stack, a dialog, or what `visible` reports); a key
+// it has no use for must travel on to the navigator. Pages and dialogs a key opens are closed again
+// and the focus must come back to the screen; when a key takes the screen away the walk starts anew.
+struct KeyWalk {
+    Navigator *nav = nullptr;
+    // Puts the screen under test on top of `nav` at its starting position, its focus settled.
+    std::function<void()> start;
+    // Names the screen's focus position; equal names are one place. The default names the focused
+    // widget by its class, its object name and its place among its siblings up to the page.
+    std::function<QString()> position;
+    // What a key may change that the position does not show (a toggled favourite, a typed filter).
+    std::function<QString()> visible;
+    // Lets the screen settle after a key; the default runs the posted events.
+    std::function<void()> settle;
+    // Keys a position is tried with; a screen whose back key never travels may leave it out.
+    QList<int> keys;
+    int maxPositions = 60;
+
+    // The positions reached, in the order found, for the caller to check the walk went everywhere.
+    QStringList visited;
+
+    // Runs the walk and returns each problem found as a line (none: an empty list).
+    QStringList run();
+
+    static QString keyName(int key);
+    // The focused widget named as `position`'s default does.
+    static QString focusPath(const Page *page);
+};
