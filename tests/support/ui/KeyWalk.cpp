@@ -80,7 +80,6 @@ QStringList KeyWalk::run()
 
     QPointer<Page> screen;
     const auto where = [&]() { return position ? position() : focusPath(screen); };
-    const auto seen = [&]() { return visible ? visible() : QString(); };
     // The app answers when a visible widget of the top dialog, or else of the top page, has the focus.
     const auto answers = [&](QString *why) {
         if (QApplication::activeWindow() != nav->window()) {
@@ -97,10 +96,12 @@ QStringList KeyWalk::run()
             return false;
         }
         QWidget *top = nav->topDialog();
+        // A dialog that takes no focus leaves it with its layer, which closes it on back.
+        if (top && top->focusPolicy() == Qt::NoFocus && f == top->parentWidget()) return true;
         if (!top) top = nav->currentPage();
         if (top && f != top && !top->isAncestorOf(f)) {
-            *why = QStringLiteral("the focus is on %1, outside the page or dialog on top")
-                       .arg(QString::fromLatin1(f->metaObject()->className()));
+            *why = QStringLiteral("the focus is on %1, outside the %2 on top")
+                       .arg(QString::fromLatin1(f->metaObject()->className()), QString::fromLatin1(top->metaObject()->className()));
             return false;
         }
         return true;
@@ -170,7 +171,6 @@ QStringList KeyWalk::run()
             }
             const QString label = QStringLiteral("at %1, %2").arg(node.name, keyName(key));
             const int depthBefore = nav->depth();
-            const QString seenBefore = seen();
 
             Arrival arrival;
             arrival.key = key;
@@ -185,9 +185,13 @@ QStringList KeyWalk::run()
             }
             const bool samePage = nav->currentPage() == screen && nav->depth() == depthBefore;
             const bool noDialog = !nav->topDialog();
-            const QString after = samePage && noDialog ? where() : QString();
-            if (!arrival.arrived && samePage && noDialog && after == node.name && seen() == seenBefore)
-                problems << label + QStringLiteral(": taken with no effect; a key the screen has no use for travels on");
+            if (passesOn) {
+                const bool expected = passesOn(node.name, key);
+                if (expected && !arrival.arrived)
+                    problems << label + QStringLiteral(": taken, but the screen has no use for it and it must travel on");
+                else if (!expected && arrival.arrived)
+                    problems << label + QStringLiteral(": travelled on, but the screen must take it");
+            }
 
             // Close what the key opened; the keys must then go on on the screen.
             bool closedSomething = false;

@@ -9,10 +9,10 @@ class Page;
 
 // Walks the screen on top of a navigator with the remote's keys (four arrows, OK, back): from every
 // focus position that the arrows and OK reach from the start, it presses each key once and checks
-// that the app still answers: a focused widget on the top page or dialog. A key the screen takes
-// must change something (the position, the page stack, a dialog, or what `visible` reports); a key
-// it has no use for must travel on to the navigator. Pages and dialogs a key opens are closed again
-// and the focus must come back to the screen; when a key takes the screen away the walk starts anew.
+// that the app still answers: a focused widget on the top page or dialog. Where `passesOn` is
+// given, a key the screen has no use for must travel on to the navigator and the others must not.
+// Pages and dialogs a key opens are closed again and the focus must come back to the screen; when
+// a key takes the screen away the walk starts anew.
 struct KeyWalk {
     Navigator *nav = nullptr;
     // Puts the screen under test on top of `nav` at its starting position, its focus settled.
@@ -20,8 +20,8 @@ struct KeyWalk {
     // Names the screen's focus position; equal names are one place. The default names the focused
     // widget by its class, its object name and its place among its siblings up to the page.
     std::function<QString()> position;
-    // What a key may change that the position does not show (a toggled favourite, a typed filter).
-    std::function<QString()> visible;
+    // Whether the screen's key table passes `key` on at `position` (true) or takes it (false).
+    std::function<bool(const QString &position, int key)> passesOn;
     // Lets the screen settle after a key; the default runs the posted events.
     std::function<void()> settle;
     // Keys a position is tried with; a screen whose back key never travels may leave it out.

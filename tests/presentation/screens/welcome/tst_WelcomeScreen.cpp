@@ -39,6 +39,7 @@
 #include "support/ui/QuietBackend.h"
 #include "support/ui/Screenshot.h"
 #include "support/ui/TestWindow.h"
+#include "support/ui/KeyWalk.h"
 #include "support/ui/StandInPage.h"
 
 #include <QApplication>
@@ -256,6 +257,8 @@ private Q_SLOTS:
     void badgeLabelClosesOnlyItself();
     void keysGoOn_data();
     void keysGoOn();
+    void keyWalk_data();
+    void keyWalk();
     void screenshots_data();
     void screenshots();
 };
@@ -812,6 +815,37 @@ void tst_WelcomeScreen::keysGoOn()
     w.key(w.forward());
     QCOMPARE(home->focusModel().focused, 3);
     QVERIFY(home->circles().at(2)->isFocused());
+}
+
+void tst_WelcomeScreen::keyWalk_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("arabic") << u"ar_SA"_s;
+    QTest::newRow("english") << u"en_US"_s;
+}
+
+// Every circle, the switch-child and exit places tried with each key of the remote.
+void tst_WelcomeScreen::keyWalk()
+{
+    QFETCH(QString, language);
+    World w(language);
+    FamilyMember child = yusuf();
+    child.uiLanguage = language.left(2);
+    QPointer<WelcomeScreen> home;
+    KeyWalk walk;
+    walk.nav = w.nav;
+    walk.start = [&] { home = w.open(child); };
+    walk.position = [&] {
+        if (!home) return QString();
+        const WelcomeFocus &f = home->focusModel();
+        return f.badge ? u"badge %1"_s.arg(*f.badge) : u"place %1"_s.arg(f.focused);
+    };
+    // Only Down on the badge row has no use here; every other key of the remote is the home's.
+    walk.passesOn = [](const QString &at, int key) { return at.startsWith(u"badge"_s) && key == Qt::Key_Down; };
+    const QStringList problems = walk.run();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    // The four circles, the two corners and each badge.
+    QCOMPARE(walk.visited.size(), 6 + int(home->badges().size()));
 }
 
 void tst_WelcomeScreen::screenshots_data()
