@@ -15,6 +15,8 @@
 #include "support/StreamServer.h"
 #include "support/TempStore.h"
 
+#include "Verdict.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -98,6 +100,7 @@ void BM_CatalogueLoadStall(benchmark::State &state)
     state.counters["stall_ms_median"] = late[late.size() / 2];
     state.counters["stall_ms_worst"] = late.back();
     state.counters["busy_ms_worst"] = busy;
+    printVerdict("catalogue load, longest UI stall", late.back(), 16, "ms");
 }
 
 HttpResponse fetch(const QUrl &url)
@@ -119,6 +122,7 @@ void reportBody(const char *what, qint64 size, double heldBytes)
                 response.ok() ? "received" : qPrintable(response.errorText()), peak / 1e6, peak / heldBytes,
                 heldBytes / 1e6);
     std::fflush(stdout);
+    printVerdict(what, peak / heldBytes, 1.10, "x held");
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include "support/ScriptServer.h"
 #include "support/TempStore.h"
 
+#include "Verdict.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -75,6 +77,7 @@ QByteArray g_body;
 
 void BM_DecodeCapSort(benchmark::State &state)
 {
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         DecodedList<ChannelLive> decoded = IptvListDecoder::decode<ChannelLive>(g_body, IpTvApi::kCatalogueCap);
         if (!decoded.ok() || decoded.items.size() != IpTvApi::kCatalogueCap)
@@ -82,6 +85,8 @@ void BM_DecodeCapSort(benchmark::State &state)
         benchmark::DoNotOptimize(decoded.items.data());
     }
     state.SetBytesProcessed(state.iterations() * g_body.size());
+    const double totalMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (state.iterations() > 0) printVerdict("decode + cap 5000 + sort, mean", totalMs / double(state.iterations()), 60, "ms");
 }
 
 void BM_QJsonDocumentReference(benchmark::State &state)
@@ -167,6 +172,7 @@ int main(int argc, char **argv)
     std::printf("first decode + cap + sort of the process (fresh memory): %.1f ms\n", coldMs);
     std::printf("peak extra memory, decode + cap + sort: %.1f MB (%.2f x body; target <= 2.00)\n", simdPeak / 1e6,
                 simdPeak / bodyBytes);
+    printVerdict("decode + cap + sort, peak extra memory", simdPeak / bodyBytes, 2.0, "x body");
     std::printf("peak extra memory, QJsonDocument reference: %.1f MB (%.2f x body)\n", qjsonPeak / 1e6,
                 qjsonPeak / bodyBytes);
     std::fflush(stdout);

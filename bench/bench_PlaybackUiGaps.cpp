@@ -17,6 +17,8 @@
 #include "support/TestMedia.h"
 #include "support/ui/QuietBackend.h"
 
+#include "Verdict.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -147,6 +149,9 @@ void report(benchmark::State &state, Kind kind)
     state.counters["gaps_over_16ms"] = worst.over16;
     state.counters["frames"] = worst.frames;
     state.counters["target_ms"] = kTargetMs;
+    printVerdict(kind == Kind::Software ? "playback, software surface, longest UI-thread gap"
+                                        : "playback, OpenGL surface, longest UI-thread gap",
+                 worst.longestMs, kTargetMs, "ms");
 }
 
 void BM_UiGapSoftwareSurface(benchmark::State &state)

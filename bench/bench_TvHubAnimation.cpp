@@ -18,6 +18,8 @@
 #include "support/TempStore.h"
 #include "support/ui/PngBytes.h"
 
+#include "Verdict.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
@@ -139,6 +141,8 @@ void BM_TvHubLongestGap(benchmark::State &state)
                     "two ticks %.2f ms (its own CPU time, apart from time the machine gave to others)\n",
                     double(longestNs) / 1e6, kTargetMs, p99, qint64(over), kRunMs / 1000, ticks, hub->carouselIndex(),
                     double(longestCpuNs) / 1e6);
+        printVerdict("hub animating, longest UI-thread gap", double(longestNs) / 1e6, kTargetMs, "ms");
+        printVerdict("hub animating, longest UI-thread own work", double(longestCpuNs) / 1e6, kTargetMs, "ms");
         Units::setWindow(nullptr);
         BackendClient::restoreBaseUrl();
     }
