@@ -752,6 +752,8 @@ void tst_WholeAppByKeys::childRoad()
                 break;
             }
     QVERIFY(a >= 0);
+    // Cards a child can see: the board spread across the page.
+    QVERIFY2(game->cardViews()[a]->width() > 100, qPrintable(QString::number(game->cardViews()[a]->width())));
     // Rows by up and down, columns forward and backward in reading order.
     const auto walkTo = [&](int target) {
         for (int i = 0; i < 20 && game->focusIndex() / 4 < target / 4; ++i) remote(window, Qt::Key_Down);
