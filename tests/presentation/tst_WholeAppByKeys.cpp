@@ -27,6 +27,7 @@
 #include "presentation/screens/details/SerieContent.h"
 #include "presentation/screens/games/GameDetailScreen.h"
 #include "presentation/screens/games/GamesScreen.h"
+#include "presentation/screens/games/MatchCardView.h"
 #include "presentation/screens/games/MemoryMatchScreen.h"
 #include "presentation/screens/live/LiveCategoriesScreen.h"
 #include "presentation/screens/live/LiveFullscreenControls.h"
