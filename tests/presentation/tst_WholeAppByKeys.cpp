@@ -593,7 +593,6 @@ void tst_WholeAppByKeys::parentRoad()
     QCOMPARE(app->layoutDirection(), m_rtl ? Qt::RightToLeft : Qt::LeftToRight);
     QVERIFY2(refusals().isEmpty(), qPrintable(refusals().join(u'\n')));
     qInfo("parent road (%s): %lld ms", qPrintable(language), road.elapsed());
-    if (qEnvironmentVariableIsSet("ZELKA_SHOW_DEMO_LOG")) qInfo("%s", qPrintable(m_demo->requests().join(u'\n')));
 }
 
 void tst_WholeAppByKeys::childRoad_data()
