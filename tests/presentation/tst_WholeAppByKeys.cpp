@@ -33,6 +33,7 @@
 #include "presentation/screens/live/LiveFullscreenControls.h"
 #include "presentation/screens/live/LivePlayerPanel.h"
 #include "presentation/screens/player/FsBtn.h"
+#include "presentation/screens/player/LivePlayerScreen.h"
 #include "presentation/screens/player/MoviePlayerScreen.h"
 #include "presentation/screens/player/PlayerScreenBase.h"
 #include "presentation/screens/player/ResumeChoiceDialog.h"
@@ -499,6 +500,19 @@ void tst_WholeAppByKeys::parentRoad()
     remote(window, forward());
     QCOMPARE(favourites->focus().zone, 2);
     shot(window, QStringLiteral("favourites"));
+    // OK plays it.
+    m_demo->clearRequests();
+    remote(window, Qt::Key_Select);
+    QTRY_VERIFY(qobject_cast<LivePlayerScreen *>(nav->currentPage()));
+    auto *favouritePlayer = qobject_cast<LivePlayerScreen *>(nav->currentPage());
+    QVERIFY2(nav->stackRouteNames().size() == 3, qPrintable(nav->stackRouteNames().join(u',')));
+    QTRY_VERIFY_WITH_TIMEOUT(favouritePlayer->videoView() && favouritePlayer->videoView()->surface()->hasFrame(), 30000);
+    QVERIFY(asked(line(QStringLiteral("GET /\\*\\*\\*/\\*\\*\\*/%1 20[06]").arg(chosen.streamId)), 30000));
+    QTRY_VERIFY(favouritePlayer->hasFocus());
+    backFromPlayer(nav, favouritePlayer);
+    QTRY_COMPARE(nav->currentPage(), favourites);
+    QTRY_VERIFY(favourites->hasFocus());
+    QCOMPARE(favourites->focus().zone, 2);
     remote(window, Qt::Key_Back);
     QVERIFY(stackIs(nav, {QStringLiteral("/tv")}));
     QTRY_VERIFY(hub->hasFocus());
@@ -526,6 +540,24 @@ void tst_WholeAppByKeys::parentRoad()
     const QString episodeEntry = watching->state()->series.first().title;
     QVERIFY2(titlesShown() == QStringList{episodeEntry}, qPrintable(titlesShown().join(u',')));
     shot(window, QStringLiteral("continue-watching"));
+    // Into the entry, OK: the question, "continue", the episode plays on from where it was left.
+    m_demo->clearRequests();
+    const double episodeAt = watching->state()->series.first().sliderValue;
+    remote(window, forward());
+    QCOMPARE(history->focus().zone, 2);
+    remote(window, Qt::Key_Select);
+    QTRY_VERIFY(qobject_cast<ResumeChoiceDialog *>(nav->topDialog()));
+    remote(window, Qt::Key_Select);
+    QTRY_VERIFY(qobject_cast<MoviePlayerScreen *>(nav->currentPage()));
+    auto *resumed = qobject_cast<MoviePlayerScreen *>(nav->currentPage());
+    QVERIFY2(nav->stackRouteNames().size() == 3, qPrintable(nav->stackRouteNames().join(u',')));
+    QTRY_VERIFY_WITH_TIMEOUT(resumed->position() >= std::chrono::milliseconds(qint64(episodeAt * 1000)), 40000);
+    QVERIFY(asked(
+        line(QStringLiteral("GET /series/\\*\\*\\*/\\*\\*\\*/%1\\.%2 20[06]").arg(episode.id, episode.containerExtension)), 30000));
+    QTRY_VERIFY(resumed->hasFocus());
+    backFromPlayer(nav, resumed);
+    QTRY_COMPARE(nav->currentPage(), history);
+    QTRY_VERIFY(history->hasFocus());
     remote(window, Qt::Key_Back);
     QVERIFY(stackIs(nav, {QStringLiteral("/tv")}));
     QTRY_VERIFY(hub->hasFocus());
