@@ -84,6 +84,7 @@
 #include "repository/models/UserModel.h"
 #include "support/DemoService.h"
 #include "support/TempStore.h"
+#include "support/ui/EndToEndSupport.h"
 #include "support/ui/QuietBackend.h"
 #include "support/ui/Screenshot.h"
 
@@ -96,97 +97,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-
-// The hub's live circle. The hub is a plain page on this branch, so the route is pushed through
-// the shell's navigator as the circle does; with the hub in place this becomes its keys.
-// One key as the remote sends it: to whatever has the focus.
-void remote(QWidget *window, int key)
-{
-    QWidget *target = QApplication::focusWidget();
-    QTest::keyClick(target ? target : window, Qt::Key(key));
-}
-
-// Pairs a fresh start with the demo code and waits for the hub with the keys.
-TvHubScreen *pairToHub(MyApp *app)
-{
-    Navigator *nav = app->navigator();
-    if (!QTest::qWaitFor([&] { return nav->stackRouteNames() == QStringList{QStringLiteral("/parent-login")}; }, 20000))
-        return nullptr;
-    auto *login = qobject_cast<ParentLoginScreen *>(nav->currentPage());
-    if (!login || !QTest::qWaitFor([&] { return login->codeFieldHasFocus(); }, 20000)) return nullptr;
-    for (const char c : QByteArray("ZELKA1")) QTest::keyClick(QApplication::focusWidget(), c);
-    if (!QTest::qWaitFor([&] { return nav->stackRouteNames() == QStringList{QStringLiteral("/tv")}; }, 20000))
-        return nullptr;
-    auto *hub = qobject_cast<TvHubScreen *>(nav->currentPage());
-    if (!hub || !QTest::qWaitFor([&] { return hub->hasFocus(); }, 20000)) return nullptr;
-    return hub;
-}
-
-// A player page shows a decoded frame of its stream and has played past two seconds.
-bool playsToAFrame(PlayerScreenBase *player)
-{
-    return QTest::qWaitFor(
-        [&] {
-            return player->videoView() && player->videoView()->surface() && player->videoView()->surface()->hasFrame()
-                && player->position() >= std::chrono::seconds(2);
-        },
-        40000);
-}
-
-// Starts the real shell on an empty store and pairs it with the demo code by keys, up to the TV hub.
-std::unique_ptr<MyApp> pairedShell()
-{
-    IpTvApi::clearCatalogueMemo();
-    auto startup = AppStartup::run(true);
-    std::unique_ptr<MyApp> app(QCoro::waitFor(startup));
-    if (!app) return app;
-    if (!QTest::qWaitForWindowExposed(app.get())) return nullptr;
-    app->activateWindow();
-    if (!QTest::qWaitForWindowActive(app.get())) return nullptr;
-    Navigator *nav = app->navigator();
-    if (!QTest::qWaitFor([&] { return nav->stackRouteNames() == QStringList{QStringLiteral("/parent-login")}; }, 20000))
-        return nullptr;
-    auto *screen = qobject_cast<ParentLoginScreen *>(nav->currentPage());
-    if (!screen || !QTest::qWaitFor([&] { return screen->codeFieldHasFocus(); }, 20000)) return nullptr;
-    for (const char c : QByteArray("ZELKA1")) QTest::keyClick(QApplication::focusWidget(), c);
-    if (!QTest::qWaitFor([&] { return nav->stackRouteNames() == QStringList{QStringLiteral("/tv")}; }, 20000))
-        return nullptr;
-    auto *hub = qobject_cast<TvHubScreen *>(nav->currentPage());
-    if (!hub || !QTest::qWaitFor([&] { return hub->hasFocus(); }, 20000)) return nullptr;
-    return app;
-}
-
-// The demo family's child of that id, as the backend sends it.
-std::optional<FamilyMember> demoChild(qint64 id)
-{
-    const std::optional<QString> token = LocaleApi::getDeviceToken();
-    if (!token) return std::nullopt;
-    const std::optional<QList<FamilyMember>> members = QCoro::waitFor(DeviceApi().loadFamilyMembers(*token));
-    if (!members) return std::nullopt;
-    for (const FamilyMember &m : *members)
-        if (m.id == id) return m;
-    return std::nullopt;
-}
-
-
-// Walks the kid home's focus to a feature circle by the arrows (forward is Right in English, Left
-// in Arabic) and opens it with OK, as a child does.
-bool openHomeCircle(WelcomeScreen *home, int feature)
-{
-    if (!home || !QTest::qWaitFor([&] { return home->hasFocus(); }, 20000)) return false;
-    if (!home->visibleFeatures().contains(feature)) return false;
-    const bool rtl = home->layoutDirection() == Qt::RightToLeft;
-    for (int step = 0; step < 12 && home->focusModel().focused != feature; ++step) {
-        const bool forward = home->focusModel().focused < feature;
-        remote(home->window(), (forward != rtl) ? Qt::Key_Right : Qt::Key_Left);
-    }
-    if (home->focusModel().focused != feature) return false;
-    remote(home->window(), Qt::Key_Return);
-    return true;
-}
-
-} // namespace
 
 class tst_EndToEnd final : public QObject {
     Q_OBJECT

@@ -1,10 +1,14 @@
 #pragma once
 #include <QProcess>
+#include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 // The local stand-in service (tools/demo-service) on a free loopback port, its paired devices
 // kept in memory only so that nothing is written outside the test; stopped when this goes.
+// What it prints is collected: one "METHOD path status" line per request it answered (stream
+// credentials masked), and its notes ("demo-service: ..." lines).
 class DemoService final {
 public:
     DemoService() = default;
@@ -16,12 +20,30 @@ public:
     static QString binary();
     // True when this build makes the tool (the default): a missing binary is then a failure.
     static bool partOfTheBuild();
+    // The tool's own sample data folder (tools/demo-service/data).
+    static QString dataDir();
     // Starts it and waits for its banner; false, with the reason in `error`, when it did not come up.
-    bool start(QString *error);
+    // `data` replaces the sample data folder (a test's variant of it).
+    bool start(QString *error, const QString &data = {});
     void stop();
     QUrl baseUrl() const { return m_base; }
 
+    // The requests answered since the start or the last clearRequests(), in order, as logged.
+    QStringList requests() const { return m_requests; }
+    // The notes it printed (pairing, entering a child, usage sections...), without their prefix.
+    QStringList notes() const { return m_notes; }
+    void clearRequests();
+    // The requests logged so far that match.
+    QStringList requestsMatching(const QRegularExpression &pattern) const;
+    // Waits, running the event loop, until a logged request matches (one already there counts).
+    bool waitForRequest(const QRegularExpression &pattern, int timeoutMs = 20000);
+
 private:
+    void readOutput();
+
     QProcess m_process;
     QUrl m_base;
+    QByteArray m_partial;
+    QStringList m_requests;
+    QStringList m_notes;
 };

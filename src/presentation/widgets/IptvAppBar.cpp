@@ -1,6 +1,7 @@
 #include "presentation/widgets/IptvAppBar.h"
 
 #include "helpers/Translator.h"
+#include "platform/ui/Keys.h"
 #include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/AppBarRow.h"
 #include "presentation/widgets/CardTallButton.h"
@@ -8,6 +9,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
@@ -113,6 +115,8 @@ IptvAppBar::IptvAppBar(QWidget *parent) : QWidget(parent)
     connect(m_field, &QLineEdit::returnPressed, this, [this] {
         if (m_onSubmitted) m_onSubmitted(m_field->text());
     });
+    // A remote's OK (select) is no key of the line edit's own: it submits as return does.
+    m_field->installEventFilter(this);
     box->addWidget(m_field, 1);
     search->addWidget(m_fieldBox, 1, Qt::AlignVCenter);
     search->addWidget(AppBarRow::gap(8, m_searchRow));
@@ -210,4 +214,16 @@ void IptvAppBar::refresh()
     m_back->setFocused(index == 0);
     m_search->setFocused(!m_searchMode && index == 1 && m_onOpenSearch);
     m_trailing->setFocused(m_searchMode && index == 2);
+}
+
+bool IptvAppBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_field && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (Keys::isActivate(key) && key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) {
+            if (m_onSubmitted) m_onSubmitted(m_field->text());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }

@@ -44,7 +44,8 @@ YoutubeStandIn::YoutubeStandIn()
 {
     const QByteArray script = readFile(QStringLiteral(ZELKA_YOUTUBE_STAND_IN_SCRIPT));
     const QString clip = clipFile(&m_error);
-    const QByteArray clipBytes = clip.isEmpty() ? QByteArray() : readFile(clip);
+    m_clip = clip.isEmpty() ? QByteArray() : readFile(clip);
+    const QByteArray &clipBytes = m_clip;
     if (script.isEmpty()) m_error = QStringLiteral("the stand-in script is missing");
     else if (m_error.isEmpty() && clipBytes.isEmpty()) m_error = QStringLiteral("the clip is empty");
     m_server.serve(QStringLiteral("/iframe_api"), script, "text/javascript");
@@ -67,6 +68,11 @@ QUrl YoutubeStandIn::scriptUrl() const
     QUrl url = m_server.baseUrl();
     url.setPath(QStringLiteral("/iframe_api"));
     return url;
+}
+
+void YoutubeStandIn::serveClipAs(const QString &videoId)
+{
+    m_server.serve(QStringLiteral("/clip/%1.webm").arg(videoId), m_clip, "video/webm");
 }
 
 void YoutubeStandIn::breakScript()

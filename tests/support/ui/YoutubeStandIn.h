@@ -25,6 +25,8 @@ public:
     // False, with the reason, when the clip or the script could not be had.
     bool isReady(QString *error = nullptr) const;
     QUrl scriptUrl() const;
+    // The clip also under another video id (a made-up id of the demo data, say).
+    void serveClipAs(const QString &videoId);
     // From now on the player's script address answers 404.
     void breakScript();
     // The video ids the stand-in asked the server for, decoded, in order.
@@ -37,5 +39,6 @@ public:
 
 private:
     MediaServer m_server;
+    QByteArray m_clip;
     QString m_error;
 };

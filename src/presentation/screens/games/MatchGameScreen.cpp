@@ -79,6 +79,9 @@ MatchGameScreen::MatchGameScreen(KidGame game, QWidget *parent)
     m_board = new QWidget;
     makeTransparent(m_board);
     m_boardArea->setWidget(m_board);
+    // The board follows the room it has: the area is sized only once it shows, which for the
+    // picture game is after the page itself was sized (its pictures come first).
+    m_boardArea->viewport()->installEventFilter(this);
     m_board->setAutoFillBackground(false);
     m_body->addWidget(m_boardArea);
 
@@ -313,6 +316,12 @@ void MatchGameScreen::resizeEvent(QResizeEvent *event)
     m_confetti->setGeometry(rect());
     m_confetti->raise();
     QTimer::singleShot(0, this, [this] { layoutBoard(); });
+}
+
+bool MatchGameScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize && watched == m_boardArea->viewport()) layoutBoard();
+    return Page::eventFilter(watched, event);
 }
 
 void MatchGameScreen::changeEvent(QEvent *event)

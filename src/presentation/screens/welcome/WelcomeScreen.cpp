@@ -8,6 +8,7 @@
 #include "logic/cubits/SelectedChildCubit.h"
 #include "logic/cubits/SettingsCubit.h"
 #include "logic/cubits/WatchingCubit.h"
+#include "platform/core/Clock.h"
 #include "platform/core/DetachedTask.h"
 #include "platform/core/SoundPlayer.h"
 #include "platform/ui/Keys.h"
@@ -28,6 +29,8 @@
 #include "presentation/widgets/Toasts.h"
 
 #include <QKeyEvent>
+#include <algorithm>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -106,13 +109,12 @@ WelcomeScreen::WelcomeScreen(QWidget *parent) : Page(parent), m_sound(SoundPlaye
     refreshBadges();
     refreshFocus();
 
-    m_countdown.setInterval(kTickMs);
-    m_countdown.setTimerType(Qt::PreciseTimer);
-    connect(&m_countdown, &QTimer::timeout, this, &WelcomeScreen::tickCountdown);
     if (child && child->sessionSecondsRemaining) {
         m_secondsLeft = *child->sessionSecondsRemaining;
         m_appBar->setSecondsLeft(m_secondsLeft);
-        m_countdown.start();
+        m_deadlineMs = Clock::nowMs() + std::max<qint64>(0, *m_secondsLeft) * 1000;
+        m_countdownRunning = true;
+        scheduleTick(kTickMs);
     }
     m_birthday = child && child->birthdate && daysUntilBirthday(*child->birthdate) == 0;
 }
@@ -279,16 +281,28 @@ void WelcomeScreen::showBadge(int index)
     showBadgeLabel(this, list.at(index));
 }
 
+void WelcomeScreen::scheduleTick(qint64 ms)
+{
+    Clock::singleShot(std::chrono::milliseconds(ms), this, [this] { tickCountdown(); });
+}
+
 void WelcomeScreen::tickCountdown()
 {
-    if (!mounted()) return;
-    const qint64 next = m_secondsLeft.value_or(0) - 1;
-    if (next > 0) {
-        m_secondsLeft = next;
-        m_appBar->setSecondsLeft(m_secondsLeft);
+    if (!m_countdownRunning) return;
+    if (!mounted()) {
+        scheduleTick(kTickMs);
         return;
     }
-    m_countdown.stop();
+    const qint64 leftMs = m_deadlineMs - Clock::nowMs();
+    if (leftMs > 0) {
+        // Whole seconds, rounded up; the next tick comes when the shown second has run out.
+        const qint64 seconds = (leftMs + 999) / 1000;
+        m_secondsLeft = seconds;
+        m_appBar->setSecondsLeft(m_secondsLeft);
+        scheduleTick(leftMs - (seconds - 1) * 1000);
+        return;
+    }
+    m_countdownRunning = false;
     m_secondsLeft = 0;
     m_appBar->setSecondsLeft(m_secondsLeft);
     // The header shows 00:00 for a frame before the turn ends.

@@ -5,7 +5,6 @@
 
 #include <QList>
 #include <QSet>
-#include <QTimer>
 #include <memory>
 #include <optional>
 
@@ -49,7 +48,7 @@ public:
     // The current badges of the selected child, then the previous ones.
     QList<MotivationBadge> badges() const;
     std::optional<qint64> secondsLeft() const { return m_secondsLeft; }
-    bool isCountdownRunning() const { return m_countdown.isActive(); }
+    bool isCountdownRunning() const { return m_countdownRunning; }
     WelcomeAppBar *appBar() const { return m_appBar; }
     BadgesRow *badgesRow() const { return m_badgesRow; }
     CornerIconButton *switchChildButton() const { return m_switchChild; }
@@ -75,6 +74,7 @@ private:
     void switchChild();
     void confirmExit();
     void showBadge(int index);
+    void scheduleTick(qint64 ms);
     void tickCountdown();
     void onTimeUp();
     // Still one of the navigator's pages (covered or not), not removed.
@@ -83,7 +83,10 @@ private:
     WelcomeFocus m_focus;
     QSet<int> m_hidden;
     std::optional<qint64> m_secondsLeft;
-    QTimer m_countdown;
+    // When the turn ends, on the application clock: what is left is read from the clock at each
+    // tick, so late or missed ticks (a busy or sleeping device) cannot stretch the child's time.
+    qint64 m_deadlineMs = 0;
+    bool m_countdownRunning = false;
     bool m_birthday = false;
     bool m_firstShow = true;
     std::unique_ptr<SoundPlayer> m_sound;

@@ -8,6 +8,7 @@
 #include "presentation/screens/games/MatchCardView.h"
 #include "presentation/screens/games/MatchMessageCard.h"
 #include "presentation/widgets/DialogChoice.h"
+#include "presentation/widgets/KeylessScrollArea.h"
 #include "presentation/widgets/KidTapEffect.h"
 #include "presentation/screens/games/MemoryMatchScreen.h"
 #include "presentation/widgets/KidScreenAppBar.h"
@@ -65,6 +66,7 @@ private Q_SLOTS:
     void dealsGrowByStage_data();
     void dealsGrowByStage();
     void picturesRepeatAndMatchByAddress();
+    void boardDealtAfterThePicturesFillsTheWidth();
     void wrongPairTurnsBackAfter900ms();
     void matchPlaysTheSoundAndStaysUp();
     void leavingDuringTheMatchWaitChangesNothing();
@@ -153,6 +155,25 @@ void tst_MatchGames::dealsGrowByStage()
         for (const auto &c : cards) values << c.value;
         QVERIFY(!values.contains(QStringLiteral("ض")));
     }
+}
+
+// The picture game deals once its pictures are in, long after the page was shown and sized: the
+// board is laid out for the width it has then, four cards a row across it.
+void tst_MatchGames::boardDealtAfterThePicturesFillsTheWidth()
+{
+    KidActivityWorld w(QStringLiteral("en_US"));
+    auto *s = w.push(new MemoryMatchScreen(memoryGame(eightPictures(w))));
+    QVERIFY(s->isLoading());
+    QTRY_VERIFY_WITH_TIMEOUT(s->isPlaying(), 20000);
+    QCOMPARE(s->cards().size(), 4);
+    const int width = s->boardArea()->viewport()->width();
+    QVERIFY2(width > 400, qPrintable(QString::number(width)));
+    const QRect first = s->cardViews()[0]->geometry();
+    const QRect last = s->cardViews()[3]->geometry();
+    QVERIFY2(first.width() * 4 > width / 2, qPrintable(QStringLiteral("%1 of %2").arg(first.width()).arg(width)));
+    QCOMPARE(last.width(), first.width());
+    QCOMPARE(last.top(), first.top());
+    QVERIFY2(last.right() <= width + 40, qPrintable(QString::number(last.right())));
 }
 
 void tst_MatchGames::picturesRepeatAndMatchByAddress()

@@ -281,6 +281,38 @@ private Q_SLOTS:
         QCOMPARE(int(last), lastAction);
     }
 
+    void okKeysEndTheTyping_data()
+    {
+        QTest::addColumn<int>("ok");
+        QTest::newRow("return") << int(Qt::Key_Return);
+        QTest::newRow("enter") << int(Qt::Key_Enter);
+        QTest::newRow("a remote's select") << int(Qt::Key_Select);
+    }
+    // Every OK key ends the typing in the field: the keys go back to the screen, on the field,
+    // from where the search button is one step forward.
+    void okKeysEndTheTyping()
+    {
+        QFETCH(int, ok);
+        World w;
+        GlobalSearchScreen *screen = w.openRoute();
+        QVERIFY(screen);
+        QLineEdit *field = screen->appBar()->searchField();
+        QVERIFY(field->hasFocus());
+        QTest::keyClicks(field, QStringLiteral("kids"));
+        QTest::keyClick(field, Qt::Key(ok));
+        QTRY_VERIFY(screen->hasFocus());
+        QCOMPARE(screen->query(), QStringLiteral("kids"));
+        QCOMPARE(field->text(), QStringLiteral("kids"));
+        QVERIFY(!screen->isInputActive());
+        QCOMPARE(screen->focus().zone, 0);
+        QCOMPARE(screen->focus().appBarIndex, 1);
+        w.key(Qt::Key_Right);
+        QCOMPARE(screen->appBar()->focusedIndex(), std::optional<int>(2));
+        w.key(ok);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->hasSearched(), 20000);
+        QCOMPARE(screen->focus().zone, 1);
+    }
+
     // From the hub's button: the field types, Enter stores the text without a search, and only
     // the search button loads the three catalogues, once for the whole process.
     void searchButtonLoadsOncePerProcess()

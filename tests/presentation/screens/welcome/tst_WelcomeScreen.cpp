@@ -228,7 +228,8 @@ private Q_SLOTS:
     void init()
     {
         SystemInterface::clearRequests();
-        Clock::setInstance(std::make_shared<ManualClock>(QDateTime(QDate(2026, 12, 16), QTime(10, 0))));
+        m_clock = std::make_shared<ManualClock>(QDateTime(QDate(2026, 12, 16), QTime(10, 0)));
+        Clock::setInstance(m_clock);
     }
 
     void circles_data();
@@ -240,6 +241,7 @@ private Q_SLOTS:
     void exit();
     void switchChild();
     void timeUpFromAPageAbove();
+    void countdownReadsTheClock();
     void spentLimitShowsZero_data();
     void spentLimitShowsZero();
     void header();
@@ -261,6 +263,9 @@ private Q_SLOTS:
     void keyWalk();
     void screenshots_data();
     void screenshots();
+
+private:
+    std::shared_ptr<ManualClock> m_clock;
 };
 
 void tst_WelcomeScreen::circles_data()
@@ -435,8 +440,6 @@ void tst_WelcomeScreen::timeUpFromAPageAbove()
     FamilyMember child = yusuf();
     child.uiLanguage = u"en_US"_s;
     child.sessionSecondsRemaining = 3;
-    QElapsedTimer clock;
-    clock.start();
     WelcomeScreen *home = w.open(child);
     QVERIFY(home);
     QCOMPARE(home->appBar()->countdownChip()->text(), u"00:03"_s);
@@ -444,11 +447,17 @@ void tst_WelcomeScreen::timeUpFromAPageAbove()
     // Into YouTube, the last circle.
     w.keys({Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Return});
     QTRY_COMPARE(w.nav->stackRouteNames(), (QStringList{"/welcome", "/youtube"}));
-    QTRY_COMPARE_WITH_TIMEOUT(home->secondsLeft(), std::optional<qint64>(1), 20000);
+    // The application clock's seconds, under the page above.
+    m_clock->advanceMs(1999);
+    QCOMPARE(home->secondsLeft(), std::optional<qint64>(2));
+    m_clock->advanceMs(1);
+    QCOMPARE(home->secondsLeft(), std::optional<qint64>(1));
     QCOMPARE(home->appBar()->countdownChip()->text(), u"00:01"_s);
     const QString toastTitle = i18n::tr(u"time_up_title"_s);
+    m_clock->advanceMs(999);
+    QCOMPARE(w.nav->stackRouteNames(), (QStringList{"/welcome", "/youtube"}));
+    m_clock->advanceMs(1);
     QTRY_COMPARE_WITH_TIMEOUT(w.nav->stackRouteNames(), QStringList{"/child-selection"}, 20000);
-    QVERIFY2(clock.elapsed() >= 2900, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!w.selected());
     QCOMPARE(getSavedLanguageCode(), u"ar_SA"_s);
     QTRY_COMPARE(w.nav->layoutDirection(), Qt::RightToLeft);
@@ -475,13 +484,35 @@ void tst_WelcomeScreen::spentLimitShowsZero()
     World w;
     FamilyMember child = plainChild();
     child.sessionSecondsRemaining = limit;
-    QElapsedTimer clock;
-    clock.start();
     WelcomeScreen *home = w.open(child);
     QVERIFY(home);
     QCOMPARE(home->appBar()->countdownChip()->text(), u"00:00"_s);
+    m_clock->advanceMs(999);
+    QCOMPARE(w.nav->stackRouteNames(), QStringList{"/welcome"});
+    m_clock->advanceMs(1);
     QTRY_COMPARE_WITH_TIMEOUT(w.nav->stackRouteNames(), QStringList{"/child-selection"}, 20000);
-    QVERIFY2(clock.elapsed() >= 900, qPrintable(QString::number(clock.elapsed())));
+}
+
+// What is left is read from the clock, not counted in ticks: a device busy or asleep for most of
+// the turn, its ticks in between never run, still ends the turn on time.
+void tst_WelcomeScreen::countdownReadsTheClock()
+{
+    World w;
+    FamilyMember child = plainChild();
+    child.sessionSecondsRemaining = 2700;
+    WelcomeScreen *home = w.open(child);
+    QVERIFY(home);
+    QCOMPARE(home->appBar()->countdownChip()->text(), u"45:00"_s);
+    m_clock->set(m_clock->currentDateTime().addMSecs(2699500));
+    // The first tick, late.
+    m_clock->advanceMs(0);
+    QCOMPARE(home->secondsLeft(), std::optional<qint64>(1));
+    QCOMPARE(home->appBar()->countdownChip()->text(), u"00:01"_s);
+    m_clock->advanceMs(499);
+    QCOMPARE(w.nav->stackRouteNames(), QStringList{"/welcome"});
+    QVERIFY(home->isCountdownRunning());
+    m_clock->advanceMs(1);
+    QTRY_COMPARE_WITH_TIMEOUT(w.nav->stackRouteNames(), QStringList{"/child-selection"}, 20000);
 }
 
 // The header follows the selected child: its name, reward, birthday and time; a child without a
