@@ -6,7 +6,10 @@
 #include "logic/CatalogueSearch.h"
 #include "logic/LooseKey.h"
 
+#include "Verdict.h"
+
 #include <benchmark/benchmark.h>
+#include <chrono>
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -72,28 +75,31 @@ const CatalogueSearch &index()
     return s;
 }
 
-void BM_RankedQuery(benchmark::State &state, QString query)
+// The mean time of one query, printed as a verdict against the 5 ms budget.
+void timeQueries(benchmark::State &state, const QString &query, const char *what)
 {
     const CatalogueSearch &s = index();
     qsizetype hits = 0;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         QList<SearchHit> r = s.search(query);
         hits = r.size();
         benchmark::DoNotOptimize(r.data());
     }
+    const double totalMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     state.counters["hits"] = double(hits);
+    if (state.iterations() > 0) printVerdict(what, totalMs / double(state.iterations()), 5, "ms");
+}
+
+void BM_RankedQuery(benchmark::State &state, QString query)
+{
+    timeQueries(state, query, query == QStringLiteral("kids") ? "search, query of one Latin word, mean"
+                                                               : "search, ranked query over 15000 names, mean");
 }
 
 void BM_SuggestionPath(benchmark::State &state, QString query)
 {
-    const CatalogueSearch &s = index();
-    qsizetype hits = 0;
-    for (auto _ : state) {
-        QList<SearchHit> r = s.search(query);
-        hits = r.size();
-        benchmark::DoNotOptimize(r.data());
-    }
-    state.counters["hits"] = double(hits);
+    timeQueries(state, query, "search, suggestion path, mean");
 }
 
 void BM_MakeKeys(benchmark::State &state)

@@ -38,6 +38,8 @@
 
 #include "UiThreadGaps.h"
 
+#include "Verdict.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -206,6 +208,8 @@ void BM_HeldDownThrough5000(benchmark::State &state)
                 "%.1f ms of the thread's own work (target <= %.0f ms); longest key %.1f ms\n",
                 kSteps, kChannels, worst.wall, idle.wall, worst.busy, kGapTargetMs, worstKey);
     std::printf("longest single event: %.1f ms (event type %s)\n", g_app->longest, qPrintable(g_app->what));
+    printVerdict("live list, held Down, longest UI-thread gap", worst.wall, kGapTargetMs, "ms");
+    printVerdict("live list, held Down, longest UI-thread own work", worst.busy, kGapTargetMs, "ms");
 }
 BENCHMARK(BM_HeldDownThrough5000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -246,6 +250,7 @@ void BM_OkToFirstFrame(benchmark::State &state)
     state.counters["max_ms"] = times.last();
     std::printf("OK on a channel to its first decoded frame: median %.0f ms, longest %.0f ms (target <= %.0f ms)\n",
                 median, times.last(), kFrameTargetMs);
+    printVerdict("live, OK to the first frame, longest", times.last(), kFrameTargetMs, "ms");
 }
 BENCHMARK(BM_OkToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -29,6 +29,8 @@
 
 #include "UiThreadGaps.h"
 
+#include "Verdict.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -218,6 +220,9 @@ void BM_HeldDownThroughPosters(benchmark::State &state)
                 kSteps, kMovies, worst.wall, idle.wall, worst.busy, kGapTargetMs);
     std::printf("longest single event: %.1f ms (event type %s)\n", g_app->longest, qPrintable(g_app->what));
     std::printf("resident memory at the end: %.0f MiB (target <= %.0f MiB)\n", resident, kResidentTargetMiB);
+    printVerdict("poster grid, held Down, longest UI-thread gap", worst.wall, kGapTargetMs, "ms");
+    printVerdict("poster grid, held Down, longest UI-thread own work", worst.busy, kGapTargetMs, "ms");
+    printVerdict("poster grid, resident memory at the end", resident, kResidentTargetMiB, "MiB");
 }
 BENCHMARK(BM_HeldDownThroughPosters)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
