@@ -80,6 +80,14 @@ private:
     std::deque<mpv_node_list> m_lists;
 };
 
+// Every script the engine would start, by the option that turns it off.
+bool runsScripts(const MpvProfile &profile)
+{
+    for (const char *option : {"ytdl", "osc", "load-scripts", "load-stats-overlay", "load-osd-console", "load-auto-profiles"})
+        if (profile.value(option) != "no") return true;
+    return false;
+}
+
 } // namespace
 
 MpvEngine::MpvEngine(const MpvProfile &profile, QObject *parent)
@@ -90,6 +98,8 @@ MpvEngine::MpvEngine(const MpvProfile &profile, QObject *parent)
     std::setlocale(LC_NUMERIC, "C");
     m_mpv = MpvLibrary::acquire(&m_error);
     if (!m_mpv) return;
+    // A script's thread runs on in the library for a moment after the engine has gone.
+    if (runsScripts(profile)) MpvLibrary::pin();
     m_handle = m_mpv->create();
     if (!m_handle) {
         m_error = QStringLiteral("libmpv could not make an engine");

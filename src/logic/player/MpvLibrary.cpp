@@ -11,6 +11,7 @@ struct Loaded {
     MpvLibrary functions;
     QLibrary library;
     int holds = 0;
+    bool pinned = false;
     bool ready = false;
     bool tried = false;
     QString error;
@@ -171,11 +172,17 @@ void MpvLibrary::release()
 {
     const std::lock_guard lock(guard());
     Loaded &state = loaded();
-    if (state.holds <= 0 || --state.holds > 0) return;
+    if (state.holds <= 0 || --state.holds > 0 || state.pinned) return;
     // No engine is left, so none of its threads runs in the library any more.
     state.library.unload();
     state.functions = MpvLibrary();
     state.ready = false;
+}
+
+void MpvLibrary::pin()
+{
+    const std::lock_guard lock(guard());
+    loaded().pinned = true;
 }
 
 QFuture<bool> MpvLibrary::preload()

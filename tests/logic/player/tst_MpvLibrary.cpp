@@ -116,6 +116,21 @@ private Q_SLOTS:
         }
         QVERIFY(!MpvLibrary::isLoaded());
     }
+
+    // An engine that may run scripts keeps the library for the rest of the run: a script's
+    // thread finishes in it after the engine has gone. (Last: nothing unloads after this.)
+    void scriptEngineKeepsTheLibrary()
+    {
+        MpvProfile trailer = MpvProfile::trailer(m_dir.path());
+        trailer.set("ao", "null");
+        QCOMPARE(trailer.value("ytdl"), QByteArray("yes"));
+        {
+            MpvEngine engine(trailer);
+            QVERIFY2(engine.isValid(), qPrintable(engine.error()));
+        }
+        QVERIFY(MpvLibrary::isLoaded());
+        QVERIFY(libmpvMapped());
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_MpvLibrary)
