@@ -1,11 +1,14 @@
 #include "logic/player/MpvEngine.h"
 
+#include "logic/player/MpvLibrary.h"
 #include "logic/player/MpvRenderContext.h"
 
 #include <QMetaObject>
 #include <clocale>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <deque>
-#include <mpv/client.h>
 #include <vector>
 
 namespace {
@@ -77,6 +80,14 @@ private:
     std::deque<mpv_node_list> m_lists;
 };
 
+// Every script the engine would start, by the option that turns it off.
+bool runsScripts(const MpvProfile &profile)
+{
+    for (const char *option : {"ytdl", "osc", "load-scripts", "load-stats-overlay", "load-osd-console", "load-auto-profiles"})
+        if (profile.value(option) != "no") return true;
+    return false;
+}
+
 } // namespace
 
 MpvEngine::MpvEngine(const MpvProfile &profile, QObject *parent)
@@ -85,18 +96,30 @@ MpvEngine::MpvEngine(const MpvProfile &profile, QObject *parent)
     // libmpv refuses to start unless numbers are read the C way; the toolkit sets the user's
     // locale when the application object is made, so this is repeated for every engine.
     std::setlocale(LC_NUMERIC, "C");
-    m_handle = mpv_create();
-    if (!m_handle) return;
+    m_mpv = MpvLibrary::acquire(&m_error);
+    if (!m_mpv) return;
+    // A script's thread runs on in the library for a moment after the engine has gone.
+    if (runsScripts(profile)) MpvLibrary::pin();
+    m_handle = m_mpv->create();
+    if (!m_handle) {
+        m_error = QStringLiteral("libmpv could not make an engine");
+        m_mpv = nullptr;
+        MpvLibrary::release();
+        return;
+    }
     for (const auto &[name, value] : profile.options())
-        if (mpv_set_option_string(m_handle, name.constData(), value.constData()) < 0) m_refused.append(name);
-    if (mpv_initialize(m_handle) < 0) {
-        mpv_terminate_destroy(m_handle);
+        if (m_mpv->set_option_string(m_handle, name.constData(), value.constData()) < 0) m_refused.append(name);
+    if (const int code = m_mpv->initialize(m_handle); code < 0) {
+        m_error = QStringLiteral("libmpv could not start an engine: ") + QString::fromUtf8(m_mpv->error_string(code));
+        m_mpv->terminate_destroy(m_handle);
         m_handle = nullptr;
+        m_mpv = nullptr;
+        MpvLibrary::release();
         return;
     }
     // Explicitly none: every line would name the stream address, password included.
-    mpv_request_log_messages(m_handle, "no");
-    mpv_set_wakeup_callback(m_handle, &MpvEngine::onWakeup, this);
+    m_mpv->request_log_messages(m_handle, "no");
+    m_mpv->set_wakeup_callback(m_handle, &MpvEngine::onWakeup, this);
 }
 
 MpvEngine::~MpvEngine()
@@ -118,7 +141,7 @@ void MpvEngine::drain()
     const QPointer<MpvEngine> alive(this);
     // A listener reached through a signal may terminate or delete the engine.
     while (alive && m_handle) {
-        mpv_event *event = mpv_wait_event(m_handle, 0);
+        mpv_event *event = m_mpv->wait_event(m_handle, 0);
         if (!event || event->event_id == MPV_EVENT_NONE) break;
         dispatch(*event);
     }
@@ -169,7 +192,7 @@ AsyncResult MpvEngine::command(const QByteArrayList &args)
     for (const QByteArray &arg : args) argv.push_back(arg.constData());
     argv.push_back(nullptr);
     const quint64 id = ++m_nextId;
-    return track(id, mpv_command_async(m_handle, id, argv.data()));
+    return track(id, m_mpv->command_async(m_handle, id, argv.data()));
 }
 
 AsyncResult MpvEngine::command(const QVariantMap &named)
@@ -179,7 +202,7 @@ AsyncResult MpvEngine::command(const QVariantMap &named)
     mpv_node node = builder.build(named);
     const quint64 id = ++m_nextId;
     // mpv copies the arguments before this returns.
-    return track(id, mpv_command_node_async(m_handle, id, &node));
+    return track(id, m_mpv->command_node_async(m_handle, id, &node));
 }
 
 AsyncResult MpvEngine::setProperty(const QByteArray &name, const QByteArray &value)
@@ -187,22 +210,22 @@ AsyncResult MpvEngine::setProperty(const QByteArray &name, const QByteArray &val
     if (!m_handle) return AsyncResult::done(MPV_ERROR_UNINITIALIZED);
     const char *text = value.constData();
     const quint64 id = ++m_nextId;
-    return track(id, mpv_set_property_async(m_handle, id, name.constData(), MPV_FORMAT_STRING, &text));
+    return track(id, m_mpv->set_property_async(m_handle, id, name.constData(), MPV_FORMAT_STRING, &text));
 }
 
 QByteArray MpvEngine::propertyText(const QByteArray &name) const
 {
     if (!m_handle) return {};
-    char *text = mpv_get_property_string(m_handle, name.constData());
+    char *text = m_mpv->get_property_string(m_handle, name.constData());
     if (!text) return {};
     QByteArray out(text);
-    mpv_free(text);
+    m_mpv->free(text);
     return out;
 }
 
 void MpvEngine::observe(const QByteArray &name)
 {
-    if (m_handle) mpv_observe_property(m_handle, 0, name.constData(), MPV_FORMAT_NODE);
+    if (m_handle) m_mpv->observe_property(m_handle, 0, name.constData(), MPV_FORMAT_NODE);
 }
 
 void MpvEngine::terminate()
@@ -211,10 +234,16 @@ void MpvEngine::terminate()
     Q_EMIT aboutToTerminate();
     // A render context that could not free itself in time (no surface left to do it).
     if (m_renderContext) m_renderContext->release();
-    mpv_set_wakeup_callback(m_handle, nullptr, nullptr);
+    m_mpv->set_wakeup_callback(m_handle, nullptr, nullptr);
     mpv_handle *handle = m_handle;
     m_handle = nullptr;
-    mpv_terminate_destroy(handle);
+    m_mpv->terminate_destroy(handle);
+    m_mpv = nullptr;
+    MpvLibrary::release();
+#ifdef __GLIBC__
+    // The engine's threads freed their buffers; hand the memory back rather than keep it as free heap.
+    malloc_trim(0);
+#endif
     const auto pending = std::exchange(m_pending, {});
     for (const AsyncResult &result : pending) result.complete(MPV_ERROR_UNINITIALIZED);
 }

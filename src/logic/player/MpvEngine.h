@@ -11,6 +11,7 @@
 
 struct mpv_handle;
 struct mpv_event;
+class MpvLibrary;
 class MpvRenderContext;
 
 // Owns one libmpv handle. Commands go out as argv arrays, asynchronously; the engine's events
@@ -25,8 +26,11 @@ public:
     explicit MpvEngine(const MpvProfile &profile, QObject *parent = nullptr);
     ~MpvEngine() override;
 
-    // False when libmpv could not be created or initialised; every command then fails.
+    // False when libmpv could not be loaded, or the engine not created or initialised; every
+    // command then fails.
     bool isValid() const { return m_handle != nullptr; }
+    // Why the engine is not valid; empty while it is.
+    QString error() const { return m_error; }
     // Options of the profile that this libmpv refused (unknown names, bad values); they are skipped.
     QByteArrayList refusedOptions() const { return m_refused; }
 
@@ -64,7 +68,10 @@ private:
     void dispatch(const mpv_event &event);
     AsyncResult track(quint64 id, int submitted);
 
+    // Set, and the library held, while the engine is valid.
+    const MpvLibrary *m_mpv = nullptr;
     mpv_handle *m_handle = nullptr;
+    QString m_error;
     QByteArrayList m_refused;
     QHash<quint64, AsyncResult> m_pending;
     quint64 m_nextId = 0;

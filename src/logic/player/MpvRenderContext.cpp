@@ -2,9 +2,9 @@
 
 #include "logic/player/MpvEngine.h"
 
+#include "logic/player/MpvLibrary.h"
+
 #include <QMetaObject>
-#include <mpv/client.h>
-#include <mpv/render.h>
 #include <mpv/render_gl.h>
 
 std::unique_ptr<MpvRenderContext> MpvRenderContext::create(MpvEngine *engine, Api api, GetProcAddress getProcAddress,
@@ -23,12 +23,13 @@ std::unique_ptr<MpvRenderContext> MpvRenderContext::create(MpvEngine *engine, Ap
         params[1].data = &glInit;
     }
     mpv_render_context *context = nullptr;
-    if (mpv_render_context_create(&context, engine->m_handle, params) < 0 || !context) return nullptr;
+    const MpvLibrary *mpv = engine->m_mpv;
+    if (mpv->render_context_create(&context, engine->m_handle, params) < 0 || !context) return nullptr;
 
-    std::unique_ptr<MpvRenderContext> out(new MpvRenderContext(engine, api, context));
+    std::unique_ptr<MpvRenderContext> out(new MpvRenderContext(engine, api, context, mpv));
     engine->m_renderContext = out.get();
     connect(engine, &MpvEngine::aboutToTerminate, out.get(), &MpvRenderContext::release);
-    mpv_render_context_set_update_callback(context, &MpvRenderContext::onUpdate, out.get());
+    mpv->render_context_set_update_callback(context, &MpvRenderContext::onUpdate, out.get());
     // Freeing an earlier context switched video off for good; selecting "no" first makes the
     // "auto" below a real change.
     engine->setProperty("vid", "no");
@@ -38,8 +39,8 @@ std::unique_ptr<MpvRenderContext> MpvRenderContext::create(MpvEngine *engine, Ap
     return out;
 }
 
-MpvRenderContext::MpvRenderContext(MpvEngine *engine, Api api, mpv_render_context *context)
-    : m_engine(engine), m_api(api), m_context(context)
+MpvRenderContext::MpvRenderContext(MpvEngine *engine, Api api, mpv_render_context *context, const MpvLibrary *mpv)
+    : m_engine(engine), m_api(api), m_context(context), m_mpv(mpv)
 {
 }
 
@@ -71,7 +72,7 @@ void MpvRenderContext::deliverUpdate()
 bool MpvRenderContext::takeFrameUpdate()
 {
     if (!m_context) return false;
-    return (mpv_render_context_update(m_context) & MPV_RENDER_UPDATE_FRAME) != 0;
+    return (m_mpv->render_context_update(m_context) & MPV_RENDER_UPDATE_FRAME) != 0;
 }
 
 void MpvRenderContext::renderOpenGl(int fbo, QSize pixelSize, bool flipY)
@@ -86,7 +87,7 @@ void MpvRenderContext::renderOpenGl(int fbo, QSize pixelSize, bool flipY)
         {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
-    mpv_render_context_render(m_context, params);
+    m_mpv->render_context_render(m_context, params);
 }
 
 bool MpvRenderContext::renderSoftware(QImage &target)
@@ -105,21 +106,21 @@ bool MpvRenderContext::renderSoftware(QImage &target)
         {MPV_RENDER_PARAM_SW_POINTER, target.bits()},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
-    return mpv_render_context_render(m_context, params) >= 0;
+    return m_mpv->render_context_render(m_context, params) >= 0;
 }
 
 void MpvRenderContext::reportSwap()
 {
-    if (m_context) mpv_render_context_report_swap(m_context);
+    if (m_context) m_mpv->render_context_report_swap(m_context);
 }
 
 void MpvRenderContext::release()
 {
     if (!m_context) return;
     mpv_render_context *context = std::exchange(m_context, nullptr);
-    mpv_render_context_set_update_callback(context, nullptr, nullptr);
+    m_mpv->render_context_set_update_callback(context, nullptr, nullptr);
     if (m_makeCurrent) m_makeCurrent();
-    mpv_render_context_free(context);
+    m_mpv->render_context_free(context);
     if (m_doneCurrent) m_doneCurrent();
     Q_EMIT released();
 }

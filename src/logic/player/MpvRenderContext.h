@@ -9,6 +9,7 @@
 
 struct mpv_render_context;
 class MpvEngine;
+class MpvLibrary;
 
 // mpv's render API for one engine: OpenGL (for the application's surface) or mpv's software
 // renderer into a QImage (where OpenGL is missing: headless runs and screenshots). libmpv allows
@@ -55,13 +56,14 @@ Q_SIGNALS:
     void released();
 
 private:
-    MpvRenderContext(MpvEngine *engine, Api api, mpv_render_context *context);
+    MpvRenderContext(MpvEngine *engine, Api api, mpv_render_context *context, const MpvLibrary *mpv);
     static void onUpdate(void *self);
     void deliverUpdate();
 
     QPointer<MpvEngine> m_engine;
     Api m_api;
     mpv_render_context *m_context = nullptr;
+    const MpvLibrary *m_mpv = nullptr;
     std::function<void()> m_makeCurrent;
     std::function<void()> m_doneCurrent;
     std::atomic<bool> m_updateQueued{false};

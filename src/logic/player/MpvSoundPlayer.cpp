@@ -1,6 +1,7 @@
 #include "logic/player/MpvSoundPlayer.h"
 
 #include "logic/player/MpvEngine.h"
+#include "logic/player/MpvLibrary.h"
 #include "platform/core/DebugLog.h"
 
 #include <QDir>
@@ -56,6 +57,16 @@ MpvSoundPlayer::MpvSoundPlayer(QString sourceRoot, QString cacheDir, MpvProfile 
     , m_cacheDir(cacheDir.isEmpty() ? defaultCacheDir() : std::move(cacheDir))
     , m_profile(std::move(profile))
 {
+    m_idle.setSingleShot(true);
+    m_idle.setInterval(kIdleRelease);
+    m_idle.callOnTimeout([this] {
+        // The next play makes a new engine.
+        m_engine.reset();
+    });
+    QObject::connect(&m_preload, &QFutureWatcherBase::finished, &m_idle, [this] {
+        const QString file = std::exchange(m_waiting, {});
+        if (!file.isEmpty()) start(file);
+    });
 }
 
 MpvSoundPlayer::~MpvSoundPlayer() = default;
@@ -91,9 +102,25 @@ void MpvSoundPlayer::play(const QString &asset)
         debugLog(QStringLiteral("Sound not playable: ") + asset);
         return;
     }
+    m_idle.stop();
+    if (!m_engine && !MpvLibrary::isLoaded()) {
+        m_waiting = file;
+        if (!m_preload.isRunning()) m_preload.setFuture(MpvLibrary::preload());
+        return;
+    }
+    start(file);
+}
+
+void MpvSoundPlayer::start(const QString &file)
+{
     if (!m_engine) {
         m_engine = std::make_unique<MpvEngine>(m_profile);
-        if (!m_engine->isValid()) debugLog(QStringLiteral("Sound engine could not start"));
+        if (!m_engine->isValid()) debugLog(QStringLiteral("Sound engine could not start: ") + m_engine->error());
+        // A sound replaced by the next one ends too (stopped): only a sound that has played out
+        // or failed starts the wait.
+        QObject::connect(m_engine.get(), &MpvEngine::fileEnded, &m_idle, [this](int reason, int) {
+            if (reason == MPV_END_FILE_REASON_EOF || reason == MPV_END_FILE_REASON_ERROR) m_idle.start();
+        });
     }
     if (!m_engine->isValid()) return;
     m_engine->command({"loadfile", QFile::encodeName(file), "replace"});

@@ -1,6 +1,7 @@
 #include "logic/player/MpvTrailerPlayer.h"
 
 #include "logic/player/MpvEngine.h"
+#include "logic/player/MpvLibrary.h"
 #include "logic/player/MpvVideoController.h"
 #include "platform/core/DebugLog.h"
 #include "platform/core/DetachedTask.h"
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <mpv/client.h>
 
 namespace {
 
@@ -95,7 +95,9 @@ bool MpvTrailerPlayer::open(const QString &videoId)
 void MpvTrailerPlayer::onEnded(int reason, int error)
 {
     if (reason != MPV_END_FILE_REASON_ERROR) return;
-    debugLog(QStringLiteral("trailer: could not be played (%1)").arg(QString::fromUtf8(mpv_error_string(error))));
+    const MpvLibrary *mpv = MpvLibrary::get();
+    debugLog(QStringLiteral("trailer: could not be played (%1)")
+                 .arg(mpv ? QString::fromUtf8(mpv->error_string(error)) : QString::number(error)));
     setPhase(Phase::Failed);
 }
 

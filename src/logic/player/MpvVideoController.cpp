@@ -1,6 +1,7 @@
 #include "logic/player/MpvVideoController.h"
 
 #include "logic/player/MpvEngine.h"
+#include "platform/core/DebugLog.h"
 #include "platform/core/DetachedTask.h"
 
 #include <algorithm>
@@ -35,6 +36,8 @@ std::shared_ptr<MpvVideoController> MpvVideoController::create(const QString &ad
 MpvVideoController::MpvVideoController(const MpvProfile &profile)
     : m_engine(std::make_unique<MpvEngine>(profile))
 {
+    // Every open then fails; the screens keep answering keys.
+    if (!m_engine->isValid()) debugLog(QStringLiteral("player: ") + m_engine->error());
     bind();
 }
 

@@ -37,6 +37,13 @@ void ShakeFeedback::play()
     m_animation->start();
 }
 
+void ShakeFeedback::stop()
+{
+    if (m_animation->state() != QAbstractAnimation::Running) return;
+    m_animation->stop();
+    Q_EMIT moved();
+}
+
 qreal ShakeFeedback::offset() const
 {
     if (m_animation->state() != QAbstractAnimation::Running) return 0;

@@ -25,6 +25,8 @@ public:
 
     // Vibrates and shakes from the start, cutting short a shake still running.
     void play();
+    // Ends a shake still running, at rest.
+    void stop();
     // The row's sideways offset in logical pixels now; 0 at rest.
     qreal offset() const;
 

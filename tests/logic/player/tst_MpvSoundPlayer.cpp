@@ -1,4 +1,5 @@
 #include "logic/player/MpvEngine.h"
+#include "logic/player/MpvLibrary.h"
 #include "logic/player/MpvSoundPlayer.h"
 #include "platform/core/DebugLog.h"
 
@@ -36,6 +37,7 @@ private Q_SLOTS:
     void cachedCopy();
     void staleCopyIsReplaced();
     void playsTheCopyWithoutVideo();
+    void quietPlayerLetsTheEngineGo();
     void refusedNameIsLoggedNotPlayed();
 
 private:
@@ -105,10 +107,11 @@ void tst_MpvSoundPlayer::playsTheCopyWithoutVideo()
     MpvSoundPlayer player(source(), cache(), profile);
     QVERIFY(!player.engine());
     player.play(QStringLiteral("sounds/pop.wav"));
-    QVERIFY(player.engine());
+    // The library is mapped off the UI thread first.
+    QTRY_VERIFY_WITH_TIMEOUT(player.engine(), 20000);
     QVERIFY(player.engine()->isValid());
     QSignalSpy loaded(player.engine(), &MpvEngine::fileLoaded);
-    QVERIFY(loaded.wait(5000));
+    QVERIFY(loaded.count() > 0 || loaded.wait(20000));
     QCOMPARE(QString::fromUtf8(player.engine()->propertyText("path")), cache() + QStringLiteral("/pop.wav"));
     for (const char *off : {"vid", "config", "load-scripts", "ytdl", "terminal"})
         QCOMPARE(player.engine()->propertyText(off), QByteArray("no"));
@@ -116,7 +119,25 @@ void tst_MpvSoundPlayer::playsTheCopyWithoutVideo()
     MpvEngine *engine = player.engine();
     player.play(QStringLiteral("sounds/pop.wav"));
     QCOMPARE(player.engine(), engine);
-    QVERIFY(loaded.wait(5000));
+    QVERIFY(loaded.wait(20000));
+}
+
+// Once a sound has played out and the player has been quiet for a while, the engine goes and
+// with the last engine the library; the next sound brings both back.
+void tst_MpvSoundPlayer::quietPlayerLetsTheEngineGo()
+{
+    MpvProfile profile = MpvProfile::sound();
+    profile.set("ao", "null");
+    MpvSoundPlayer player(source(), cache(), profile);
+    player.setIdleRelease(std::chrono::milliseconds(200));
+    for (int round = 0; round < 2; ++round) {
+        player.play(QStringLiteral("sounds/pop.wav"));
+        QTRY_VERIFY_WITH_TIMEOUT(player.engine(), 20000);
+        QVERIFY(player.engine()->isValid());
+        QVERIFY(MpvLibrary::isLoaded());
+        QTRY_VERIFY_WITH_TIMEOUT(!player.engine(), 20000);
+        QVERIFY(!MpvLibrary::isLoaded());
+    }
 }
 
 void tst_MpvSoundPlayer::refusedNameIsLoggedNotPlayed()

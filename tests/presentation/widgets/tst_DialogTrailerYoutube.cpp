@@ -26,6 +26,7 @@
 #include "support/ui/StandInPage.h"
 
 #include <QApplication>
+#include <cmath>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -349,6 +350,15 @@ private Q_SLOTS:
         // No automatic start: it stays paused at the beginning, the backdrop in its place.
         QTest::qWait(600);
         QVERIFY(!player->isPlaying());
+        // The engine's start (paused, at the stream's start) is over once it no longer seeks; a
+        // loaded machine may take longer than the wait above. The position it then holds has
+        // reached the player.
+        MpvEngine *engine = controller->engine();
+        QVERIFY(engine);
+        QTRY_COMPARE_WITH_TIMEOUT(engine->propertyText("seeking"), QByteArray("no"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(std::abs(player->value().position.count() -
+                                          std::llround(engine->propertyText("time-pos").toDouble() * 1000)) <= 1,
+                                 20000);
         // Still at the stream's first timestamp, and not moving.
         const auto firstPosition = player->value().position;
         QVERIFY(firstPosition < 100ms);

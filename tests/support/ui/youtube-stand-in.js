@@ -35,16 +35,26 @@
       if (started && typeof started.catch === "function") started.catch(function () {});
     }
 
+    // What the page last asked for: play or pause. A reload after an error resumes it, never
+    // what was playing when the error came.
+    var wantsPlay = false;
+    // While the clip is reloaded after an error: the position to go back to (seeks meanwhile
+    // move it), and the element's own events are not the player's.
+    var reloading = false;
+    var resumeAt = 0;
+
     video.addEventListener("loadedmetadata", function () {
       if (ready || failed) return;
       ready = true;
       fire("onReady");
-      if (vars.autoplay) start();
-      else setState(PlayerState.CUED);
+      if (vars.autoplay) {
+        wantsPlay = true;
+        start();
+      } else setState(PlayerState.CUED);
     });
-    video.addEventListener("playing", function () { setState(PlayerState.PLAYING); });
-    video.addEventListener("waiting", function () { setState(PlayerState.BUFFERING); });
-    video.addEventListener("pause", function () { if (!video.ended) setState(PlayerState.PAUSED); });
+    video.addEventListener("playing", function () { if (!reloading) setState(PlayerState.PLAYING); });
+    video.addEventListener("waiting", function () { if (!reloading) setState(PlayerState.BUFFERING); });
+    video.addEventListener("pause", function () { if (!video.ended && !reloading) setState(PlayerState.PAUSED); });
     video.addEventListener("ended", function () { setState(PlayerState.ENDED); });
     var retried = false;
     video.addEventListener("error", function () {
@@ -53,13 +63,15 @@
       // retries too. A clip that fails a second time fails.
       if (!retried) {
         retried = true;
-        var at = video.currentTime;
-        var playing = state === PlayerState.PLAYING;
+        reloading = true;
+        resumeAt = video.currentTime;
         video.load();
         video.addEventListener("loadedmetadata", function again() {
           video.removeEventListener("loadedmetadata", again);
-          video.currentTime = at;
-          if (playing) start();
+          video.currentTime = resumeAt;
+          reloading = false;
+          if (wantsPlay) start();
+          else setState(PlayerState.PAUSED);
         });
         return;
       }
@@ -68,10 +80,21 @@
       fire("onError", 5);
     });
 
-    this.playVideo = function () { if (ready) start(); };
-    this.pauseVideo = function () { video.pause(); };
-    this.seekTo = function (seconds) { video.currentTime = Math.max(0, Number(seconds) || 0); };
-    this.getCurrentTime = function () { return video.currentTime; };
+    this.playVideo = function () {
+      wantsPlay = true;
+      if (ready && !reloading) start();
+    };
+    this.pauseVideo = function () {
+      wantsPlay = false;
+      video.pause();
+      if (reloading) setState(PlayerState.PAUSED);
+    };
+    this.seekTo = function (seconds) {
+      var at = Math.max(0, Number(seconds) || 0);
+      if (reloading) resumeAt = at;
+      else video.currentTime = at;
+    };
+    this.getCurrentTime = function () { return reloading ? resumeAt : video.currentTime; };
     this.getDuration = function () { return isFinite(video.duration) ? video.duration : 0; };
     this.getPlayerState = function () { return state; };
     this.getIframe = function () { return video; };

@@ -64,6 +64,9 @@ void PairingCodeField::showRefusal()
 
 void PairingCodeField::clear()
 {
+    // A fresh start draws the boxes at rest, even where a busy machine has not yet drawn the
+    // shake's last step.
+    m_shake->stop();
     m_input->setText(QString());
     m_code.clear();
     update();

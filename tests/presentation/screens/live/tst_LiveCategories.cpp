@@ -145,12 +145,13 @@ struct World : LoopbackBackend {
         return screen;
     }
     // Opens the screen and waits for the whole catalogue and the first play.
-    LiveCategoriesScreen *openLoaded(int channels = 3)
+    LiveCategoriesScreen *openLoaded(int channels = 3, int waitMs = 20000)
     {
         LiveCategoriesScreen *screen = open();
-        if (screen)
-            [[maybe_unused]] bool ok = QTest::qWaitFor(
-                [&] { return screen->channels().size() == channels && screen->controller(); }, 20000);
+        // Null unless the whole catalogue arrived and the first channel plays.
+        if (!screen || !QTest::qWaitFor([&] { return screen->channels().size() == channels && screen->controller(); },
+                                        waitMs))
+            return nullptr;
         return screen;
     }
     // One key as the remote sends it: to whatever has the focus.
@@ -891,7 +892,9 @@ private Q_SLOTS:
         QList<QByteArray> many;
         for (int i = 0; i < 6000; ++i) many << channel(1000 + i, QStringLiteral("Channel %1").arg(i), QString::number(i));
         w.iptv.answer(QStringLiteral("get_live_streams"), list(many));
-        LiveCategoriesScreen *screen = w.openLoaded(5000);
+        // The catalogue keeps the first kCatalogueCap of them; a loaded machine takes a while to
+        // serve and read this many.
+        LiveCategoriesScreen *screen = w.openLoaded(int(IpTvApi::kCatalogueCap), 90000);
         QVERIFY(screen);
         QVERIFY(screen->channelsPanel()->findChildren<KidIptvListItem *>().size() < 30);
         for (int i = 0; i < 40; ++i) w.key(Qt::Key_Down);

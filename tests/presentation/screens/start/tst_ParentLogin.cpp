@@ -771,9 +771,12 @@ void tst_ParentLogin::backgroundPicture()
                               : ScriptReply{200, "not a picture", "image/png"});
     ParentLoginScreen *screen = world.open();
     QVERIFY(screen);
-    if (named) QTRY_COMPARE(screen->backgroundAddress(), std::optional<QString>(address));
-    if (named) QTRY_COMPARE(world.server.requestsTo(QUrl(address).path()).size(), 1);
+    if (named) QTRY_COMPARE_WITH_TIMEOUT(screen->backgroundAddress(), std::optional<QString>(address), 20000);
+    if (named) QTRY_COMPARE_WITH_TIMEOUT(world.server.requestsTo(QUrl(address).path()).size(), 1, 20000);
+    // The picture is read and drawn a while after the request: a loaded machine takes its time.
+    if (loads && named) QTRY_VERIFY_WITH_TIMEOUT(screen->hasBackgroundPicture(), 20000);
     QTest::qWait(100);
+    QCOMPARE(screen->hasBackgroundPicture(), loads && named);
     if (!named) QVERIFY(!screen->backgroundAddress());
     // Near the bottom the shade lets 60 % of the picture through.
     const QImage shot = screen->grab().toImage();

@@ -363,9 +363,11 @@ void tst_SplashScreen::bundledSoundsPlay()
     profile.set("keep-open", "yes");
     MpvSoundPlayer player(QStringLiteral(":/assets"), cache.path(), profile);
     player.play(asset);
-    QVERIFY(player.engine() && player.engine()->isValid());
+    // The engine comes once the library has been loaded off the UI thread.
+    QTRY_VERIFY_WITH_TIMEOUT(player.engine(), 20000);
+    QVERIFY(player.engine()->isValid());
     QSignalSpy loaded(player.engine(), &MpvEngine::fileLoaded);
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.count() > 0 || loaded.wait(20000));
     const double seconds = player.engine()->propertyText("duration").toDouble();
     // And it plays to its end.
     QTRY_COMPARE_WITH_TIMEOUT(player.engine()->propertyText("eof-reached"), QByteArray("yes"), 20000);
