@@ -2,6 +2,7 @@
 
 #include "helpers/Translator.h"
 #include "logic/HolderRegistry.h"
+#include "logic/player/MpvLibrary.h"
 #include "logic/blocs/LiveCatyBloc.h"
 #include "logic/blocs/MovieCatyBloc.h"
 #include "logic/blocs/SeriesCatyBloc.h"
@@ -69,6 +70,10 @@ QStringList TvHubScreen::topItemsFor(bool devicePinEnabled)
 TvHubScreen::TvHubScreen(QWidget *parent) : Page(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
+    // Every player of the TV side starts from here: libmpv is loaded now, off the UI thread, and
+    // kept, so that opening a channel or a movie never waits for it.
+    MpvLibrary::pin();
+    MpvLibrary::preload();
     m_carouselTimer.setInterval(kCarouselStepMs);
     connect(&m_carouselTimer, &QTimer::timeout, this, &TvHubScreen::stepCarousel);
 
