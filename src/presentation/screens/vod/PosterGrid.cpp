@@ -293,6 +293,7 @@ void PosterGrid::paintEvent(QPaintEvent *event)
     p.translate(0, -m_offset);
     const QRectF dirty = QRectF(event->rect()).translated(0, m_offset);
     const qreal turn = m_spinner->value();
+    if (!m_decor.fits(tileSize(), devicePixelRatioF())) m_decor = PosterTile::makeDecor(tileSize(), devicePixelRatioF());
     // Pictures the loader holds but this size has not been scaled for (after a resize, or coming
     // back into view): a few per paint, the rest in the next ones, so that no paint runs long.
     int budget = kScalesPerPaint;
@@ -319,7 +320,7 @@ void PosterGrid::paintEvent(QPaintEvent *event)
             }
             state = picture.isNull() ? PosterTile::Picture::Loading : PosterTile::Picture::Ready;
         }
-        PosterTile::paint(p, box, shownName(i), state, picture, m_fallback, turn, lookOf(i));
+        PosterTile::paint(p, box, shownName(i), state, picture, m_fallback, turn, lookOf(i), m_decor);
     }
     if (more) QTimer::singleShot(0, this, qOverload<>(&QWidget::update));
 }

@@ -106,6 +106,8 @@ private:
     QSet<QString> m_failed;
     // Names fitted to the tile width, by index and weight.
     mutable QHash<qint64, QString> m_names;
+    // The selected and focused looks at the current tile size.
+    PosterTile::Decor m_decor;
     QVariantAnimation *m_scroll = nullptr;
     QVariantAnimation *m_look = nullptr;
     AnimationLoop *m_spinner = nullptr;
