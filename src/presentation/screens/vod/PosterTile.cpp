@@ -47,11 +47,11 @@ QString fitName(const QString &name, bool selected, qreal width)
     return head + QLatin1Char('\n') + fm.elidedText(rest, Qt::ElideRight, width);
 }
 
-QPixmap roundedPicture(const QPixmap &picture)
+QImage roundedPicture(const QImage &picture)
 {
     if (picture.isNull()) return {};
     const qreal dpr = picture.devicePixelRatio();
-    QPixmap out(picture.size());
+    QImage out(picture.size(), QImage::Format_ARGB32_Premultiplied);
     out.setDevicePixelRatio(dpr);
     out.fill(Qt::transparent);
     QPainter p(&out);
@@ -59,7 +59,7 @@ QPixmap roundedPicture(const QPixmap &picture)
     QPainterPath rounded;
     rounded.addRoundedRect(QRectF(QPointF(), QSizeF(picture.size()) / dpr), kPictureRadius, kPictureRadius);
     p.setClipPath(rounded);
-    p.drawPixmap(0, 0, picture);
+    p.drawImage(0, 0, picture);
     p.end();
     return out;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QFont>
+#include <QImage>
 #include <QPixmap>
 #include <QRectF>
 #include <QString>
@@ -31,8 +32,9 @@ constexpr qreal kNameInset = 8;
 QFont nameFont(bool selected);
 // The name cut to at most two lines of `width`, with an ellipsis when cut.
 QString fitName(const QString &name, bool selected, qreal width);
-// The picture (already scaled to cover the tile) with its corners rounded, made once per picture.
-QPixmap roundedPicture(const QPixmap &picture);
+// The picture (already scaled to cover the tile) with its corners rounded, made once per picture
+// (off the UI thread: it draws into an image only).
+QImage roundedPicture(const QImage &picture);
 // The rectangle the picture covers (inside the frame's border).
 QRectF pictureRect(const QRectF &box);
 // The width the name is fitted to.
