@@ -120,6 +120,7 @@ Decor makeDecor(QSizeF boxSize, qreal dpr)
             p.drawPath(frame);
         }
     });
+    d.placeholder = decorLayer(inner.size(), dpr, [&](QPainter &p) { p.fillPath(rounded, MyThemApp::posterFill()); });
     // The selected tile's shade, transparent at the top to red at the bottom.
     d.shade = decorLayer(inner.size(), dpr, [&](QPainter &p) {
         QLinearGradient shade(inner.topLeft(), inner.bottomLeft());
@@ -161,9 +162,7 @@ void paint(QPainter &p, const QRectF &box, const QString &shownName, Picture sta
     if (state == Picture::Ready && !picture.isNull()) {
         p.drawPixmap(inner.topLeft(), picture);
     } else {
-        QPainterPath rounded;
-        rounded.addRoundedRect(inner, kPictureRadius, kPictureRadius);
-        p.fillPath(rounded, MyThemApp::posterFill());
+        drawDecor(p, inner, decor.placeholder, 1);
         if (state == Picture::Loading) {
             const QRectF arc(inner.center() - QPointF(10, 10), QSizeF(20, 20));
             p.setPen(QPen(MyThemApp::progress(), 2.5, Qt::SolidLine, Qt::RoundCap));

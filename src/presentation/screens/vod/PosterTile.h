@@ -49,6 +49,8 @@ struct Decor {
     qreal devicePixelRatio = 0;
     // Under the picture: the focused tile's glow.
     QPixmap glow;
+    // In place of a picture not (yet) there: the rounded fill.
+    QPixmap placeholder;
     // Over the picture: the selected tile's shade.
     QPixmap shade;
     // Over the name: the selected tile's faint ring; the focused tile's bright ring and play badge.
