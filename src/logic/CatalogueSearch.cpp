@@ -25,8 +25,17 @@ void CatalogueSearch::add(const ChannelSerie &serie) { add(SearchHit{SearchHit::
 
 void CatalogueSearch::add(SearchHit hit, const QString &name)
 {
-    Entry e{std::move(hit), LooseKey::of(name), {}};
+    Entry e{std::move(hit), LooseKey::of(name), {}, {}};
     if (!e.key.isEmpty()) e.words = e.key.split(u' ');
+    e.wordIds.reserve(size_t(e.words.size()));
+    for (const QString &word : std::as_const(e.words)) {
+        auto it = m_wordIds.constFind(word);
+        if (it == m_wordIds.cend()) {
+            it = m_wordIds.insert(word, int(m_vocabulary.size()));
+            m_vocabulary << word;
+        }
+        e.wordIds.push_back(*it);
+    }
     m_entries.push_back(std::move(e));
 }
 
@@ -74,13 +83,16 @@ QList<SearchHit> CatalogueSearch::suggestSimilar(const QString &looseQuery, cons
     const qsizetype n = looseQuery.size();
     const int limit = maxSuggestionDistance(n);
     std::vector<std::vector<const Entry *>> buckets(size_t(limit) + 1);
+    // Each word's distance, measured the first time a name has it (-1: not yet); anything past the
+    // limit counts as limit + 1.
+    std::vector<int> distance(size_t(m_vocabulary.size()), -1);
     for (const Entry &e : m_entries) {
-        if (hidden.contains(e.hit.type) || e.words.isEmpty()) continue;
+        if (hidden.contains(e.hit.type) || e.wordIds.empty()) continue;
         int best = limit + 1;
-        for (const QString &word : e.words) {
-            // The distance is at least the difference of the lengths: such words need no table.
-            if (std::abs(word.size() - n) >= best) continue;
-            best = std::min(best, LooseKey::levenshtein(looseQuery, word));
+        for (int id : e.wordIds) {
+            int &d = distance[size_t(id)];
+            if (d < 0) d = LooseKey::levenshtein(looseQuery, m_vocabulary.at(id), limit);
+            best = std::min(best, d);
             if (best == 0) break;
         }
         if (best <= limit) buckets[size_t(best)].push_back(&e);

@@ -1,6 +1,7 @@
 #pragma once
 #include "logic/SearchHit.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -43,8 +44,14 @@ private:
         SearchHit hit;
         QString key;
         QStringList words;
+        // The words as places in m_vocabulary.
+        std::vector<int> wordIds;
     };
     void add(SearchHit hit, const QString &name);
 
     std::vector<Entry> m_entries;
+    // Every distinct word once: names share most of their words, so the suggestion step measures
+    // each word once per query rather than once per name it is in.
+    QStringList m_vocabulary;
+    QHash<QString, int> m_wordIds;
 };

@@ -1,8 +1,9 @@
 #include "logic/LooseKey.h"
 
 #include <QChar>
+#include <QVarLengthArray>
 #include <algorithm>
-#include <vector>
+#include <cstdlib>
 
 namespace LooseKey {
 
@@ -92,22 +93,34 @@ QString of(QStringView text)
     return out;
 }
 
-int levenshtein(QStringView a, QStringView b)
+int levenshtein(QStringView a, QStringView b) { return levenshtein(a, b, int(std::max(a.size(), b.size()))); }
+
+int levenshtein(QStringView a, QStringView b, int bound)
 {
     if (a == b) return 0;
+    bound = std::max(0, bound);
+    if (std::abs(a.size() - b.size()) > bound) return bound + 1;
     if (a.isEmpty()) return int(b.size());
     if (b.isEmpty()) return int(a.size());
-    std::vector<int> previous(size_t(b.size()) + 1), current(size_t(b.size()) + 1);
-    for (size_t j = 0; j < previous.size(); ++j) previous[j] = int(j);
+    // Two rows on the stack for the usual short words: the suggestion path runs this for every
+    // word of a catalogue.
+    QVarLengthArray<int, 128> rows(2 * (b.size() + 1));
+    int *previous = rows.data();
+    int *current = previous + b.size() + 1;
+    for (qsizetype j = 0; j <= b.size(); ++j) previous[j] = int(j);
     for (qsizetype i = 0; i < a.size(); ++i) {
         current[0] = int(i) + 1;
+        int rowBest = current[0];
         for (qsizetype j = 0; j < b.size(); ++j) {
-            const int substitution = previous[size_t(j)] + (a[i] == b[j] ? 0 : 1);
-            current[size_t(j) + 1] = std::min({previous[size_t(j) + 1] + 1, current[size_t(j)] + 1, substitution});
+            const int substitution = previous[j] + (a[i] == b[j] ? 0 : 1);
+            current[j + 1] = std::min({previous[j + 1] + 1, current[j] + 1, substitution});
+            rowBest = std::min(rowBest, current[j + 1]);
         }
+        // No later row goes below this row's smallest entry.
+        if (rowBest > bound) return bound + 1;
         std::swap(previous, current);
     }
-    return previous.back();
+    return std::min(previous[b.size()], bound + 1);
 }
 
 } // namespace LooseKey

@@ -17,4 +17,7 @@ QString normalizeArabic(QStringView text);
 QString stripAlPrefix(const QString &word);
 // Edit distance over UTF-16 code units, each insertion, deletion and substitution costing 1.
 int levenshtein(QStringView a, QStringView b);
+// The same when only distances up to `bound` matter: any larger one comes back as bound + 1,
+// found without filling the whole table.
+int levenshtein(QStringView a, QStringView b, int bound);
 } // namespace LooseKey

@@ -4,6 +4,7 @@
 #include "logic/LooseKey.h"
 
 #include <QTest>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -118,6 +119,8 @@ void tst_CatalogueSearch::levenshtein_data()
     QTest::newRow("one empty") << QString() << u"kids"_s << 4;
     QTest::newRow("substitution") << u"kidz"_s << u"kids"_s << 1;
     QTest::newRow("insertion and deletion") << u"kitten"_s << u"sitting"_s << 3;
+    QTest::newRow("longer, two apart") << u"spacetun"_s << u"spacetoon"_s << 2;
+    QTest::newRow("nothing in common") << u"abcdefgh"_s << u"zyxwvuts"_s << 8;
     QTest::newRow("arabic") << u"موسيقي"_s << u"موسقي"_s << 1;
 }
 
@@ -128,6 +131,11 @@ void tst_CatalogueSearch::levenshtein()
     QFETCH(int, distance);
     QCOMPARE(LooseKey::levenshtein(a, b), distance);
     QCOMPARE(LooseKey::levenshtein(b, a), distance);
+    // Bounded: exact up to the bound, bound + 1 past it.
+    for (int bound = 0; bound <= distance + 1; ++bound) {
+        QCOMPARE(LooseKey::levenshtein(a, b, bound), std::min(distance, bound + 1));
+        QCOMPARE(LooseKey::levenshtein(b, a, bound), std::min(distance, bound + 1));
+    }
 }
 
 void tst_CatalogueSearch::suggestions_data()

@@ -1,4 +1,5 @@
 #pragma once
+#include <QImage>
 #include <QPixmap>
 #include <QSize>
 
@@ -6,3 +7,5 @@
 // centred and cropped to it; null for a null picture or an empty size. Scale once per size and
 // keep the result: painting then only copies pixels.
 QPixmap coverPixmap(const QPixmap &picture, QSize size, qreal devicePixelRatio);
+// The same for an image, which (unlike a pixmap) may be scaled off the UI thread.
+QImage coverImage(const QImage &picture, QSize size, qreal devicePixelRatio);

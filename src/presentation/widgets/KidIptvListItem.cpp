@@ -8,7 +8,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QVariantAnimation>
+#include <algorithm>
+#include <functional>
 
 namespace {
 constexpr qreal kRadius = 14;
@@ -20,6 +23,38 @@ QColor withAlpha(QColor c, qreal alpha)
 {
     c.setAlphaF(alpha);
     return c;
+}
+
+// One of the row's looks, drawn once for a size and colour and kept in the shared pixmap cache:
+// antialiased rounded paths (four of them for the glow) cost milliseconds a row, and a held arrow
+// repaints a screenful of rows at every scroll step.
+QPixmap lookLayer(QLatin1String what, QSize size, QColor colour, qreal dpr, const std::function<void(QPainter &)> &draw)
+{
+    const QString key = QStringLiteral("KidIptvListItem/%1/%2x%3/%4@%5")
+                            .arg(what)
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(colour.rgba(), 0, 16)
+                            .arg(dpr);
+    QPixmap layer;
+    if (QPixmapCache::find(key, &layer)) return layer;
+    layer = QPixmap(size * dpr);
+    layer.setDevicePixelRatio(dpr);
+    layer.fill(Qt::transparent);
+    QPainter p(&layer);
+    p.setRenderHint(QPainter::Antialiasing);
+    draw(p);
+    p.end();
+    QPixmapCache::insert(key, layer);
+    return layer;
+}
+
+void drawLayer(QPainter &p, QPointF at, const QPixmap &layer, qreal opacity)
+{
+    if (opacity <= 0) return;
+    p.setOpacity(std::min<qreal>(1, opacity));
+    p.drawPixmap(at, layer);
+    p.setOpacity(1);
 }
 } // namespace
 
@@ -190,28 +225,48 @@ void KidIptvListItem::paintEvent(QPaintEvent *)
     const QColor red = MyThemApp::primary();
     const QColor ring = MyThemApp::focusRing();
 
-    // Glow first, in the margin around the row, fading outwards.
+    const qreal dpr = devicePixelRatioF();
+    const QSize whole = size();
+    // In widget coordinates, so that they are drawn at the widget's origin.
+    auto roundedRow = [row](qreal inset, qreal radius) {
+        QPainterPath path;
+        path.addRoundedRect(row.adjusted(inset, inset, -inset, -inset), radius, radius);
+        return path;
+    };
+
+    // Glow first, in the margin around the row, fading outwards: at full strength in the
+    // picture, faded by the look.
     if (f > 0) {
-        for (int i = 4; i >= 1; --i) {
-            QPainterPath glow;
-            glow.addRoundedRect(row.adjusted(-i, -i, i, i), kRadius + i, kRadius + i);
-            p.fillPath(glow, withAlpha(ring, 0.10 * f));
-        }
+        const QColor glow = withAlpha(ring, 0.10);
+        drawLayer(p, QPointF(0, 0), lookLayer(QLatin1String("glow"), whole, glow, dpr, [&](QPainter &l) {
+            for (int i = 4; i >= 1; --i) l.fillPath(roundedRow(-i, kRadius + i), glow);
+        }), f);
     }
 
-    QPainterPath body;
-    body.addRoundedRect(row, kRadius, kRadius);
-    p.fillPath(body, mix(QColor::fromRgba(kPlainFill), red, s));
+    // The plain fill, the red one over it as the row becomes the selected one.
+    const QColor plain = QColor::fromRgba(kPlainFill);
+    auto body = [&](const QColor &colour) {
+        return lookLayer(QLatin1String("body"), whole, colour, dpr,
+                         [&](QPainter &l) { l.fillPath(roundedRow(0, kRadius), colour); });
+    };
+    if (s < 1) drawLayer(p, QPointF(0, 0), body(plain), 1);
+    if (s > 0) drawLayer(p, QPointF(0, 0), body(red), s);
     if (f > 0) {
-        QPainterPath edge;
-        edge.addRoundedRect(row.adjusted(1, 1, -1, -1), kRadius - 1, kRadius - 1);
-        p.strokePath(edge, QPen(withAlpha(ring, f), 2));
+        drawLayer(p, QPointF(0, 0), lookLayer(QLatin1String("edge"), whole, ring, dpr, [&](QPainter &l) {
+            l.strokePath(roundedRow(1, kRadius - 1), QPen(ring, 2));
+        }), f);
     }
 
     const QRectF badge(badgeRect());
-    p.setPen(Qt::NoPen);
-    p.setBrush(mix(withAlpha(red, 0.16), Qt::white, s));
-    p.drawEllipse(badge);
+    auto disc = [&](const QColor &colour) {
+        return lookLayer(QLatin1String("badge"), badgeRect().size(), colour, dpr, [&](QPainter &l) {
+            l.setPen(Qt::NoPen);
+            l.setBrush(colour);
+            l.drawEllipse(QRectF(QPointF(0, 0), badge.size()));
+        });
+    };
+    if (s < 1) drawLayer(p, badge.topLeft(), disc(withAlpha(red, 0.16)), 1);
+    if (s > 0) drawLayer(p, badge.topLeft(), disc(Qt::white), s);
     if (!m_leading && m_icon) {
         const QRectF glyph = badge.adjusted(9, 9, -9, -9);
         FaIcon::paint(p, glyph, m_icon, m_iconStyle, red);

@@ -1,5 +1,6 @@
 #include "presentation/screens/vod/PosterGrid.h"
 
+#include "platform/core/HttpClient.h"
 #include "presentation/widgets/AnimationLoop.h"
 #include "presentation/widgets/CoverPixmap.h"
 #include "presentation/widgets/NetworkImageLoader.h"
@@ -9,7 +10,6 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QPointer>
-#include <QTimer>
 #include <QVariantAnimation>
 #include <QWheelEvent>
 #include <algorithm>
@@ -200,21 +200,46 @@ QString PosterGrid::shownName(int index) const
     return fitted;
 }
 
-QPixmap PosterGrid::scaledPicture(const QString &url, const QPixmap &full)
+QSize PosterGrid::pictureSize() const
 {
-    if (full.isNull()) return {};
-    const QSize size = PosterTile::pictureRect(QRectF(QPointF(), tileSize())).size().toSize();
-    QPixmap scaled = PosterTile::roundedPicture(coverPixmap(full, size, devicePixelRatioF()));
-    if (scaled.isNull()) return {};
-    m_scaled.insert(url, new QPixmap(scaled), costOf(scaled));
-    return scaled;
+    return PosterTile::pictureRect(QRectF(QPointF(), tileSize())).size().toSize();
+}
+
+void PosterGrid::scaleLater(const QString &url, const QPixmap &full)
+{
+    if (full.isNull() || m_scaling.contains(url) || pictureSize().isEmpty()) return;
+    m_scaling.insert(url);
+    spinWhileBusy();
+    auto task = scale(url, full.toImage(), pictureSize(), devicePixelRatioF());
+    Q_UNUSED(task);
+}
+
+QCoro::Task<> PosterGrid::scale(QString url, QImage full, QSize size, qreal devicePixelRatio)
+{
+    QPointer<PosterGrid> self(this);
+    // Smooth scaling and rounding a server's poster takes milliseconds; a screenful of them
+    // arriving together would hold the UI thread for a frame or more. The work is a named local:
+    // a temporary with captures inside a co_await expression is not reliably kept alive by GCC 12.
+    std::function<QImage()> work = [full = std::move(full), size, devicePixelRatio] {
+        return PosterTile::roundedPicture(coverImage(full, size, devicePixelRatio));
+    };
+    QImage scaled = co_await HttpClient::decodeOffThread<QImage>(std::move(work));
+    if (!self) co_return;
+    m_scaling.remove(url);
+    spinWhileBusy();
+    // Made for a size the tiles no longer have: the next paint asks again.
+    if (!scaled.isNull() && size == pictureSize() && devicePixelRatio == devicePixelRatioF()) {
+        const QPixmap pixmap = QPixmap::fromImage(std::move(scaled));
+        m_scaled.insert(url, new QPixmap(pixmap), costOf(pixmap));
+    }
+    updateTilesOf(url);
 }
 
 void PosterGrid::ask(const QString &url)
 {
     if (url.isEmpty() || m_loading.contains(url) || m_failed.contains(url)) return;
     m_loading.insert(url);
-    m_spinner->setTicking(true);
+    spinWhileBusy();
     auto task = load(url);
     Q_UNUSED(task);
 }
@@ -226,27 +251,35 @@ QCoro::Task<> PosterGrid::load(QString url)
     if (!self) co_return;
     m_loading.remove(url);
     if (picture.isNull()) m_failed.insert(url);
-    if (m_loading.isEmpty()) m_spinner->setTicking(false);
-    // Scaled here, one picture per event, rather than many at once in one paint; a picture that
-    // scrolled away meanwhile waits in the loader's cache.
+    spinWhileBusy();
+    // Scaled only while a tile shows it; a picture that scrolled away meanwhile waits in the
+    // loader's cache.
     const auto [first, last] = shownRange();
-    bool scaled = false;
     for (int i = first; i <= last; ++i) {
         if (m_entries.at(i).image != url) continue;
-        if (!scaled && !picture.isNull()) {
-            scaledPicture(url, picture);
-            scaled = true;
-        }
-        update(tileRect(i).translated(0, -m_offset).toAlignedRect());
+        if (picture.isNull()) updateTilesOf(url);
+        else scaleLater(url, picture);
+        break;
     }
 }
+
+void PosterGrid::updateTilesOf(const QString &url)
+{
+    const auto [first, last] = shownRange();
+    for (int i = first; i <= last; ++i)
+        if (m_entries.at(i).image == url) update(tileRect(i).translated(0, -m_offset).toAlignedRect());
+}
+
+void PosterGrid::spinWhileBusy() { m_spinner->setTicking(!m_loading.isEmpty() || !m_scaling.isEmpty()); }
 
 void PosterGrid::tickSpinner()
 {
     const auto [first, last] = shownRange();
-    for (int i = first; i <= last; ++i)
-        if (m_loading.contains(m_entries.at(i).image))
+    for (int i = first; i <= last; ++i) {
+        const QString &url = m_entries.at(i).image;
+        if (m_loading.contains(url) || m_scaling.contains(url))
             update(tileRect(i).translated(0, -m_offset).toAlignedRect());
+    }
 }
 
 void PosterGrid::resizeEvent(QResizeEvent *event)
@@ -293,10 +326,7 @@ void PosterGrid::paintEvent(QPaintEvent *event)
     p.translate(0, -m_offset);
     const QRectF dirty = QRectF(event->rect()).translated(0, m_offset);
     const qreal turn = m_spinner->value();
-    // Pictures the loader holds but this size has not been scaled for (after a resize, or coming
-    // back into view): a few per paint, the rest in the next ones, so that no paint runs long.
-    int budget = kScalesPerPaint;
-    bool more = false;
+    if (!m_decor.fits(tileSize(), devicePixelRatioF())) m_decor = PosterTile::makeDecor(tileSize(), devicePixelRatioF());
     const auto [first, last] = shownRange();
     for (int i = first; i <= last; ++i) {
         const QRectF box = tileRect(i);
@@ -307,19 +337,15 @@ void PosterGrid::paintEvent(QPaintEvent *event)
         PosterTile::Picture state = PosterTile::Picture::Missing;
         if (!url.isEmpty() && !m_failed.contains(url)) {
             if (const QPixmap *hit = m_scaled.object(url)) picture = *hit;
-            if (picture.isNull() && !m_loading.contains(url)) {
+            // Pictures the loader holds but this size has not been scaled for (after a resize,
+            // or coming back into view) are scaled off the UI thread like new ones.
+            if (picture.isNull() && !m_loading.contains(url) && !m_scaling.contains(url)) {
                 const QPixmap full = NetworkImageLoader::instance().cached(QUrl(url));
                 if (full.isNull()) ask(url);
-                else if (budget > 0) {
-                    --budget;
-                    picture = scaledPicture(url, full);
-                } else {
-                    more = true;
-                }
+                else scaleLater(url, full);
             }
             state = picture.isNull() ? PosterTile::Picture::Loading : PosterTile::Picture::Ready;
         }
-        PosterTile::paint(p, box, shownName(i), state, picture, m_fallback, turn, lookOf(i));
+        PosterTile::paint(p, box, shownName(i), state, picture, m_fallback, turn, lookOf(i), m_decor);
     }
-    if (more) QTimer::singleShot(0, this, qOverload<>(&QWidget::update));
 }

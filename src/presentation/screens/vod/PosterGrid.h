@@ -18,8 +18,8 @@ class QVariantAnimation;
 // The poster grid of the movie and series catalogues: tiles of width to height 0.7 in a fixed
 // number of columns, 10 px apart inside 12 px of padding, the first column at the start side.
 // Only the rows in view are drawn and only their pictures are asked for (through the shared
-// network image loader), so a catalogue of 5000 posters costs one screenful; the pictures
-// scaled for the tiles are kept in a bounded cache. It holds no focus: the screen sets the
+// network image loader), so a catalogue of 5000 posters costs one screenful; the pictures are
+// scaled for the tiles off the UI thread and kept in a bounded cache. It holds no focus: the screen sets the
 // selected tile and whether the grid is the current zone, and scrolls the selected tile into view.
 class PosterGrid final : public QWidget {
     Q_OBJECT
@@ -36,7 +36,6 @@ public:
     static constexpr int kLookMs = 130;
     // Scaled pictures kept, in kilobytes: a few screenfuls.
     static constexpr int kScaledKilobytes = 24 * 1024;
-    static constexpr int kScalesPerPaint = 3;
 
     explicit PosterGrid(int columns, char32_t fallbackIcon, QWidget *parent = nullptr);
 
@@ -83,10 +82,16 @@ protected:
 private:
     PosterTile::Look targetLook(int index) const;
     PosterTile::Look lookOf(int index) const;
-    // Scales `full` for the tiles and keeps it.
-    QPixmap scaledPicture(const QString &url, const QPixmap &full);
+    // The size pictures are scaled to for the tiles, in logical pixels.
+    QSize pictureSize() const;
+    // Scales `full` for the tiles on the thread pool and keeps it; the tiles showing it are
+    // repainted once it is there.
+    void scaleLater(const QString &url, const QPixmap &full);
+    QCoro::Task<> scale(QString url, QImage full, QSize size, qreal devicePixelRatio);
     void ask(const QString &url);
     QCoro::Task<> load(QString url);
+    void updateTilesOf(const QString &url);
+    void spinWhileBusy();
     void tickSpinner();
 
     int m_columns = 5;
@@ -103,9 +108,13 @@ private:
     // Keyed by address, at the current tile size.
     QCache<QString, QPixmap> m_scaled{kScaledKilobytes};
     QSet<QString> m_loading;
+    // Being scaled off the UI thread.
+    QSet<QString> m_scaling;
     QSet<QString> m_failed;
     // Names fitted to the tile width, by index and weight.
     mutable QHash<qint64, QString> m_names;
+    // The selected and focused looks at the current tile size.
+    PosterTile::Decor m_decor;
     QVariantAnimation *m_scroll = nullptr;
     QVariantAnimation *m_look = nullptr;
     AnimationLoop *m_spinner = nullptr;

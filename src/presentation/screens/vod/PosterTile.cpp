@@ -9,6 +9,8 @@
 #include <QPainterPath>
 #include <QTextLayout>
 #include <algorithm>
+#include <cmath>
+#include <functional>
 
 namespace PosterTile {
 
@@ -45,11 +47,11 @@ QString fitName(const QString &name, bool selected, qreal width)
     return head + QLatin1Char('\n') + fm.elidedText(rest, Qt::ElideRight, width);
 }
 
-QPixmap roundedPicture(const QPixmap &picture)
+QImage roundedPicture(const QImage &picture)
 {
     if (picture.isNull()) return {};
     const qreal dpr = picture.devicePixelRatio();
-    QPixmap out(picture.size());
+    QImage out(picture.size(), QImage::Format_ARGB32_Premultiplied);
     out.setDevicePixelRatio(dpr);
     out.fill(Qt::transparent);
     QPainter p(&out);
@@ -57,7 +59,7 @@ QPixmap roundedPicture(const QPixmap &picture)
     QPainterPath rounded;
     rounded.addRoundedRect(QRectF(QPointF(), QSizeF(picture.size()) / dpr), kPictureRadius, kPictureRadius);
     p.setClipPath(rounded);
-    p.drawPixmap(0, 0, picture);
+    p.drawImage(0, 0, picture);
     p.end();
     return out;
 }
@@ -66,34 +68,101 @@ QRectF pictureRect(const QRectF &box) { return box.adjusted(kBorder, kBorder, -k
 
 qreal nameWidth(const QRectF &box) { return pictureRect(box).width() - 2 * kNameInset; }
 
-void paint(QPainter &p, const QRectF &box, const QString &shownName, Picture state, const QPixmap &picture,
-           char32_t fallbackIcon, qreal spinnerTurn, Look look)
+namespace {
+// A picture of the decor's size, transparent, with a painter whose origin is the top-left corner
+// of the picture rectangle.
+QPixmap decorLayer(QSizeF inner, qreal dpr, const std::function<void(QPainter &)> &draw)
 {
-    p.save();
+    const QSize logical(int(std::ceil(inner.width())) + 2 * kDecorMargin, int(std::ceil(inner.height())) + 2 * kDecorMargin);
+    QPixmap out(logical * dpr);
+    out.setDevicePixelRatio(dpr);
+    out.fill(Qt::transparent);
+    QPainter p(&out);
     p.setRenderHint(QPainter::Antialiasing);
+    p.translate(kDecorMargin, kDecorMargin);
+    draw(p);
+    p.end();
+    return out;
+}
+
+void drawDecor(QPainter &p, const QRectF &inner, const QPixmap &layer, qreal opacity)
+{
+    if (opacity <= 0 || layer.isNull()) return;
+    // Whole pixels from the picture's corner, so the looks sit exactly where the picture does.
+    p.setOpacity(std::min<qreal>(1, opacity));
+    p.drawPixmap(inner.topLeft() - QPointF(kDecorMargin, kDecorMargin), layer);
+    p.setOpacity(1);
+}
+} // namespace
+
+Decor makeDecor(QSizeF boxSize, qreal dpr)
+{
+    Decor d;
+    d.box = boxSize;
+    d.devicePixelRatio = dpr;
+    if (boxSize.isEmpty()) return d;
+    // In the layers' coordinates the picture rectangle starts at the origin.
+    const QRectF box(QPointF(-kBorder, -kBorder), boxSize);
+    const QRectF inner = pictureRect(box);
     QPainterPath frame;
     frame.addRoundedRect(box, kFrameRadius, kFrameRadius);
+    QPainterPath rounded;
+    rounded.addRoundedRect(inner, kPictureRadius, kPictureRadius);
+    const QRectF ring = box.adjusted(kBorder / 2, kBorder / 2, -kBorder / 2, -kBorder / 2);
 
     // The red glow of the focused tile, outside its frame.
-    if (look.focused > 0) {
+    d.glow = decorLayer(inner.size(), dpr, [&](QPainter &p) {
         QColor glow = MyThemApp::focusRing();
         p.setBrush(Qt::NoBrush);
         for (int i = 4; i >= 1; --i) {
-            glow.setAlphaF(float(0.09 * look.focused * (5 - i) / 4.0));
+            glow.setAlphaF(float(0.09 * (5 - i) / 4.0));
             p.setPen(QPen(glow, kBorder + i * 2.5));
             p.drawPath(frame);
         }
-    }
+    });
+    d.placeholder = decorLayer(inner.size(), dpr, [&](QPainter &p) { p.fillPath(rounded, MyThemApp::posterFill()); });
+    // The selected tile's shade, transparent at the top to red at the bottom.
+    d.shade = decorLayer(inner.size(), dpr, [&](QPainter &p) {
+        QLinearGradient shade(inner.topLeft(), inner.bottomLeft());
+        shade.setColorAt(0, Qt::transparent);
+        shade.setColorAt(1, withAlpha(MyThemApp::primary(), 0.8));
+        p.fillPath(rounded, shade);
+    });
+    // The ring: faint red on a selected tile, bright red on the focused one.
+    d.faintRing = decorLayer(inner.size(), dpr, [&](QPainter &p) {
+        p.setPen(QPen(withAlpha(MyThemApp::primary(), 0.5), kBorder));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(ring, kFrameRadius, kFrameRadius);
+    });
+    d.focusTop = decorLayer(inner.size(), dpr, [&](QPainter &p) {
+        p.setPen(QPen(MyThemApp::focusRing(), kBorder));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(ring, kFrameRadius, kFrameRadius);
+        // The play badge in the top-right corner.
+        const QRectF badge(inner.right() - 6 - kBadge, inner.top() + 6, kBadge, kBadge);
+        p.setPen(Qt::NoPen);
+        p.setBrush(MyThemApp::focusRing());
+        p.drawEllipse(badge);
+        FaIcon::paint(p, badge.adjusted(6.5, 6, -5, -6), FaIcon::kPlay, FaIcon::Style::Solid, Qt::white);
+    });
+    return d;
+}
+
+void paint(QPainter &p, const QRectF &box, const QString &shownName, Picture state, const QPixmap &picture,
+           char32_t fallbackIcon, qreal spinnerTurn, Look look, const Decor &decor)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF inner = pictureRect(box);
+
+    drawDecor(p, inner, decor.glow, look.focused);
 
     // No clip path while painting: path clips are slow on the raster engine, and a grid draws
     // a screenful of tiles at every scroll step. The picture comes with its corners already round.
-    const QRectF inner = pictureRect(box);
-    QPainterPath rounded;
-    rounded.addRoundedRect(inner, kPictureRadius, kPictureRadius);
     if (state == Picture::Ready && !picture.isNull()) {
         p.drawPixmap(inner.topLeft(), picture);
     } else {
-        p.fillPath(rounded, MyThemApp::posterFill());
+        drawDecor(p, inner, decor.placeholder, 1);
         if (state == Picture::Loading) {
             const QRectF arc(inner.center() - QPointF(10, 10), QSizeF(20, 20));
             p.setPen(QPen(MyThemApp::progress(), 2.5, Qt::SolidLine, Qt::RoundCap));
@@ -106,13 +175,7 @@ void paint(QPainter &p, const QRectF &box, const QString &shownName, Picture sta
         }
     }
 
-    // The selected tile's shade, transparent at the top to red at the bottom.
-    if (look.selected > 0) {
-        QLinearGradient shade(inner.topLeft(), inner.bottomLeft());
-        shade.setColorAt(0, Qt::transparent);
-        shade.setColorAt(1, withAlpha(MyThemApp::primary(), 0.8 * look.selected));
-        p.fillPath(rounded, shade);
-    }
+    drawDecor(p, inner, decor.shade, look.selected);
 
     if (!shownName.isEmpty()) {
         const bool bold = look.selected >= 0.5;
@@ -125,25 +188,8 @@ void paint(QPainter &p, const QRectF &box, const QString &shownName, Picture sta
         p.drawText(text, Qt::AlignHCenter | Qt::AlignBottom, shownName);
     }
 
-    // The ring: faint red on a selected tile, bright red on the focused one.
-    const qreal faint = look.selected * (1 - look.focused);
-    if (faint > 0) {
-        p.setPen(QPen(withAlpha(MyThemApp::primary(), 0.5 * faint), kBorder));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(box.adjusted(kBorder / 2, kBorder / 2, -kBorder / 2, -kBorder / 2), kFrameRadius, kFrameRadius);
-    }
-    if (look.focused > 0) {
-        p.setPen(QPen(withAlpha(MyThemApp::focusRing(), look.focused), kBorder));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(box.adjusted(kBorder / 2, kBorder / 2, -kBorder / 2, -kBorder / 2), kFrameRadius, kFrameRadius);
-        // The play badge in the top-right corner.
-        const QRectF badge(inner.right() - 6 - kBadge, inner.top() + 6, kBadge, kBadge);
-        p.setPen(Qt::NoPen);
-        p.setBrush(withAlpha(MyThemApp::focusRing(), look.focused));
-        p.drawEllipse(badge);
-        FaIcon::paint(p, badge.adjusted(6.5, 6, -5, -6), FaIcon::kPlay, FaIcon::Style::Solid,
-                      withAlpha(Qt::white, look.focused));
-    }
+    drawDecor(p, inner, decor.faintRing, look.selected * (1 - look.focused));
+    drawDecor(p, inner, decor.focusTop, look.focused);
     p.restore();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <QFont>
+#include <QImage>
 #include <QPixmap>
 #include <QRectF>
 #include <QString>
@@ -31,15 +32,38 @@ constexpr qreal kNameInset = 8;
 QFont nameFont(bool selected);
 // The name cut to at most two lines of `width`, with an ellipsis when cut.
 QString fitName(const QString &name, bool selected, qreal width);
-// The picture (already scaled to cover the tile) with its corners rounded, made once per picture.
-QPixmap roundedPicture(const QPixmap &picture);
+// The picture (already scaled to cover the tile) with its corners rounded, made once per picture
+// (off the UI thread: it draws into an image only).
+QImage roundedPicture(const QImage &picture);
 // The rectangle the picture covers (inside the frame's border).
 QRectF pictureRect(const QRectF &box);
 // The width the name is fitted to.
 qreal nameWidth(const QRectF &box);
 
-// `picture` is already scaled to cover pictureRect(box) and rounded; `spinnerTurn` is the spinner's phase (0 to 1).
+// The selected and focused looks, the same on every tile of one size, drawn once as pictures:
+// drawn as paths (wide antialiased strokes for the glow, a gradient fill for the shade) they
+// cost milliseconds a tile, at every step of a scroll. Each picture covers the tile's picture
+// rectangle and kDecorMargin around it, at full strength; painting fades them by the look.
+struct Decor {
+    QSizeF box;
+    qreal devicePixelRatio = 0;
+    // Under the picture: the focused tile's glow.
+    QPixmap glow;
+    // In place of a picture not (yet) there: the rounded fill.
+    QPixmap placeholder;
+    // Over the picture: the selected tile's shade.
+    QPixmap shade;
+    // Over the name: the selected tile's faint ring; the focused tile's bright ring and play badge.
+    QPixmap faintRing;
+    QPixmap focusTop;
+    bool fits(QSizeF size, qreal ratio) const { return !glow.isNull() && box == size && devicePixelRatio == ratio; }
+};
+constexpr int kDecorMargin = 10;
+Decor makeDecor(QSizeF box, qreal devicePixelRatio);
+
+// `picture` is already scaled to cover pictureRect(box) and rounded; `spinnerTurn` is the
+// spinner's phase (0 to 1); `decor` is made for the box's size.
 void paint(QPainter &p, const QRectF &box, const QString &shownName, Picture state, const QPixmap &picture,
-           char32_t fallbackIcon, qreal spinnerTurn, Look look);
+           char32_t fallbackIcon, qreal spinnerTurn, Look look, const Decor &decor);
 
 } // namespace PosterTile
