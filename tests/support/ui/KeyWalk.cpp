@@ -13,7 +13,8 @@
 
 namespace {
 
-// Notes whether the key under test came up to the navigator: the screen had no use for it.
+// Notes whether the key under test came up to the navigator (or a dialog's layer): the screen had
+// no use for it.
 class Arrival final : public QObject {
 public:
     int key = 0;
@@ -49,7 +50,7 @@ QString KeyWalk::keyName(int key)
     }
 }
 
-QString KeyWalk::focusPath(const Page *page)
+QString KeyWalk::focusPath(const QWidget *page)
 {
     QWidget *f = QApplication::focusWidget();
     if (!f) return QStringLiteral("(no focus)");
@@ -79,7 +80,13 @@ QStringList KeyWalk::run()
     const auto settleNow = [this] { settle ? settle() : runPosted(); };
 
     QPointer<Page> screen;
-    const auto where = [&]() { return position ? position() : focusPath(screen); };
+    // What the keys are tried on: the page, or the dialog over it.
+    QPointer<QWidget> subject;
+    const auto where = [&]() { return position ? position() : focusPath(subject); };
+    const auto onSubject = [&]() {
+        if (dialog) return subject && nav->topDialog() == subject && nav->currentPage() == screen;
+        return screen && nav->currentPage() == screen && !nav->topDialog();
+    };
     // The app answers when a visible widget of the top dialog, or else of the top page, has the focus.
     const auto answers = [&](QString *why) {
         if (QApplication::activeWindow() != nav->window()) {
@@ -125,6 +132,7 @@ QStringList KeyWalk::run()
         start();
         settleNow();
         screen = nav->currentPage();
+        subject = dialog ? nav->topDialog() : screen.data();
         current = where();
     };
     // Goes back to a known position: by keys already seen to lead there, else from the start.
@@ -147,17 +155,18 @@ QStringList KeyWalk::run()
             for (QString at = node.name; at != current; at = cameFrom.value(at).first) route.prepend(cameFrom.value(at).second);
             for (int key : route) press(key);
             current = where();
-            if (current == node.name && nav->currentPage() == screen && !nav->topDialog()) return true;
+            if (current == node.name && onSubject()) return true;
         }
         restart();
         for (int key : node.path) press(key);
         current = where();
-        return current == node.name && nav->currentPage() == screen && !nav->topDialog();
+        return current == node.name && onSubject();
     };
 
     restart();
     QString why;
-    if (!screen || !answers(&why)) return {QStringLiteral("at the start: ") + (screen ? why : QStringLiteral("no page"))};
+    if (!subject || !answers(&why))
+        return {QStringLiteral("at the start: ") + (subject ? why : dialog ? QStringLiteral("no dialog") : QStringLiteral("no page"))};
     nodes.append({current, {}});
     visited << current;
     bool capped = false;
@@ -174,17 +183,18 @@ QStringList KeyWalk::run()
 
             Arrival arrival;
             arrival.key = key;
-            nav->installEventFilter(&arrival);
+            // A dialog's unused keys end at its layer; a page's at the navigator.
+            QPointer<QWidget> watched = dialog && subject ? subject->parentWidget() : static_cast<QWidget *>(nav);
+            watched->installEventFilter(&arrival);
             press(key);
-            nav->removeEventFilter(&arrival);
+            if (watched) watched->removeEventFilter(&arrival);
 
             if (!answers(&why)) {
                 problems << label + QStringLiteral(": ") + why;
                 restart();
                 continue;
             }
-            const bool samePage = nav->currentPage() == screen && nav->depth() == depthBefore;
-            const bool noDialog = !nav->topDialog();
+            const bool stayed = onSubject() && nav->depth() == depthBefore;
             if (passesOn) {
                 const bool expected = passesOn(node.name, key);
                 if (expected && !arrival.arrived)
@@ -195,7 +205,7 @@ QStringList KeyWalk::run()
 
             // Close what the key opened; the keys must then go on on the screen.
             bool closedSomething = false;
-            while (nav->topDialog() && nav->holds(screen)) {
+            while (nav->topDialog() && nav->topDialog() != subject && nav->holds(screen)) {
                 nav->closeDialog(nav->topDialog());
                 settleNow();
                 closedSomething = true;
@@ -205,7 +215,7 @@ QStringList KeyWalk::run()
                 settleNow();
                 closedSomething = true;
             }
-            if (!screen || nav->currentPage() != screen) {
+            if (!screen || nav->currentPage() != screen || (dialog && (!subject || nav->topDialog() != subject))) {
                 restart();
                 continue;
             }
@@ -215,7 +225,7 @@ QStringList KeyWalk::run()
                 continue;
             }
             current = where();
-            if (samePage && noDialog) edges[node.name].insert(key, current);
+            if (stayed) edges[node.name].insert(key, current);
             const bool known = std::any_of(nodes.cbegin(), nodes.cend(), [&](const Node &n) { return n.name == current; });
             if (known || closedSomething) continue;
             if (nodes.size() >= maxPositions) {

@@ -6,6 +6,7 @@
 
 class Navigator;
 class Page;
+class QWidget;
 
 // Walks the screen on top of a navigator with the remote's keys (four arrows, OK, back): from every
 // focus position that the arrows and OK reach from the start, it presses each key once and checks
@@ -26,6 +27,10 @@ struct KeyWalk {
     std::function<void()> settle;
     // Keys a position is tried with; a screen whose back key never travels may leave it out.
     QList<int> keys;
+    // Walks the dialog on top, which `start` opens over the page, in place of the page: the keys
+    // it has no use for must travel on to the layer that holds it, and a key that closes it
+    // starts the walk anew.
+    bool dialog = false;
     int maxPositions = 60;
 
     // The positions reached, in the order found, for the caller to check the walk went everywhere.
@@ -35,6 +40,6 @@ struct KeyWalk {
     QStringList run();
 
     static QString keyName(int key);
-    // The focused widget named as `position`'s default does.
-    static QString focusPath(const Page *page);
+    // The focused widget named as `position`'s default does, up to `page` (or a dialog).
+    static QString focusPath(const QWidget *page);
 };

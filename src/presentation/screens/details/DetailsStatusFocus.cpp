@@ -18,13 +18,12 @@ DetailsStatusFocus::Result DetailsStatusFocus::next(Model m, NavKey key)
     switch (key) {
     case NavKey::Up: m.backFocused = true; return {m, A::Handled};
     case NavKey::Down: return {m, A::Handled};
+    // The arrows are the page's even while nothing is lit: the loading view takes them too.
     case NavKey::Left:
-        if (!error) return {m, A::PassOn};
-        m.button = kGoBack;
+        if (error) m.button = kGoBack;
         return {m, A::Handled};
     case NavKey::Right:
-        if (!error) return {m, A::PassOn};
-        m.button = kTryAgain;
+        if (error) m.button = kTryAgain;
         return {m, A::Handled};
     case NavKey::Activate:
         // Nothing is lit in the loading view, and nothing there may act.

@@ -79,8 +79,8 @@ private Q_SLOTS:
                                               << false << 0 << tryAgain << int(MA::PassOn);
         QTest::newRow("loading: OK does nothing") << false << loading << false << false << false << -1 << QList<int>{OK}
                                                   << false << -1 << tryAgain << int(MA::Handled);
-        QTest::newRow("loading: sideways travel on") << true << loading << false << false << false << -1
-                                                     << QList<int>{R} << false << -1 << tryAgain << int(MA::PassOn);
+        QTest::newRow("loading: sideways is taken") << true << loading << false << false << false << -1
+                                                    << QList<int>{R} << false << -1 << tryAgain << int(MA::Handled);
         QTest::newRow("loading: up, then OK leaves") << false << loading << false << false << false << -1
                                                      << QList<int>{U, OK} << true << -1 << tryAgain << int(MA::Leave);
         QTest::newRow("error: opens on try again, OK retries") << false << error << false << false << false << -1

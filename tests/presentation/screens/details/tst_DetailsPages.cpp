@@ -40,6 +40,7 @@
 #include "support/IptvStandIn.h"
 #include "support/LoopbackBackend.h"
 #include "support/ui/FakeVideoController.h"
+#include "support/ui/KeyWalk.h"
 #include "support/ui/PlayerTestSupport.h"
 #include "support/ui/PngBytes.h"
 #include "support/ui/QuietBackend.h"
@@ -51,8 +52,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTest>
 #include <QUrlQuery>
@@ -241,6 +244,31 @@ WatchingModel saved(const QString &id, double position)
     m.sliderValue = position;
     m.durationStrm = 5400;
     return m;
+}
+
+void runPosted()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+// Closes every dialog and page over the world's first page (a closed question may still push
+// its player).
+void backToStart(World &w)
+{
+    for (int round = 0; round < 5 && (w.nav->depth() > 1 || w.nav->topDialog()); ++round) {
+        while (QWidget *d = w.nav->topDialog()) {
+            w.nav->closeDialog(d);
+            runPosted();
+        }
+        while (w.nav->depth() > 1) {
+            w.nav->pop();
+            runPosted();
+        }
+    }
 }
 
 } // namespace
@@ -828,6 +856,156 @@ private Q_SLOTS:
         QCOMPARE(page->focus().buttonIndex, 1);
         w.key(Qt::Key_Return);
         QVERIFY(w.favourites()->state()->series.isEmpty());
+    }
+
+    // Each view of both pages (the loading view, the error view and the page with its trailer,
+    // and for the series its seasons and episodes) tried with each key of the remote from every
+    // place; the resume question (a saved movie) and the trailer dialog that OK opens are closed
+    // by the walk, and the keys must go on on the page.
+    void keyWalk_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("series");
+        QTest::addColumn<int>("view");
+        QTest::addColumn<int>("places");
+        for (const char *language : {"ar_SA", "en_US"}) {
+            for (const bool series : {false, true}) {
+                const char *kind = series ? "series" : "movie";
+                QTest::addRow("%s %s loading", kind, language) << QString::fromLatin1(language) << series
+                                                               << int(DetailsView::Loading) << 2;
+                QTest::addRow("%s %s error", kind, language) << QString::fromLatin1(language) << series
+                                                             << int(DetailsView::Error) << 3;
+                // Movie: the back arrow, play, trailer, favourite. Series: the back arrow, trailer,
+                // favourite, two season chips and the cards of each (three and two).
+                QTest::addRow("%s %s page", kind, language) << QString::fromLatin1(language) << series
+                                                            << int(DetailsView::Page) << (series ? 10 : 4);
+            }
+        }
+    }
+    void keyWalk()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, series);
+        QFETCH(int, view);
+        QFETCH(int, places);
+        World w(language.startsWith(QStringLiteral("ar")));
+        const QString key = series ? QStringLiteral("get_series_info/305") : QStringLiteral("get_vod_info/55");
+        if (view == int(DetailsView::Loading)) {
+            // A server that holds the details request until the test ends.
+            UserModel u = *LocaleApi::getUser();
+            u.serverInfo->serverUrl = w.server.baseUrl().toString();
+            LocaleApi::saveUser(u);
+            w.server.script("GET", QStringLiteral("/player_api.php"), ScriptReply{200, "{}", "application/json", 600000});
+        } else if (view == int(DetailsView::Error)) {
+            w.iptv.answer(key, {IptvStandIn::Reply{500, "oops"}});
+        } else {
+            w.iptv.answer(key, series ? seriesReply(w, true) : movieReply(w));
+            // Play asks the resume question first.
+            w.watching()->addMovie(saved(QStringLiteral("55"), 120));
+        }
+
+        QPointer<MovieContent> movie;
+        QPointer<SerieContent> serie;
+        const auto shown = [&] {
+            const DetailsView now = movie ? movie->view() : serie ? serie->view() : DetailsView::Loading;
+            return now == DetailsView(view);
+        };
+        KeyWalk walk;
+        walk.nav = w.nav;
+        walk.start = [&] {
+            backToStart(w);
+            if (series) serie = w.open(new SerieContent(QStringLiteral("305"), catalogueSerie()));
+            else movie = w.open(new MovieContent(QStringLiteral("55"), catalogueMovie()));
+            [[maybe_unused]] bool ok = QTest::qWaitFor(shown, 20000);
+        };
+        // A retry from the error view answers over the network: the walk goes on once it has.
+        // The page's scroll motions end at once, so a key meets the page where they lead.
+        walk.settle = [&] {
+            runPosted();
+            if (view == int(DetailsView::Error) && (movie || serie))
+                [[maybe_unused]] bool ok = QTest::qWaitFor([&] { return !(movie || serie) || shown(); }, 20000);
+            if (movie) movie->finishAnimations();
+            if (serie) serie->finishAnimations();
+        };
+        // Down and Up on the buttons depend on how far the body is scrolled.
+        const auto scrolled = [](QScrollArea *body) {
+            const int offset = body ? body->verticalScrollBar()->value() : 0;
+            return offset > 0 ? QStringLiteral(", body at %1").arg(offset) : QString();
+        };
+        walk.position = [&]() -> QString {
+            const DetailsStatusFocus::Model status =
+                movie ? DetailsStatusFocus::Model{movie->view(), movie->focus().backFocused, movie->focus().errorButton}
+                : serie ? DetailsStatusFocus::Model{serie->view(), serie->focus().backFocused, serie->focus().errorButton}
+                        : DetailsStatusFocus::Model{};
+            if (!movie && !serie) return QString();
+            if (status.backFocused) return QStringLiteral("back arrow");
+            if (status.view == DetailsView::Loading) return QStringLiteral("loading");
+            if (status.view == DetailsView::Error)
+                return status.button == DetailsStatusFocus::kTryAgain ? QStringLiteral("try again") : QStringLiteral("go back");
+            if (movie) return QStringLiteral("button %1").arg(movie->focus().focusIndex) + scrolled(movie->body());
+            const SeriesDetailsFocus::Model &f = serie->focus();
+            if (f.zone == SeriesDetailsFocus::kButtons)
+                return QStringLiteral("button %1").arg(f.buttonIndex) + scrolled(serie->body());
+            if (f.zone == SeriesDetailsFocus::kSeasons) return QStringLiteral("season %1").arg(f.seasonIndex);
+            return QStringLiteral("episode %1 of season %2").arg(f.episodeIndex).arg(f.seasonIndex);
+        };
+        // The pages take every arrow, OK and back in every view and place.
+        walk.passesOn = [](const QString &, int) { return false; };
+        const QStringList problems = walk.run();
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+        QSet<QString> reached;
+        for (const QString &at : std::as_const(walk.visited)) reached << at.section(QLatin1Char(','), 0, 0);
+        QVERIFY2(reached.size() == places, qPrintable(walk.visited.join(QStringLiteral("; "))));
+    }
+
+    // The resume question and the trailer dialog, which the movie page opens by OK, tried with
+    // each key of the remote on each of their two choices.
+    void dialogKeyWalk_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("trailer");
+        for (const char *language : {"ar_SA", "en_US"}) {
+            QTest::addRow("resume %s", language) << QString::fromLatin1(language) << false;
+            QTest::addRow("trailer %s", language) << QString::fromLatin1(language) << true;
+        }
+    }
+    void dialogKeyWalk()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, trailer);
+        const bool rtl = language.startsWith(QStringLiteral("ar"));
+        World w(rtl);
+        w.iptv.answer(QStringLiteral("get_vod_info/55"), movieReply(w));
+        w.watching()->addMovie(saved(QStringLiteral("55"), 120));
+        KeyWalk walk;
+        walk.nav = w.nav;
+        walk.dialog = true;
+        walk.start = [&] {
+            backToStart(w);
+            auto *page = w.open(new MovieContent(QStringLiteral("55"), catalogueMovie()));
+            [[maybe_unused]] bool ok = QTest::qWaitFor([&] { return page->view() == DetailsView::Page; }, 20000);
+            // OK on play asks the question; forward and OK open the trailer.
+            if (trailer) w.key(rtl ? Qt::Key_Left : Qt::Key_Right);
+            w.key(Qt::Key_Return);
+            ok = QTest::qWaitFor([&] { return w.nav->topDialog() != nullptr; }, 20000);
+        };
+        walk.position = [&]() -> QString {
+            if (auto *d = qobject_cast<DialogTrailerYoutube *>(w.nav->topDialog()))
+                return d->focusedButton() == 0 ? QStringLiteral("play") : QStringLiteral("close");
+            if (auto *d = qobject_cast<ResumeChoiceDialog *>(w.nav->topDialog()))
+                return d->focusedChoice() == ResumeChoiceDialog::kContinue ? QStringLiteral("continue")
+                                                                           : QStringLiteral("start over");
+            return QString();
+        };
+        // Both take the arrows along their row and OK; up and down travel on. The question lets
+        // back travel on too (only an answer closes it); the trailer closes on it.
+        walk.passesOn = [trailer](const QString &, int key) {
+            if (key == Qt::Key_Up || key == Qt::Key_Down) return true;
+            return key == Qt::Key_Back && !trailer;
+        };
+        const QStringList problems = walk.run();
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+        QCOMPARE(walk.visited.size(), 2);
     }
 };
 

@@ -7,6 +7,7 @@
 #include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/DialogChoice.h"
 #include "support/ui/Screenshot.h"
+#include "support/ui/StandInPage.h"
 #include "support/ui/TestWindow.h"
 
 #include <QApplication>
@@ -306,6 +307,7 @@ private Q_SLOTS:
         // A caller replacing every page while the question is open closes it with no value.
         auto out = shell.resolve({entry(QStringLiteral("4"), 33)}, QStringLiteral("4"));
         QVERIFY(shell.dialog());
+        StandInPage::addRoutes(*shell.nav, {QStringLiteral("/tv")});
         shell.nav->replaceAllNamed(QStringLiteral("/tv"));
         QTRY_VERIFY(out->done);
         QVERIFY(!out->position.has_value());

@@ -30,6 +30,7 @@
 #include "repository/models/UserModel.h"
 #include "support/IptvStandIn.h"
 #include "support/LoopbackBackend.h"
+#include "support/ui/KeyWalk.h"
 #include "support/ui/PlayerTestSupport.h"
 #include "support/ui/QuietBackend.h"
 #include "support/ui/Screenshot.h"
@@ -38,6 +39,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -536,6 +538,44 @@ private Q_SLOTS:
         w.key(Qt::Key_Return);
         QTest::qWait(50);
         QCOMPARE(w.nav->currentPage(), screen);
+    }
+
+    // Every result row, the bar's three places and the field, tried with each key of the remote;
+    // the hits OK opens (a live player, a movie's and a series' details) are closed again.
+    void keyWalk_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("arabic") << QStringLiteral("ar_SA");
+        QTest::newRow("english") << QStringLiteral("en_US");
+    }
+    void keyWalk()
+    {
+        QFETCH(QString, language);
+        World w(language.startsWith(QStringLiteral("ar")));
+        QPointer<GlobalSearchScreen> screen;
+        KeyWalk walk;
+        walk.nav = w.nav;
+        // "Kids" finds a channel, a movie and a series.
+        walk.start = [&] {
+            while (w.nav->depth() > 1) w.nav->pop();
+            screen = w.openWith(QStringLiteral("Kids"));
+        };
+        walk.position = [&] {
+            if (!screen) return QString();
+            if (screen->appBar()->searchField()->hasFocus()) return QStringLiteral("field");
+            const Model f = screen->focus();
+            return f.zone == 0 ? QStringLiteral("bar %1").arg(f.appBarIndex) : QStringLiteral("row %1").arg(f.resultIndex);
+        };
+        walk.passesOn = [](const QString &at, int key) {
+            // While typing every key is the field's: it moves its caret with the arrows along the
+            // line and has no use for the others, which travel on.
+            if (at == QStringLiteral("field")) return key != Qt::Key_Left && key != Qt::Key_Right;
+            // Elsewhere the screen takes every key.
+            return false;
+        };
+        const QStringList problems = walk.run();
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+        QCOMPARE(walk.visited.size(), 3 + 3 + 1);
     }
 
     void screenshots_data()

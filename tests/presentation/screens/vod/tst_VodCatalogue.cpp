@@ -33,6 +33,7 @@
 #include "repository/models/UserModel.h"
 #include "support/IptvStandIn.h"
 #include "support/LoopbackBackend.h"
+#include "support/ui/KeyWalk.h"
 #include "support/ui/PngBytes.h"
 #include "support/ui/QuietBackend.h"
 #include "support/ui/Screenshot.h"
@@ -43,6 +44,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -824,6 +826,75 @@ private Q_SLOTS:
         QCOMPARE(fitted.count(QLatin1Char('\n')), 1);
         QVERIFY(fitted.endsWith(QStringLiteral("…")));
         QCOMPARE(PosterTile::fitName(QString(), false, 150), QString());
+    }
+
+    // Every category row, tile and app-bar place of both catalogues, in the normal and the search
+    // layout and in the search field, tried with each key of the remote.
+    void keyWalk_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("seriesGrid");
+        QTest::newRow("movies arabic") << QStringLiteral("ar_SA") << false;
+        QTest::newRow("movies english") << QStringLiteral("en_US") << false;
+        QTest::newRow("series arabic") << QStringLiteral("ar_SA") << true;
+        QTest::newRow("series english") << QStringLiteral("en_US") << true;
+    }
+    void keyWalk()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, seriesGrid);
+        World w(language.startsWith(QStringLiteral("ar")));
+        // One row and a tile more, the same items in every category, so a tile is one place
+        // whichever category it was reached from.
+        const int n = seriesGrid ? 4 : 6;
+        QList<QByteArray> items;
+        for (int i = 0; i < n; ++i)
+            items << (seriesGrid ? serie(200 + i, QStringLiteral("Serie %1").arg(i), quoted(50 - i))
+                                 : movie(200 + i, QStringLiteral("Movie %1").arg(i), quoted(50 - i)));
+        const QString action = seriesGrid ? QStringLiteral("get_series") : QStringLiteral("get_vod_streams");
+        w.iptv.answer(action, list(items));
+        for (const char *c : {"1", "2", "3"}) w.iptv.answer(action + QLatin1Char('/') + QLatin1String(c), list(items));
+
+        QPointer<VodCatalogueScreen> screen;
+        KeyWalk walk;
+        walk.nav = w.nav;
+        walk.start = [&] {
+            while (w.nav->depth() > 1) w.nav->pop();
+            screen = seriesGrid ? static_cast<VodCatalogueScreen *>(w.openSeries(n)) : w.openMovies(n);
+        };
+        // A category chosen by OK answers over the network: the walk goes on once it is in.
+        walk.settle = [&] {
+            for (int i = 0; i < 3; ++i) {
+                QCoreApplication::sendPostedEvents();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                QCoreApplication::processEvents();
+            }
+            [[maybe_unused]] bool in = QTest::qWaitFor([&] { return !screen || !screen->isLoading(); }, 20000);
+        };
+        walk.position = [&] {
+            if (!screen) return QString();
+            if (screen->appBar()->searchField()->hasFocus()) return QStringLiteral("field");
+            const Model f = screen->focus();
+            const QString layout = screen->isSearchMode() ? QStringLiteral(", search layout") : QString();
+            if (f.appBarFocused) return QStringLiteral("bar %1").arg(f.appBarIndex) + layout;
+            return (f.zone == 0 ? QStringLiteral("category %1").arg(f.categoryIndex)
+                                : QStringLiteral("tile %1").arg(f.gridIndex))
+                + layout;
+        };
+        walk.passesOn = [](const QString &at, int key) {
+            // The screen leaves every key to the field while it types; the field moves its caret
+            // with the arrows along the line and has no use for the others, which travel on.
+            if (at == QStringLiteral("field")) return key != Qt::Key_Left && key != Qt::Key_Right;
+            // The bar takes every key; the panel and the grid let only back travel on.
+            if (at.startsWith(QStringLiteral("bar"))) return false;
+            return key == Qt::Key_Back;
+        };
+        const QStringList problems = walk.run();
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+        // The rows and tiles in both layouts, the bar's two places and its three in the search
+        // layout, and the field.
+        const int categories = seriesGrid ? 3 : 4;
+        QCOMPARE(walk.visited.size(), 2 * (categories + n) + 2 + 3 + 1);
     }
 
     // Both grids with their posters loaded, in both languages.
