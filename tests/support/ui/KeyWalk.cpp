@@ -49,7 +49,7 @@ QString KeyWalk::keyName(int key)
     }
 }
 
-QString KeyWalk::focusPath(const Page *page)
+QString KeyWalk::focusPath(const QWidget *page)
 {
     QWidget *f = QApplication::focusWidget();
     if (!f) return QStringLiteral("(no focus)");
@@ -79,7 +79,14 @@ QStringList KeyWalk::run()
     const auto settleNow = [this] { settle ? settle() : runPosted(); };
 
     QPointer<Page> screen;
-    const auto where = [&]() { return position ? position() : focusPath(screen); };
+    // The page, or in dialog mode the dialog over it.
+    QPointer<QWidget> subject;
+    const auto where = [&]() { return position ? position() : focusPath(subject); };
+    // The subject is on top, with nothing opened above it.
+    const auto onTop = [&]() {
+        if (!subject || nav->currentPage() != screen) return false;
+        return dialog ? nav->topDialog() == subject : !nav->topDialog();
+    };
     // The app answers when a visible widget of the top dialog, or else of the top page, has the focus.
     const auto answers = [&](QString *why) {
         if (QApplication::activeWindow() != nav->window()) {
@@ -125,6 +132,7 @@ QStringList KeyWalk::run()
         start();
         settleNow();
         screen = nav->currentPage();
+        subject = dialog ? nav->topDialog() : static_cast<QWidget *>(screen.data());
         current = where();
     };
     // Goes back to a known position: by keys already seen to lead there, else from the start.
@@ -147,17 +155,18 @@ QStringList KeyWalk::run()
             for (QString at = node.name; at != current; at = cameFrom.value(at).first) route.prepend(cameFrom.value(at).second);
             for (int key : route) press(key);
             current = where();
-            if (current == node.name && nav->currentPage() == screen && !nav->topDialog()) return true;
+            if (current == node.name && onTop()) return true;
         }
         restart();
         for (int key : node.path) press(key);
         current = where();
-        return current == node.name && nav->currentPage() == screen && !nav->topDialog();
+        return current == node.name && onTop();
     };
 
     restart();
     QString why;
-    if (!screen || !answers(&why)) return {QStringLiteral("at the start: ") + (screen ? why : QStringLiteral("no page"))};
+    if (!subject || !answers(&why))
+        return {QStringLiteral("at the start: ") + (subject ? why : (dialog ? QStringLiteral("no dialog") : QStringLiteral("no page")))};
     nodes.append({current, {}});
     visited << current;
     bool capped = false;
@@ -174,9 +183,11 @@ QStringList KeyWalk::run()
 
             Arrival arrival;
             arrival.key = key;
-            nav->installEventFilter(&arrival);
+            // A dialog's unused keys travel on to the layer that holds it, the navigator's dialog layer.
+            QPointer<QWidget> receiver = dialog && subject && subject->parentWidget() ? subject->parentWidget() : nav;
+            receiver->installEventFilter(&arrival);
             press(key);
-            nav->removeEventFilter(&arrival);
+            if (receiver) receiver->removeEventFilter(&arrival);
 
             if (!answers(&why)) {
                 problems << label + QStringLiteral(": ") + why;
@@ -184,7 +195,7 @@ QStringList KeyWalk::run()
                 continue;
             }
             const bool samePage = nav->currentPage() == screen && nav->depth() == depthBefore;
-            const bool noDialog = !nav->topDialog();
+            const bool noDialog = dialog ? subject && nav->topDialog() == subject : !nav->topDialog();
             if (passesOn) {
                 const bool expected = passesOn(node.name, key);
                 if (expected && !arrival.arrived)
@@ -195,7 +206,7 @@ QStringList KeyWalk::run()
 
             // Close what the key opened; the keys must then go on on the screen.
             bool closedSomething = false;
-            while (nav->topDialog() && nav->holds(screen)) {
+            while (nav->topDialog() && nav->topDialog() != subject && nav->holds(screen)) {
                 nav->closeDialog(nav->topDialog());
                 settleNow();
                 closedSomething = true;
@@ -205,7 +216,7 @@ QStringList KeyWalk::run()
                 settleNow();
                 closedSomething = true;
             }
-            if (!screen || nav->currentPage() != screen) {
+            if (!screen || nav->currentPage() != screen || (dialog && (!subject || nav->topDialog() != subject))) {
                 restart();
                 continue;
             }

@@ -6,6 +6,7 @@
 
 class Navigator;
 class Page;
+class QWidget;
 
 // Walks the screen on top of a navigator with the remote's keys (four arrows, OK, back): from every
 // focus position that the arrows and OK reach from the start, it presses each key once and checks
@@ -21,12 +22,16 @@ struct KeyWalk {
     // widget by its class, its object name and its place among its siblings up to the page.
     std::function<QString()> position;
     // Whether the screen's key table passes `key` on at `position` (true) or takes it (false).
+    // In dialog mode a key travels on when it leaves the dialog for the layer holding it.
     std::function<bool(const QString &position, int key)> passesOn;
     // Lets the screen settle after a key; the default runs the posted events.
     std::function<void()> settle;
     // Keys a position is tried with; a screen whose back key never travels may leave it out.
     QList<int> keys;
     int maxPositions = 60;
+    // The subject is the dialog `start` leaves on top of the page rather than the page itself: a
+    // key that closes it takes the subject away, and only what opens above it is closed again.
+    bool dialog = false;
 
     // The positions reached, in the order found, for the caller to check the walk went everywhere.
     QStringList visited;
@@ -36,5 +41,5 @@ struct KeyWalk {
 
     static QString keyName(int key);
     // The focused widget named as `position`'s default does.
-    static QString focusPath(const Page *page);
+    static QString focusPath(const QWidget *page);
 };
