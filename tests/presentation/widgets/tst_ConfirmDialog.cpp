@@ -10,6 +10,7 @@
 #include "presentation/widgets/ConfirmExit.h"
 #include "presentation/widgets/DialogChoice.h"
 #include "presentation/widgets/LogOutDialog.h"
+#include "support/ui/KeyWalk.h"
 #include "support/ui/QuietBackend.h"
 #include "support/ui/TestWindow.h"
 
@@ -18,6 +19,7 @@
 #include <QTest>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -239,6 +241,42 @@ private Q_SLOTS:
         shell.key(Qt::Key_Back);
         QTRY_VERIFY(out->value.has_value());
         QVERIFY(!*out->value);
+    }
+
+    void keyWalk_data()
+    {
+        QTest::addColumn<bool>("rtl");
+        QTest::newRow("arabic") << true;
+        QTest::newRow("english") << false;
+    }
+    // Both choices tried with each key of the remote: the sideways keys and OK are the question's,
+    // up, down and back travel on (back closes it, as no).
+    void keyWalk()
+    {
+        QFETCH(bool, rtl);
+        Shell shell(rtl);
+        QVERIFY(QTest::qWaitForWindowActive(&shell.window));
+        std::vector<QCoro::Task<>> asked;
+        KeyWalk walk;
+        walk.nav = shell.nav;
+        walk.dialog = true;
+        walk.start = [&] {
+            asked.push_back(capture(ConfirmDialog::ask(shell.page, QStringLiteral("T"), QStringLiteral("M")),
+                                    std::make_shared<Answer>()));
+        };
+        walk.position = [&] {
+            ConfirmDialog *dialog = shell.dialog();
+            if (!dialog) return QString();
+            return dialog->selected() == ConfirmDialog::kYes ? QStringLiteral("yes") : QStringLiteral("no");
+        };
+        walk.passesOn = [](const QString &, int key) {
+            return key != Qt::Key_Left && key != Qt::Key_Right && key != Qt::Key_Select;
+        };
+        const QStringList problems = walk.run();
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+        QCOMPARE(walk.visited, (QStringList{QStringLiteral("no"), QStringLiteral("yes")}));
+        // The walk never reached the page beneath.
+        QVERIFY(shell.page->keys.isEmpty());
     }
 };
 

@@ -27,6 +27,7 @@
 #include "presentation/widgets/TileFlowLayout.h"
 #include "repository/locale/LocaleApi.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -159,6 +160,8 @@ void ChildSelectionScreen::onMembersState(const FamilyMembersState &state)
         // The log-out position (equal to the count) stays; anything past it starts over.
         if (m_focusIndex > int(m_children.size())) m_focusIndex = 0;
         buildGrid(m_children);
+        // A prompt for a child the new list no longer holds would leave no key with a use.
+        if (m_promptChild && !childById(*m_promptChild)) dropPrompt();
     } else if (const auto *failed = std::get_if<FamilyMembersFailed>(&state)) {
         m_membersFailure = failed->message;
     }
@@ -270,7 +273,8 @@ void ChildSelectionScreen::openPinPrompt(const FamilyMember &child)
     // Also fills the prompt's message.
     refreshTexts();
     rebuild();
-    prompt->keypad()->setFocus();
+    // Under the spinner of a reload the page keeps the keys until the prompt shows.
+    if (m_body->currentWidget() == m_promptArea) prompt->keypad()->setFocus();
 }
 
 void ChildSelectionScreen::closePinPrompt()
@@ -347,6 +351,21 @@ void ChildSelectionScreen::rebuild()
         m_body->setCurrentWidget(m_spinner);
     }
     m_status->setText(statusString());
+    // A reload of the list puts the spinner over an open prompt: its keypad must not keep taking
+    // digits unseen, so the page holds the keys (and passes them on) until the prompt is back.
+    if (m_prompt) {
+        const bool promptShown = m_body->currentWidget() == m_promptArea;
+        QWidget *focused = QApplication::focusWidget();
+        // Unless a dialog or another page has the keys.
+        const bool pageHasKeys = !focused || focused == this || isAncestorOf(focused);
+        if (!promptShown && focusProxy()) {
+            setFocusProxy(nullptr);
+            if (pageHasKeys) setFocus(Qt::OtherFocusReason);
+        } else if (promptShown && !focusProxy()) {
+            setFocusProxy(m_prompt);
+            if (pageHasKeys) m_prompt->keypad()->setFocus(Qt::OtherFocusReason);
+        }
+    }
     m_logOut->setVisible(!m_promptChild);
     m_back->setVisible(m_promptChild.has_value());
     refreshFocus();

@@ -46,6 +46,8 @@ public:
     bool isSubmitting() const { return m_submitting; }
     bool isLoading() const { return m_loading; }
     bool codeFieldHasFocus() const;
+    // The remote's place by the focus model (the Qt focus follows it).
+    ParentLoginFocus::Zone zone() const { return m_zone; }
     bool languageButtonHasFocus() const;
     qreal shakeOffset() const;
     std::optional<QString> backgroundAddress() const;

@@ -26,11 +26,13 @@
 #include "support/LoopbackBackend.h"
 #include "support/ScriptServer.h"
 #include "support/SoundRecorder.h"
+#include "support/ui/KeyWalk.h"
 #include "support/ui/Screenshot.h"
 #include "support/ui/TestWindow.h"
 #include "support/ui/StandInPage.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTest>
 #include <memory>
 
@@ -175,6 +177,9 @@ private Q_SLOTS:
     void routeOpensTheScreen();
     void manyChildrenWrapAndScroll_data();
     void manyChildrenWrapAndScroll();
+    void promptUnderAReloadLeavesTheKeys();
+    void keyWalk_data();
+    void keyWalk();
     void gallery_data();
     void gallery();
 };
@@ -685,6 +690,90 @@ void tst_ChildSelection::manyChildrenWrapAndScroll()
     w.key(Qt::Key_Up);
     QCOMPARE(screen->focusIndex(), count - 1);
     Screenshot::save(&w.window, QStringLiteral("child_selection_many_") + suffix);
+}
+
+// A screen made while the holder still has the last list asks for it again; a prompt opened
+// meanwhile stays under the spinner until the list is back. Its keypad must not take digits
+// unseen: the page holds the keys until then, and the keypad has them once the prompt shows.
+void tst_ChildSelection::promptUnderAReloadLeavesTheKeys()
+{
+    World w(QStringLiteral("en_US"));
+    w.server.script("GET", kMembersPath, ScriptReply::json(threeChildren()));
+    QVERIFY(w.open(3));
+    ScriptReply slow = ScriptReply::json(threeChildren());
+    slow.delayMs = 1500;
+    w.server.script("GET", kMembersPath, slow);
+    ChildSelectionScreen *screen = w.open(3);
+    QVERIFY(screen);
+    QCOMPARE(screen->bodyName(), QStringLiteral("spinner"));
+    w.keys({Qt::Key_Right, Qt::Key_Return});
+    QCOMPARE(screen->promptChild(), std::optional<qint64>(8));
+    QVERIFY(screen->keypad());
+    QVERIFY(!screen->keypad()->isVisible());
+    QCOMPARE(QApplication::focusWidget(), screen);
+    w.keys({Qt::Key_Return, Qt::Key_Return});
+    QVERIFY(screen->keypad()->digits().isEmpty());
+
+    QTRY_COMPARE_WITH_TIMEOUT(screen->bodyName(), QStringLiteral("prompt"), 20000);
+    QVERIFY(screen->keypad()->isVisible());
+    QVERIFY(screen->keypad()->hasFocus());
+    w.key(Qt::Key_Return);
+    QCOMPARE(screen->keypad()->digits(), QStringLiteral("1"));
+    QVERIFY(w.entries().isEmpty());
+}
+
+void tst_ChildSelection::keyWalk_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("arabic") << QStringLiteral("ar_SA");
+    QTest::newRow("english") << QStringLiteral("en_US");
+}
+
+// The three children, the log-out button and, inside Omar's PIN prompt, every key of the keypad
+// and its exit position, tried with each key of the remote. The backend refuses every entry, so
+// the screen stays; back travels on from the grid and closes the prompt.
+void tst_ChildSelection::keyWalk()
+{
+    QFETCH(QString, language);
+    World w(language);
+    w.server.script("GET", kMembersPath, ScriptReply::json(threeChildren()));
+    w.server.script("POST", enterPath(7), ScriptReply::json("{\"message\":\"Not now\"}", 422));
+    w.server.script("POST", enterPath(8), ScriptReply::json("{\"message\":\"Wrong PIN for Omar\"}", 422));
+    QPointer<ChildSelectionScreen> screen;
+    KeyWalk walk;
+    walk.nav = w.nav;
+    // Each screen asks for the list again: the walk starts once that reply has come.
+    walk.start = [&] {
+        const qsizetype asked = w.server.requestsTo(kMembersPath).size();
+        screen = w.open(3);
+        [[maybe_unused]] const bool ok = QTest::qWaitFor([&] {
+            return w.server.requestsTo(kMembersPath).size() > asked && screen->bodyName() == QLatin1String("grid");
+        }, 20000);
+    };
+    walk.position = [&] {
+        if (!screen) return QString();
+        if (screen->promptChild()) {
+            const PinKeypad *keypad = screen->keypad();
+            if (!keypad) return QStringLiteral("prompt without keypad");
+            const PinKeypad::Focus f = keypad->focusPosition();
+            const QString label = PinKeypad::labelAt(f.row, f.column);
+            return (f.exit ? QStringLiteral("prompt, exit above ") : QStringLiteral("prompt, key ")) + label;
+        }
+        const int i = screen->focusIndex();
+        return i < screen->children().size() ? QStringLiteral("child %1").arg(i) : QStringLiteral("log-out");
+    };
+    walk.passesOn = [](const QString &at, int key) {
+        if (at.startsWith(QLatin1String("prompt, exit")))
+            return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up;
+        if (at.startsWith(QLatin1String("prompt"))) return false;
+        return key == Qt::Key_Back;
+    };
+    const QStringList problems = walk.run();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    // Three tiles and the log-out button; in the prompt ten digits, the backspace and the exit
+    // above each of the top row's five keys.
+    QCOMPARE(walk.visited.size(), 4 + 11 + 5);
+    QVERIFY(LocaleApi::getDeviceToken().has_value());
 }
 
 void tst_ChildSelection::gallery_data()

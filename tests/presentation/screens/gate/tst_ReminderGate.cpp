@@ -17,10 +17,12 @@
 #include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/CornerIconButton.h"
 #include "support/TempStore.h"
+#include "support/ui/KeyWalk.h"
 #include "support/ui/FakeYoutubePlayer.h"
 #include "support/ui/Screenshot.h"
 #include "support/ui/TestWindow.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -35,7 +37,16 @@ QDateTime at(const QString &text) { return QDateTime::fromString(text, QStringLi
 class CoveredPage final : public Page {
 public:
     QList<bool> holds;
+    // Keys that reached the page beneath an overlay.
+    QList<int> keys;
     void setMediaHeld(bool held) override { holds << held; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        keys << event->key();
+        event->ignore();
+    }
 };
 
 // A child with the dhuhr lock of 15 minutes at 12:30 and, when given, adhkar slots.
@@ -474,6 +485,54 @@ private Q_SLOTS:
         QTRY_VERIFY(!w.gate->isBusy());
         QCOMPARE(second->holds, (QList<bool>{true, false}));
         QCOMPARE(w.page->holds, (QList<bool>{true, false}));
+    }
+
+    void keyWalk_data()
+    {
+        QTest::addColumn<bool>("rtl");
+        QTest::addColumn<QString>("overlay"); // "lock", "adhkar" (may close early) or "held adhkar"
+        for (const bool rtl : {true, false}) {
+            const char *language = rtl ? "arabic" : "english";
+            for (const char *overlay : {"lock", "adhkar", "held adhkar"})
+                QTest::addRow("%s, %s", language, overlay) << rtl << QString::fromLatin1(overlay);
+        }
+    }
+    // Each overlay tried with each key of the remote: it uses none, so all travel on to the
+    // navigator, whose back request closes only the adhkar that may close early; the focus stays
+    // on the overlay, never on the page beneath.
+    void keyWalk()
+    {
+        QFETCH(bool, rtl);
+        QFETCH(QString, overlay);
+        const bool lock = overlay == QLatin1String("lock");
+        World w(lock ? QStringLiteral("2025-03-07 12:37:10") : QStringLiteral("2025-03-07 07:10:00"), rtl);
+        w.select(lock ? child(12) : child(12, QStringLiteral("07:00"), {}, overlay == QLatin1String("adhkar"), false));
+        KeyWalk walk;
+        walk.nav = w.nav;
+        walk.dialog = true;
+        int shown = 0;
+        walk.start = [&] {
+            [[maybe_unused]] const bool idle = QTest::qWaitFor([&] { return !w.gate->isBusy(); });
+            // The day's flag, so that the adhkar shows again.
+            KeyValueStore::app()->remove(QStringLiteral("adhkar_shown_12_morning_2025-3-7"));
+            check(w.gate);
+            ++shown;
+            [[maybe_unused]] const bool focused = QTest::qWaitFor([&] {
+                QWidget *top = w.nav->topDialog();
+                return top && (top->hasFocus() || top->isAncestorOf(QApplication::focusWidget()));
+            });
+        };
+        walk.position = [&] {
+            if (w.lock()) return QStringLiteral("prayer lock");
+            return w.adhkar() ? QStringLiteral("adhkar") : QString();
+        };
+        walk.passesOn = [](const QString &, int) { return true; };
+        const QStringList problems = walk.run();
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+        QCOMPARE(walk.visited, QStringList{lock ? QStringLiteral("prayer lock") : QStringLiteral("adhkar")});
+        // Only back on the adhkar that may close early took it away, and the walk showed it anew.
+        QCOMPARE(shown, overlay == QLatin1String("adhkar") ? 2 : 1);
+        QVERIFY(w.page->keys.isEmpty());
     }
 };
 

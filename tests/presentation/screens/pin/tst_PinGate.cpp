@@ -18,11 +18,13 @@
 #include "presentation/widgets/KidTapEffect.h"
 #include "presentation/widgets/ShakeFeedback.h"
 #include "support/TempStore.h"
+#include "support/ui/KeyWalk.h"
 #include "support/ui/Screenshot.h"
 #include "support/ui/TestWindow.h"
 #include "support/ui/StandInPage.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QKeyEvent>
 #include <QStandardPaths>
 #include <QTest>
@@ -307,6 +309,40 @@ private Q_SLOTS:
         const QPoint three = w.screen->keyAt(0, 2)->mapTo(w.screen, QPoint(0, 0));
         QCOMPARE(one.x() > three.x(), rtl);
         Screenshot::save(&w.window, rtl ? QStringLiteral("pin-gate-ar") : QStringLiteral("pin-gate-en"));
+    }
+
+    void keyWalk_data()
+    {
+        QTest::addColumn<bool>("rtl");
+        QTest::newRow("arabic") << true;
+        QTest::newRow("english") << false;
+    }
+    // Every key of the grid tried with each key of the remote: the arrows and OK are the gate's,
+    // even where they move nothing; back travels on. The PINs typed on the way are all wrong.
+    void keyWalk()
+    {
+        QFETCH(bool, rtl);
+        World w(rtl, QStringLiteral("9999"));
+        QTRY_VERIFY(w.screen->hasFocus());
+        QPointer<PinGateScreen> screen = w.screen;
+        KeyWalk walk;
+        walk.nav = w.nav;
+        walk.start = [&] {
+            w.nav->replaceAllNamed(QString::fromLatin1(Routes::pin));
+            screen = w.screen = qobject_cast<PinGateScreen *>(w.nav->currentPage());
+            [[maybe_unused]] const bool focused = QTest::qWaitFor([&] { return screen && screen->hasFocus(); });
+        };
+        walk.position = [&] {
+            if (!screen) return QString();
+            const Model f = screen->focusPosition();
+            return QStringLiteral("key ") + PinGateFocus::labelAt(f.row, f.column);
+        };
+        walk.passesOn = [](const QString &, int key) { return key == Qt::Key_Back; };
+        const QStringList problems = walk.run();
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+        // Ten digits and the backspace.
+        QCOMPARE(walk.visited.size(), 11);
+        QCOMPARE(w.nav->stackRouteNames(), QStringList{QString::fromLatin1(Routes::pin)});
     }
 };
 

@@ -26,11 +26,13 @@
 #include "presentation/widgets/KidScreenAppBar.h"
 #include "repository/locale/LocaleApi.h"
 #include "support/LoopbackBackend.h"
+#include "support/ui/KeyWalk.h"
 #include "support/ui/Screenshot.h"
 #include "support/ui/TestWindow.h"
 #include "support/ui/StandInPage.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -405,6 +407,45 @@ private Q_SLOTS:
         w.key(Qt::Key_Down);
         w.screen->finishAnimations();
         Screenshot::save(&w.window, QStringLiteral("settings-%1").arg(language.left(2)));
+    }
+
+    void keyWalk_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("arabic") << QStringLiteral("ar_SA");
+        QTest::newRow("english") << QStringLiteral("en_US");
+    }
+    // The back button and the three actions tried with each key of the remote: back closes the
+    // page, the language flips under the walk, the sign-out question is closed again; the
+    // sideways keys, and up on the back button, travel on.
+    void keyWalk()
+    {
+        QFETCH(QString, language);
+        World w(language);
+        QTRY_VERIFY(w.screen->hasFocus());
+        QPointer<SettingsScreen> screen = w.screen;
+        KeyWalk walk;
+        walk.nav = w.nav;
+        walk.start = [&] {
+            w.nav->replaceAllNamed(QString::fromLatin1(Routes::tv));
+            auto pushed = w.nav->pushNamed(QString::fromLatin1(Routes::settings));
+            Q_UNUSED(pushed);
+            screen = w.screen = qobject_cast<SettingsScreen *>(w.nav->currentPage());
+            [[maybe_unused]] const bool focused = QTest::qWaitFor([&] { return screen && screen->hasFocus(); });
+        };
+        walk.position = [&] {
+            if (!screen) return QString();
+            const Model f = screen->focusModel();
+            return f.back ? QStringLiteral("back button") : QStringLiteral("action %1").arg(f.index);
+        };
+        walk.passesOn = [](const QString &at, int key) {
+            return key == Qt::Key_Left || key == Qt::Key_Right || (at == QLatin1String("back button") && key == Qt::Key_Up);
+        };
+        const QStringList problems = walk.run();
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+        QCOMPARE(walk.visited.size(), 1 + SettingsFocus::kActions);
+        // Nothing was signed out on the way.
+        QVERIFY(LocaleApi::getDeviceToken().has_value());
     }
 };
 

@@ -14,6 +14,7 @@
 #include "support/LogCapture.h"
 #include "support/LoopbackBackend.h"
 #include "support/ScriptServer.h"
+#include "support/ui/KeyWalk.h"
 #include "support/ui/PngBytes.h"
 #include "support/ui/Screenshot.h"
 #include "support/ui/StandInPage.h"
@@ -64,6 +65,21 @@ QByteArray avatarPng()
     p.drawRoundedRect(QRectF(50, 70, 140, 90), 12, 12);
     p.end();
     return pngBytes(image);
+}
+
+// A keypad place named by the keypad's own focus: a key by its label, or the exit position above one.
+QString keypadPlace(const PinKeypad *keypad)
+{
+    if (!keypad) return QString();
+    const PinKeypad::Focus f = keypad->focusPosition();
+    const QString label = PinKeypad::labelAt(f.row, f.column);
+    return f.exit ? QStringLiteral("exit above ") + label : QStringLiteral("key ") + label;
+}
+
+// The keypad's key table: on the exit position the sideways keys and up have no use.
+bool keypadPassesOn(const QString &at, int key)
+{
+    return at.startsWith(QLatin1String("exit")) && (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up);
 }
 
 // A paired device: a stored token, a loopback backend, and a navigator whose other routes are
@@ -163,6 +179,8 @@ private Q_SLOTS:
     void arrowsWalkTheKeypadOrTravelOn();
     void leavingAsksToQuit_data();
     void leavingAsksToQuit();
+    void keyWalk_data();
+    void keyWalk();
     void screenshots_data();
     void screenshots();
 };
@@ -400,6 +418,42 @@ void tst_DeviceLockScreen::leavingAsksToQuit()
     QCOMPARE(w.navigator.currentPage(), w.lock);
     QCOMPARE(w.navigator.depth(), 2);
     QVERIFY(w.server.requestsTo(kVerify).isEmpty());
+}
+
+void tst_DeviceLockScreen::keyWalk_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("arabic") << QStringLiteral("ar_SA");
+    QTest::newRow("english") << QStringLiteral("en_US");
+}
+
+// Every key of the keypad and the exit position above its top row tried with each key of the
+// remote; every PIN typed on the way is refused, back and the exit ask whether to quit.
+void tst_DeviceLockScreen::keyWalk()
+{
+    QFETCH(QString, locale);
+    World w;
+    Translator::instance().setLocale(localeFromCode(locale));
+    w.navigator.setLayoutDirection(Translator::instance().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    w.server.script("POST", kVerify, ScriptReply::json(R"({"message":"Wrong PIN"})", 422));
+    QVERIFY(w.open());
+    QVERIFY(QTest::qWaitForWindowActive(&w.navigator));
+    KeyWalk walk;
+    walk.nav = &w.navigator;
+    walk.start = [&] {
+        // A fresh lock at its starting place, over the same page.
+        w.lock = new DeviceLockScreen;
+        w.lock->setRouteName(QString::fromLatin1(Routes::deviceLock));
+        w.navigator.replace(w.lock);
+        [[maybe_unused]] const bool focused = QTest::qWaitFor([&] { return w.lock->keypad()->hasFocus(); });
+    };
+    walk.position = [&] { return w.navigator.holds(w.lock) ? keypadPlace(w.lock->keypad()) : QString(); };
+    walk.passesOn = keypadPassesOn;
+    const QStringList problems = walk.run();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    // Ten digits and the backspace, and the exit above each of the five keys of the top row.
+    QCOMPARE(walk.visited.size(), 11 + 5);
+    QCOMPARE(w.navigator.currentPage(), w.lock);
 }
 
 void tst_DeviceLockScreen::screenshots_data()

@@ -27,6 +27,7 @@
 #include "support/LogCapture.h"
 #include "support/LoopbackBackend.h"
 #include "support/SoundRecorder.h"
+#include "support/ui/KeyWalk.h"
 #include "support/ui/PngBytes.h"
 #include "support/ui/QuietBackend.h"
 #include "support/ui/Screenshot.h"
@@ -40,6 +41,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QVariantAnimation>
 #include <nlohmann/json.hpp>
@@ -172,6 +174,8 @@ private Q_SLOTS:
     void qrCodeIsLevelLAndCrisp();
     void backgroundPicture_data();
     void backgroundPicture();
+    void keyWalk_data();
+    void keyWalk();
     void screenshots();
 };
 
@@ -788,6 +792,45 @@ void tst_ParentLogin::backgroundPicture()
         QVERIFY2(bottomLeft.green() < 20 && qAbs(bottomLeft.blue() - bottomLeft.green()) <= 3,
                  qPrintable(bottomLeft.name()));
     }
+}
+
+void tst_ParentLogin::keyWalk_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("arabic") << QStringLiteral("ar_SA");
+    QTest::newRow("english") << QStringLiteral("en_US");
+}
+
+// The code field and the language button tried with each arrow, OK and back (letters are the
+// field's own): back asks whether to quit, the sideways keys travel on from the button and stay
+// with the field's caret in the code zone.
+void tst_ParentLogin::keyWalk()
+{
+    QFETCH(QString, language);
+    World world(language);
+    QPointer<ParentLoginScreen> screen;
+    KeyWalk walk;
+    walk.nav = world.nav;
+    walk.start = [&] { screen = world.open(); };
+    walk.position = [&] {
+        if (!screen) return QString();
+        switch (screen->zone()) {
+        case ParentLoginFocus::Zone::Code:
+            return screen->codeFieldHasFocus() ? QStringLiteral("code") : QStringLiteral("code, Qt focus elsewhere");
+        case ParentLoginFocus::Zone::Language:
+            return screen->languageButtonHasFocus() ? QStringLiteral("language")
+                                                    : QStringLiteral("language, Qt focus elsewhere");
+        case ParentLoginFocus::Zone::None: break;
+        }
+        return QStringLiteral("none");
+    };
+    walk.passesOn = [](const QString &at, int key) {
+        return at == QLatin1String("language") && (key == Qt::Key_Left || key == Qt::Key_Right);
+    };
+    const QStringList problems = walk.run();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    QCOMPARE(walk.visited, (QStringList{QStringLiteral("code"), QStringLiteral("language")}));
+    QCOMPARE(world.pairings().size(), 0);
 }
 
 void tst_ParentLogin::screenshots()

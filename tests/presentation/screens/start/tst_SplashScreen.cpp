@@ -24,6 +24,7 @@
 #include "support/ScriptServer.h"
 #include "support/SoundRecorder.h"
 #include "support/TempStore.h"
+#include "support/ui/KeyWalk.h"
 #include "support/ui/Screenshot.h"
 #include "support/ui/StandInPage.h"
 
@@ -151,6 +152,8 @@ private Q_SLOTS:
     void splashGoneEarlyDoesNothing();
     void bundledSoundsPlay_data();
     void bundledSoundsPlay();
+    void keyWalk_data();
+    void keyWalk();
     void screenshots_data();
     void screenshots();
 
@@ -372,6 +375,35 @@ void tst_SplashScreen::bundledSoundsPlay()
     // And it plays to its end.
     QTRY_COMPARE_WITH_TIMEOUT(player.engine()->propertyText("eof-reached"), QByteArray("yes"), 20000);
     QVERIFY2(seconds > 0.05 && seconds < 2.5, qPrintable(QString::number(seconds)));
+}
+
+void tst_SplashScreen::keyWalk_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("arabic") << "ar_SA";
+    QTest::newRow("english") << "en_US";
+}
+
+// The splash uses no key: while it waits, each key of the remote travels on and the splash keeps
+// the focus, back included (it is the only page).
+void tst_SplashScreen::keyWalk()
+{
+    QFETCH(QString, locale);
+    World w;
+    Translator::instance().setLocale(localeFromCode(locale));
+    w.navigator.setLayoutDirection(Translator::instance().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    QPointer<SplashScreen> splash = w.start({60000, 60000});
+    QVERIFY(QTest::qWaitForWindowActive(&w.navigator));
+    KeyWalk walk;
+    walk.nav = &w.navigator;
+    walk.start = [&] { QVERIFY(splash && w.navigator.currentPage() == splash); };
+    walk.position = [&] { return splash && splash->hasFocus() ? QStringLiteral("splash") : QStringLiteral("elsewhere"); };
+    walk.passesOn = [](const QString &, int) { return true; };
+    const QStringList problems = walk.run();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    QCOMPARE(walk.visited, QStringList{QStringLiteral("splash")});
+    QCOMPARE(w.navigator.currentPage(), splash.data());
+    Translator::instance().setLocale(localeFromCode(QStringLiteral("ar_SA")));
 }
 
 void tst_SplashScreen::screenshots_data()
