@@ -25,7 +25,9 @@ public:
     }
 };
 
-void runPosted()
+} // namespace
+
+void KeyWalk::runPosted()
 {
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::sendPostedEvents();
@@ -33,8 +35,6 @@ void runPosted()
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
 }
-
-} // namespace
 
 QString KeyWalk::keyName(int key)
 {
@@ -121,10 +121,17 @@ QStringList KeyWalk::run()
     QHash<QString, QHash<int, QString>> edges;
     QString current;
 
+    // A dialog that the start leaves on top is part of the screen under test, not one a key opened.
+    QPointer<QWidget> ownDialog;
+    const auto noOtherDialog = [&]() {
+        QWidget *top = nav->topDialog();
+        return !top || top == ownDialog;
+    };
     const auto restart = [&]() {
         start();
         settleNow();
         screen = nav->currentPage();
+        ownDialog = nav->topDialog();
         current = where();
     };
     // Goes back to a known position: by keys already seen to lead there, else from the start.
@@ -147,12 +154,12 @@ QStringList KeyWalk::run()
             for (QString at = node.name; at != current; at = cameFrom.value(at).first) route.prepend(cameFrom.value(at).second);
             for (int key : route) press(key);
             current = where();
-            if (current == node.name && nav->currentPage() == screen && !nav->topDialog()) return true;
+            if (current == node.name && nav->currentPage() == screen && noOtherDialog()) return true;
         }
         restart();
         for (int key : node.path) press(key);
         current = where();
-        return current == node.name && nav->currentPage() == screen && !nav->topDialog();
+        return current == node.name && nav->currentPage() == screen && noOtherDialog();
     };
 
     restart();
@@ -174,9 +181,14 @@ QStringList KeyWalk::run()
 
             Arrival arrival;
             arrival.key = key;
+            // Keys a dialog has no use for end at its layer: they travel on from the dialog but never
+            // reach the page beneath.
+            QPointer<QWidget> layer = nav->topDialog() ? nav->topDialog()->parentWidget() : nullptr;
             nav->installEventFilter(&arrival);
+            if (layer) layer->installEventFilter(&arrival);
             press(key);
             nav->removeEventFilter(&arrival);
+            if (layer) layer->removeEventFilter(&arrival);
 
             if (!answers(&why)) {
                 problems << label + QStringLiteral(": ") + why;
@@ -184,7 +196,7 @@ QStringList KeyWalk::run()
                 continue;
             }
             const bool samePage = nav->currentPage() == screen && nav->depth() == depthBefore;
-            const bool noDialog = !nav->topDialog();
+            const bool noDialog = noOtherDialog();
             if (passesOn) {
                 const bool expected = passesOn(node.name, key);
                 if (expected && !arrival.arrived)
@@ -195,7 +207,7 @@ QStringList KeyWalk::run()
 
             // Close what the key opened; the keys must then go on on the screen.
             bool closedSomething = false;
-            while (nav->topDialog() && nav->holds(screen)) {
+            while (!noOtherDialog() && nav->holds(screen)) {
                 nav->closeDialog(nav->topDialog());
                 settleNow();
                 closedSomething = true;
