@@ -26,7 +26,9 @@ public:
     }
 };
 
-void runPosted()
+} // namespace
+
+void KeyWalk::runPosted()
 {
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::sendPostedEvents();
@@ -34,8 +36,6 @@ void runPosted()
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
 }
-
-} // namespace
 
 QString KeyWalk::keyName(int key)
 {
@@ -83,9 +83,12 @@ QStringList KeyWalk::run()
     // What the keys are tried on: the page, or the dialog over it.
     QPointer<QWidget> subject;
     const auto where = [&]() { return position ? position() : focusPath(subject); };
+    // A dialog the start leaves open over the page is part of the page's walk.
+    QPointer<QWidget> ownDialog;
     const auto onSubject = [&]() {
         if (dialog) return subject && nav->topDialog() == subject && nav->currentPage() == screen;
-        return screen && nav->currentPage() == screen && !nav->topDialog();
+        QWidget *top = nav->topDialog();
+        return screen && nav->currentPage() == screen && (!top || top == ownDialog);
     };
     // The app answers when a visible widget of the top dialog, or else of the top page, has the focus.
     const auto answers = [&](QString *why) {
@@ -133,6 +136,7 @@ QStringList KeyWalk::run()
         settleNow();
         screen = nav->currentPage();
         subject = dialog ? nav->topDialog() : screen.data();
+        ownDialog = dialog ? nullptr : nav->topDialog();
         current = where();
     };
     // Goes back to a known position: by keys already seen to lead there, else from the start.
@@ -184,7 +188,8 @@ QStringList KeyWalk::run()
             Arrival arrival;
             arrival.key = key;
             // A dialog's unused keys end at its layer; a page's at the navigator.
-            QPointer<QWidget> watched = dialog && subject ? subject->parentWidget() : static_cast<QWidget *>(nav);
+            QWidget *onTop = dialog ? subject.data() : ownDialog.data();
+            QPointer<QWidget> watched = onTop && onTop->parentWidget() ? onTop->parentWidget() : static_cast<QWidget *>(nav);
             watched->installEventFilter(&arrival);
             press(key);
             if (watched) watched->removeEventFilter(&arrival);
@@ -205,7 +210,7 @@ QStringList KeyWalk::run()
 
             // Close what the key opened; the keys must then go on on the screen.
             bool closedSomething = false;
-            while (nav->topDialog() && nav->topDialog() != subject && nav->holds(screen)) {
+            while (nav->topDialog() && nav->topDialog() != subject && nav->topDialog() != ownDialog && nav->holds(screen)) {
                 nav->closeDialog(nav->topDialog());
                 settleNow();
                 closedSomething = true;

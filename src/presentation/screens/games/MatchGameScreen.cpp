@@ -281,16 +281,8 @@ void MatchGameScreen::scrollToFocus()
 
 void MatchGameScreen::keyPressEvent(QKeyEvent *event)
 {
-    if (!m_playing) {
-        // Preparing or unavailable: only leaving.
-        if (Keys::normalize(event, layoutDirection()) == NavKey::Back) {
-            event->accept();
-            if (Navigator *nav = Navigator::of(this)) nav->pop();
-            return;
-        }
-        event->ignore();
-        return;
-    }
+    // Also while preparing and when nothing could be dealt: the board is empty then, so the arrows
+    // and OK are taken without effect and back leaves.
     const MatchBoardFocus::Result r =
         MatchBoardFocus::next(m_index, int(m_cards.size()), m_busy, Keys::normalize(event, layoutDirection()));
     switch (r.action) {

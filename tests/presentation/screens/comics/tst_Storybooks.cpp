@@ -11,6 +11,7 @@
 #include "presentation/widgets/KidScreenAppBar.h"
 #include "repository/api/StorybookDownload.h"
 #include "presentation/theme/MyThemApp.h"
+#include "support/ui/KeyWalk.h"
 #include "support/ui/Screenshot.h"
 
 #include "../games/KidActivityWorld.h"
@@ -21,6 +22,8 @@
 #include <QPdfWriter>
 #include <QTest>
 #include <QThread>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 // A book of `pages` pages, each a coloured picture with its number.
@@ -83,6 +86,8 @@ private Q_SLOTS:
     void storiesWalkedByKeys_data();
     void storiesWalkedByKeys();
     void openingAStory();
+    void keyWalk_data();
+    void keyWalk();
     void screenshots_data();
     void screenshots();
 };
@@ -373,6 +378,91 @@ void tst_Storybooks::openingAStory()
     QCOMPARE(empty->emptyText(), QStringLiteral("No storybooks yet"));
     QTest::qWait(100);
     QVERIFY(w.usageReports().isEmpty());
+}
+
+void tst_Storybooks::keyWalk_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<int>("positions");
+    for (const QString language : {QStringLiteral("ar_SA"), QStringLiteral("en_US")}) {
+        const char *lang = language.startsWith(u'a') ? "arabic" : "english";
+        // Seven stories: rows of five and two, and the back button.
+        QTest::addRow("%s stories", lang) << language << QStringLiteral("stories") << 8;
+        QTest::addRow("%s no stories", lang) << language << QStringLiteral("no stories") << 1;
+        // The close button on each of three pages, the next button on the first two and the
+        // previous button on the last two.
+        QTest::addRow("%s three pages", lang) << language << QStringLiteral("three pages") << 3 + 2 + 2;
+        // The close button and the hidden previous button that Down reaches.
+        QTest::addRow("%s one page", lang) << language << QStringLiteral("one page") << 2;
+        QTest::addRow("%s broken book", lang) << language << QStringLiteral("broken book") << 1;
+    }
+}
+
+// Every tile and the back button of the stories, and every button of the viewer on every page,
+// tried with each key of the remote; OK on a story opens the viewer over the grid.
+void tst_Storybooks::keyWalk()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, screen);
+    QFETCH(int, positions);
+    KidActivityWorld w(language);
+    w.server.script("GET", QStringLiteral("/books/three.pdf"), pdf(book(3)));
+    w.server.script("GET", QStringLiteral("/books/one.pdf"), pdf(book(1)));
+    w.server.script("GET", QStringLiteral("/books/broken.pdf"), pdf(QByteArray("no book")));
+    const QString base = w.server.baseUrl().toString();
+    FamilyMember child = KidActivityWorld::child();
+    QList<KidStory> stories;
+    if (screen == QLatin1String("stories"))
+        for (int i = 0; i < 7; ++i) stories << story(QStringLiteral("Story %1").arg(i + 1), base + "/books/one.pdf");
+    child.stories = stories;
+    w.select(child);
+    const bool grid = screen.endsWith(QLatin1String("stories"));
+    const QString bookPath = screen == QLatin1String("three pages") ? u"/books/three.pdf"_s
+        : screen == QLatin1String("one page")                   ? u"/books/one.pdf"_s
+                                                                : u"/books/broken.pdf"_s;
+    QPointer<ComicsScreen> list;
+    QPointer<StorybookViewer> viewer;
+    KeyWalk walk;
+    walk.nav = w.nav;
+    walk.start = [&] {
+        w.nav->replaceAllNamed(QStringLiteral("/welcome"));
+        if (grid) {
+            list = w.push(new ComicsScreen);
+            return;
+        }
+        viewer = w.push(new StorybookViewer(story("Book", base + bookPath)));
+        QTRY_VERIFY_WITH_TIMEOUT(viewer->pageTotal() > 0 || viewer->hasError(), 20000);
+    };
+    walk.position = [&] {
+        if (list) return list->focusModel().backFocused ? u"back"_s : u"tile %1"_s.arg(list->focusModel().index);
+        if (!viewer) return QString();
+        static const QStringList buttons{u"close"_s, u"previous"_s, u"next"_s};
+        return u"%1 on page %2"_s.arg(buttons.value(viewer->focusIndex()), QString::number(viewer->currentPage()));
+    };
+    // A page turn runs 300 ms and its picture comes from another thread: the keys go on once the
+    // page is in place.
+    walk.settle = [&] {
+        KeyWalk::runPosted();
+        if (!viewer || w.nav->currentPage() != viewer || viewer->pageTotal() == 0) return;
+        [[maybe_unused]] bool placed = QTest::qWaitFor(
+            [&] { return !viewer || (!viewer->pager()->isAnimating() && viewer->pager()->hasRendered(viewer->currentPage())); },
+            20000);
+    };
+    walk.passesOn = [&](const QString &at, int key) {
+        if (key == Qt::Key_Back) return false;
+        if (!grid) {
+            // The close button lets Up go; the page buttons let Down go.
+            return key == (at.startsWith(u"close"_s) ? Qt::Key_Up : Qt::Key_Down);
+        }
+        if (stories.isEmpty()) return true;
+        // The back button takes Down and OK; on a tile every arrow is taken, even where it cannot move.
+        if (at == u"back"_s) return key != Qt::Key_Down && key != Qt::Key_Select;
+        return false;
+    };
+    const QStringList problems = walk.run();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    QCOMPARE(walk.visited.size(), positions);
 }
 
 void tst_Storybooks::screenshots_data()

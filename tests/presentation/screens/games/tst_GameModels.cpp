@@ -125,6 +125,10 @@ void tst_GameModels::board_data()
     QTest::newRow("select turns") << L << 4 << 2 << false << QList<int>{Qt::Key_Return} << 2 << turn;
     QTest::newRow("escape leaves") << L << 4 << 2 << false << QList<int>{Qt::Key_Escape} << 2 << back;
     QTest::newRow("other keys travel on") << L << 4 << 2 << false << QList<int>{Qt::Key_Tab} << 2 << pass;
+    // Before the first deal (pictures loading, or none could be had) the board is empty.
+    QTest::newRow("empty board: arrows taken, nothing moves")
+        << R << 0 << 0 << false << QList<int>{Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down} << 0 << handled;
+    QTest::newRow("empty board: escape leaves") << L << 0 << 0 << false << QList<int>{Qt::Key_Escape} << 0 << back;
     QTest::newRow("busy: arrows taken, nothing moves") << R << 6 << 1 << true << QList<int>{Qt::Key_Left, Qt::Key_Down}
                                                        << 1 << handled;
     QTest::newRow("busy: escape taken") << L << 6 << 1 << true << QList<int>{Qt::Key_Escape} << 1 << handled;

@@ -10,12 +10,15 @@
 #include "presentation/widgets/KidScreenAppBar.h"
 #include "presentation/widgets/KidTapEffect.h"
 #include "presentation/theme/MyThemApp.h"
+#include "support/ui/KeyWalk.h"
 #include "support/ui/Screenshot.h"
 
 #include "KidActivityWorld.h"
 
 #include <QLabel>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 KidGame game(const QString &key, int n, const QStringList &pictures = {})
@@ -48,6 +51,8 @@ private Q_SLOTS:
     void playOpensTheRightGame();
     void backFromAGameReturnsToTheList();
     void detailKeys();
+    void keyWalk_data();
+    void keyWalk();
     void screenshots_data();
     void screenshots();
 };
@@ -269,6 +274,64 @@ void tst_GamesScreens::detailKeys()
     w.key(Qt::Key_Up);
     w.key(Qt::Key_Return);
     QTRY_COMPARE(w.nav->currentRouteName(), QStringLiteral("/welcome"));
+}
+
+void tst_GamesScreens::keyWalk_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<int>("positions");
+    for (const QString language : {QStringLiteral("ar_SA"), QStringLiteral("en_US")}) {
+        const char *lang = language.startsWith(u'a') ? "arabic" : "english";
+        // Seven games: rows of five and two, and the back button.
+        QTest::addRow("%s games", lang) << language << QStringLiteral("games") << 8;
+        QTest::addRow("%s no games", lang) << language << QStringLiteral("no games") << 1;
+        // The play button and the back button.
+        QTest::addRow("%s game page", lang) << language << QStringLiteral("game page") << 2;
+    }
+}
+
+// Every tile and the back button of the games list, and both buttons of a game's page, tried
+// with each key of the remote; OK opens the game's page over the list, and play replaces the
+// game's page with the game.
+void tst_GamesScreens::keyWalk()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, screen);
+    QFETCH(int, positions);
+    KidActivityWorld w(language);
+    FamilyMember child = KidActivityWorld::child();
+    QList<KidGame> games;
+    if (screen == QLatin1String("games"))
+        for (int i = 0; i < 7; ++i) games << game(QStringLiteral("letters_match"), i + 1);
+    child.games = games;
+    w.select(child);
+    QPointer<GamesScreen> list;
+    QPointer<GameDetailScreen> detail;
+    KeyWalk walk;
+    walk.nav = w.nav;
+    walk.start = [&] {
+        w.nav->replaceAllNamed(QStringLiteral("/welcome"));
+        if (screen == QLatin1String("game page")) detail = w.push(new GameDetailScreen(game(QStringLiteral("letters_match"), 1)));
+        else list = w.push(new GamesScreen);
+    };
+    walk.position = [&] {
+        if (detail) return detail->isBackFocused() ? u"back"_s : u"play"_s;
+        if (!list) return QString();
+        return list->focusModel().backFocused ? u"back"_s : u"tile %1"_s.arg(list->focusModel().index);
+    };
+    walk.passesOn = [&](const QString &at, int key) {
+        if (key == Qt::Key_Back || key == Qt::Key_Select) return screen == QLatin1String("no games") && key == Qt::Key_Select;
+        // The game's page: Up and Down move between its two buttons, the other arrows travel on.
+        if (screen == QLatin1String("game page")) return key != (at == u"play"_s ? Qt::Key_Up : Qt::Key_Down);
+        if (screen == QLatin1String("no games")) return true;
+        // The list's back button takes Down; on a tile every arrow is taken, even where it cannot move.
+        if (at == u"back"_s) return key != Qt::Key_Down;
+        return false;
+    };
+    const QStringList problems = walk.run();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    QCOMPARE(walk.visited.size(), positions);
 }
 
 void tst_GamesScreens::screenshots_data()

@@ -13,6 +13,7 @@
 #include "presentation/screens/games/MemoryMatchScreen.h"
 #include "presentation/widgets/KidScreenAppBar.h"
 #include "presentation/theme/MyThemApp.h"
+#include "support/ui/KeyWalk.h"
 #include "support/ui/Screenshot.h"
 
 #include "KidActivityWorld.h"
@@ -20,6 +21,8 @@
 #include <QLabel>
 #include <QMap>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 const QString kMatch = QStringLiteral("sounds/match.wav");
@@ -78,10 +81,13 @@ private Q_SLOTS:
     void noCardBackMakesNoRequest();
     void keysWalkTheBoardAfterTapsDialogsAndActivation_data();
     void keysWalkTheBoardAfterTapsDialogsAndActivation();
+    void keyWalk_data();
+    void keyWalk();
     void screenshots_data();
     void screenshots();
 
 private:
+    static void matchEveryPair(KidActivityWorld &w, MatchGameScreen *s);
     // Clears the stage by matching every pair, then presses OK on the stage dialog.
     static void clearStage(KidActivityWorld &w, MatchGameScreen *s);
     static QStringList eightPictures(KidActivityWorld &w);
@@ -104,7 +110,8 @@ QStringList tst_MatchGames::eightPictures(KidActivityWorld &w)
     return urls;
 }
 
-void tst_MatchGames::clearStage(KidActivityWorld &w, MatchGameScreen *s)
+// Finds every pair of the stage; the stage dialog is then open with the keys.
+void tst_MatchGames::matchEveryPair(KidActivityWorld &w, MatchGameScreen *s)
 {
     for (;;) {
         const auto [a, b] = findPair(s, true);
@@ -114,6 +121,11 @@ void tst_MatchGames::clearStage(KidActivityWorld &w, MatchGameScreen *s)
         w.clock->advanceMs(MatchGameScreen::kMatchDelayMs);
     }
     QTRY_VERIFY_WITH_TIMEOUT(s->stageDialog() && s->stageDialog()->hasFocus(), 20000);
+}
+
+void tst_MatchGames::clearStage(KidActivityWorld &w, MatchGameScreen *s)
+{
+    matchEveryPair(w, s);
     w.key(Qt::Key_Return);
     QTRY_VERIFY(!s->stageDialog());
 }
@@ -461,6 +473,88 @@ void tst_MatchGames::keysWalkTheBoardAfterTapsDialogsAndActivation()
     QCOMPARE(s->focusIndex(), 2);
     w.key(Qt::Key_Escape);
     QTRY_COMPARE(w.nav->currentRouteName(), QStringLiteral("/welcome"));
+}
+
+void tst_MatchGames::keyWalk_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("game");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("positions");
+    for (const QString language : {QStringLiteral("ar_SA"), QStringLiteral("en_US")}) {
+        const char *lang = language.startsWith(u'a') ? "arabic" : "english";
+        for (const QString game : {QStringLiteral("letters"), QStringLiteral("memory")}) {
+            // The dialog; OK on it deals stage 2 (six cards), back closes it over the found pairs
+            // of stage 1 (four cards).
+            QTest::addRow("%s %s stage dialog", lang, qPrintable(game)) << language << game << QStringLiteral("dialog") << 1 + 6 + 4;
+            // Two different cards turned: every key is taken and nothing moves.
+            QTest::addRow("%s %s turn resolving", lang, qPrintable(game)) << language << game << QStringLiteral("busy") << 1;
+        }
+        QTest::addRow("%s memory unavailable", lang) << language << QStringLiteral("memory") << QStringLiteral("unavailable") << 1;
+    }
+}
+
+// The board of both games, its stage dialog, a turn being resolved and the unavailable view, tried
+// with each key of the remote. The test clock runs on after each key, so a turn resolves and a
+// cleared stage opens its dialog, which the walk then closes.
+void tst_MatchGames::keyWalk()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, game);
+    QFETCH(QString, from);
+    QFETCH(int, positions);
+    KidActivityWorld w(language);
+    const QStringList pictures = from == QLatin1String("unavailable") ? QStringList{QStringLiteral("ftp://x/y.png")}
+                                                                      : eightPictures(w);
+    QPointer<MatchGameScreen> s;
+    KeyWalk walk;
+    walk.nav = w.nav;
+    walk.start = [&] {
+        while (w.nav->topDialog()) w.nav->closeDialog(w.nav->topDialog());
+        w.nav->replaceAllNamed(QStringLiteral("/welcome"));
+        s = game == QLatin1String("letters") ? static_cast<MatchGameScreen *>(new LettersMatchScreen(lettersGame()))
+                                             : new MemoryMatchScreen(memoryGame(pictures));
+        w.push(s.data());
+        if (from == QLatin1String("unavailable")) {
+            // One address that fails at once: three tries 300 ms apart.
+            for (int i = 0; i < MatchGameScreen::kTries - 1; ++i) {
+                QTRY_COMPARE_WITH_TIMEOUT(w.clock->pendingCount(), 1, 20000);
+                w.clock->advanceMs(MatchGameScreen::kRetryDelayMs);
+            }
+            auto *memory = qobject_cast<MemoryMatchScreen *>(s.data());
+            QTRY_VERIFY_WITH_TIMEOUT(memory->unavailableView()->hasFocus(), 20000);
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(s->isPlaying(), 20000);
+        if (from == QLatin1String("dialog")) {
+            matchEveryPair(w, s);
+            return;
+        }
+        clearStage(w, s);
+        const auto [a, b] = findPair(s, false);
+        s->tap(a);
+        s->tap(b);
+        QVERIFY(s->isBusy());
+    };
+    walk.position = [&] {
+        if (!s) return QString();
+        if (qobject_cast<MatchMessageCard *>(w.nav->topDialog())) return u"stage dialog"_s;
+        if (auto *memory = qobject_cast<MemoryMatchScreen *>(s.data()); memory && memory->isUnavailable())
+            return u"unavailable"_s;
+        return u"stage %1 card %2%3"_s.arg(s->stage()).arg(s->focusIndex()).arg(s->isBusy() ? u" busy"_s : QString());
+    };
+    walk.settle = [&] {
+        KeyWalk::runPosted();
+        if (from == QLatin1String("busy")) return;
+        w.clock->advanceMs(MatchGameScreen::kMismatchDelayMs);
+        KeyWalk::runPosted();
+    };
+    // The dialog takes only OK; the screen takes every arrow, OK and back, also where a move
+    // cannot happen, while a turn resolves and when nothing could be dealt.
+    walk.passesOn = [](const QString &at, int key) { return at == u"stage dialog"_s && key != Qt::Key_Select; };
+    const QStringList problems = walk.run();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    QCOMPARE(walk.visited.size(), positions);
 }
 
 void tst_MatchGames::screenshots_data()

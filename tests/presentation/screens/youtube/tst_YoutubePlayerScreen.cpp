@@ -16,6 +16,7 @@
 #include "presentation/widgets/IptvAppBar.h"
 #include "support/TempStore.h"
 #include "support/ui/FakeYoutubePlayer.h"
+#include "support/ui/KeyWalk.h"
 #include "support/ui/QuietBackend.h"
 #include "support/ui/Screenshot.h"
 #include "support/ui/TestWindow.h"
@@ -90,6 +91,8 @@ private Q_SLOTS:
     void controlsHideAndShowTheProgress();
     void unusableIdStillLeaves();
     void standInClipPlaysAndTheKeysActOnIt();
+    void keyWalk_data();
+    void keyWalk();
     void screenshots_data();
     void screenshots();
 };
@@ -385,6 +388,46 @@ void tst_YoutubePlayerScreen::standInClipPlaysAndTheKeysActOnIt()
     QTRY_COMPARE(w.nav->currentPage(), w.below);
     QVERIFY(clock.elapsed() >= YoutubePlayerScreen::kExitDelayMs);
     QTRY_VERIFY(!guard);
+}
+
+void tst_YoutubePlayerScreen::keyWalk_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("arabic") << QStringLiteral("ar_SA");
+    QTest::newRow("english") << QStringLiteral("en_US");
+}
+
+// The player and the back button above it tried with each key of the remote. Back and OK on the
+// back button run the exit sequence; the walk lets it end before it goes on.
+void tst_YoutubePlayerScreen::keyWalk()
+{
+    QFETCH(QString, language);
+    World w(language.startsWith(QLatin1String("ar")));
+    QPointer<YoutubePlayerScreen> screen;
+    KeyWalk walk;
+    walk.nav = w.nav;
+    walk.start = [&] { screen = w.open(); };
+    walk.position = [&] {
+        if (!screen) return QString();
+        return screen->focusModel().backFocused ? QStringLiteral("back") : QStringLiteral("player");
+    };
+    walk.settle = [&] {
+        QCoreApplication::processEvents();
+        // The page goes 250 ms after the exit began; a leaving page takes every key meanwhile.
+        if (screen && screen->isExiting())
+            [[maybe_unused]] bool gone = QTest::qWaitFor([&] { return !screen || w.nav->currentPage() != screen; }, 20000);
+        QCoreApplication::processEvents();
+    };
+    // The player takes Up, OK and both arrows (seeking) and lets Down go; the back button takes
+    // Down and OK and lets the other arrows go; back always leaves.
+    walk.passesOn = [](const QString &at, int key) {
+        if (key == Qt::Key_Back || key == Qt::Key_Select) return false;
+        if (at == QLatin1String("back")) return key != Qt::Key_Down;
+        return key == Qt::Key_Down;
+    };
+    const QStringList problems = walk.run();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    QCOMPARE(walk.visited, (QStringList{QStringLiteral("player"), QStringLiteral("back")}));
 }
 
 void tst_YoutubePlayerScreen::screenshots_data()

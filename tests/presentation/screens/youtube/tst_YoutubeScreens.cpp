@@ -29,6 +29,7 @@
 #include "repository/locale/LocaleApi.h"
 #include "support/LoopbackBackend.h"
 #include "support/ui/FakeYoutubePlayer.h"
+#include "support/ui/KeyWalk.h"
 #include "support/ui/PngBytes.h"
 #include "support/ui/QuietBackend.h"
 #include "support/ui/Screenshot.h"
@@ -44,6 +45,7 @@
 #include <ctime>
 
 using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -231,6 +233,8 @@ private Q_SLOTS:
     void yearVideosGridWalksAndOpensTheVideo_data();
     void yearVideosGridWalksAndOpensTheVideo();
     void gridBuildsOnlyTheRowsInView();
+    void keyWalk_data();
+    void keyWalk();
     void screenshots_data();
     void screenshots();
 };
@@ -646,6 +650,86 @@ void tst_YoutubeScreens::gridBuildsOnlyTheRowsInView()
     // Without a thumbnail the tile shows the YouTube icon; without a date, no date.
     QVERIFY(!screen->tile(60)->showsThumbnail());
     QCOMPARE(screen->tile(60)->dateLabel(), QString());
+}
+
+void tst_YoutubeScreens::keyWalk_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<int>("positions");
+    for (const QString language : {QStringLiteral("ar_SA"), QStringLiteral("en_US")}) {
+        const char *lang = language.startsWith(u'a') ? "arabic" : "english";
+        // Seven channels: rows of five and two, and the back button.
+        QTest::addRow("%s channels", lang) << language << QStringLiteral("channels") << 8;
+        QTest::addRow("%s no channels", lang) << language << QStringLiteral("no channels") << 1;
+        // The three readable years of the served list, and the back button.
+        QTest::addRow("%s channel", lang) << language << QStringLiteral("channel") << 4;
+        // Five videos: rows of three and two, and the back button.
+        QTest::addRow("%s year videos", lang) << language << QStringLiteral("year videos") << 6;
+    }
+}
+
+// Every tile and the back button of the three lists tried with each key of the remote; OK opens
+// the channel, the year or the player over the list, and the keys go on on the list afterwards.
+void tst_YoutubeScreens::keyWalk()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, screen);
+    QFETCH(int, positions);
+    World w(language);
+    w.selectChild(screen == QLatin1String("no channels") ? 0 : 7);
+    for (int i = 0; i < 7; ++i) w.serveVideos(QStringLiteral("UC%1").arg(i));
+    QList<KidYoutubeVideo> videos;
+    for (int i = 0; i < 5; ++i) {
+        KidYoutubeVideo v;
+        v.videoId = QStringLiteral("videoid000%1").arg(i);
+        v.title = QStringLiteral("Video %1").arg(i + 1);
+        v.thumbnailUrl = w.image(i);
+        v.publishedAt = QStringLiteral("2024-03-05T08:00:00Z");
+        videos << v;
+    }
+    QPointer<YoutubeListScreen> list;
+    int tiles = 0;
+    KeyWalk walk;
+    walk.nav = w.nav;
+    walk.start = [&] {
+        w.nav->replaceAllNamed(QString::fromLatin1(Routes::tv));
+        if (screen == QLatin1String("channel")) {
+            auto *channel = new YoutubeChannelScreen(kChild, w.channel(0));
+            auto task = w.nav->push(channel);
+            Q_UNUSED(task);
+            [[maybe_unused]] bool loaded = QTest::qWaitFor([&] { return !channel->isLoading() && channel->hasFocus(); }, 20000);
+            tiles = int(channel->years().size());
+            list = channel;
+        } else if (screen == QLatin1String("year videos")) {
+            auto *grid = new YoutubeChannelYearVideosScreen(QStringLiteral("Kids Songs"), 2024, videos);
+            auto task = w.nav->push(grid);
+            Q_UNUSED(task);
+            [[maybe_unused]] bool focused = QTest::qWaitFor([&] { return grid->hasFocus(); }, 20000);
+            tiles = int(videos.size());
+            list = grid;
+        } else {
+            YoutubeScreen *area = w.openArea();
+            tiles = area ? int(area->tiles().size()) : 0;
+            list = area;
+        }
+    };
+    walk.position = [&] {
+        if (!list) return QString();
+        const YoutubeListFocus &f = list->focusModel();
+        return f.backFocused ? u"back"_s : u"tile %1"_s.arg(f.index);
+    };
+    // Back always leaves. With no tiles nothing else is the list's; on the back button only Down
+    // and OK are; on a tile every arrow is taken, even where it cannot move.
+    walk.passesOn = [&](const QString &at, int key) {
+        if (key == Qt::Key_Back) return false;
+        if (tiles == 0) return true;
+        if (at == u"back"_s) return key != Qt::Key_Down && key != Qt::Key_Select;
+        return false;
+    };
+    const QStringList problems = walk.run();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    QCOMPARE(walk.visited.size(), positions);
 }
 
 void tst_YoutubeScreens::screenshots_data()
