@@ -938,7 +938,9 @@ private Q_SLOTS:
         const QStringList problems = walk.run();
         PlayerScreenBase::setHideDelay(std::nullopt);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
-        QVERIFY2(walk.visited.size() >= 20, qPrintable(walk.visited.join(u'\n')));
+        // Both app bar layouts (two and three places), both panels' three rows in each layout, the
+        // search field, the six buttons of a live stream's controls and their two panels.
+        QVERIFY2(walk.visited.size() == 2 + 3 + 3 * 2 + 3 * 2 + 1 + 6 + 2, qPrintable(walk.visited.join(u'\n')));
     }
 
     // Leaving the screen releases the player, the keep-screen-on request and the bars.
