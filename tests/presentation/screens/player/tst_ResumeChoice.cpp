@@ -7,6 +7,7 @@
 #include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/DialogChoice.h"
 #include "support/ui/Screenshot.h"
+#include "support/ui/StandInPage.h"
 #include "support/ui/TestWindow.h"
 
 #include <QApplication>
@@ -65,6 +66,8 @@ struct Shell {
     explicit Shell(bool rtl)
     {
         nav = TestWindow::withNavigator(window, rtl);
+        // The route a caller may replace every page with while the question is open.
+        nav->addRoute(QStringLiteral("/tv"), StandInPage::builder());
         page = new KeyPage;
         button = new QPushButton(QStringLiteral("page"), page);
         auto t = nav->push(page);
