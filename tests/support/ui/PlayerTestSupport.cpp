@@ -1,6 +1,13 @@
 #include "support/ui/PlayerTestSupport.h"
 
+#include "platform/ui/Navigator.h"
 #include "presentation/screens/player/PlayerScreenBase.h"
+#include "support/ui/KeyWalk.h"
+
+#include <QPointer>
+#include <QTest>
+
+using namespace std::chrono_literals;
 
 QCoro::Task<> capture(QCoro::Task<QVariant> task, std::shared_ptr<PageResult> out)
 {
@@ -16,4 +23,49 @@ void PlayerTestSupport::useFakeControllers(std::shared_ptr<FakeVideoController> 
             fake = std::make_shared<FakeVideoController>(url, start);
             return fake;
         });
+}
+
+QString PlayerTestSupport::focusPosition(const PlayerScreenBase *screen)
+{
+    if (!screen) return {};
+    if (!screen->isOverlayShown()) return QStringLiteral("overlay hidden");
+    switch (screen->openPanel()) {
+    case PlayerScreenBase::Panel::Audio: return QStringLiteral("audio panel row %1").arg(screen->highlightedTrack());
+    case PlayerScreenBase::Panel::Subtitles:
+        return QStringLiteral("subtitle panel row %1").arg(screen->highlightedTrack());
+    case PlayerScreenBase::Panel::None: break;
+    }
+    return QStringLiteral("row %1 column %2").arg(screen->focusRow()).arg(screen->focusColumn());
+}
+
+PlayerTestSupport::WalkOutcome PlayerTestSupport::walkEveryKey(Navigator *nav,
+                                                               const std::function<PlayerScreenBase *()> &make,
+                                                               std::shared_ptr<FakeVideoController> &fake)
+{
+    PlayerScreenBase::setHideDelay(60s);
+    QPointer<PlayerScreenBase> screen;
+    KeyWalk walk;
+    walk.nav = nav;
+    walk.start = [&] {
+        if (auto *old = qobject_cast<PlayerScreenBase *>(nav->currentPage())) nav->remove(old);
+        screen = make();
+        auto pushed = nav->push(screen);
+        Q_UNUSED(pushed);
+        if (fake) {
+            fake->setAudioLabels({{1, QStringLiteral("English")}, {2, QStringLiteral("Arabic")}});
+            fake->setSpuLabels({{3, QStringLiteral("English")}, {4, QStringLiteral("Arabic")}});
+            fake->update(AppVideoValue::Changes{.isPlaying = true, .isInitialized = true, .isBuffering = false,
+                                                .position = 60s, .duration = 20min});
+        }
+        [[maybe_unused]] bool ready =
+            QTest::qWaitFor([&] { return screen && screen->hasFocus() && screen->tracksLoaded(); }, 20000);
+    };
+    walk.position = [&] { return focusPosition(screen); };
+    walk.passesOn = [](const QString &, int) { return false; };
+    WalkOutcome out;
+    out.problems = walk.run();
+    out.visited = walk.visited;
+    if (screen && nav->currentPage() == screen) nav->remove(screen);
+    PlayerScreenBase::setHideDelay(std::nullopt);
+    return out;
 }

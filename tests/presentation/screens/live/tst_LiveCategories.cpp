@@ -34,6 +34,7 @@
 #include "support/IptvStandIn.h"
 #include "support/LoopbackBackend.h"
 #include "support/ui/FakeVideoController.h"
+#include "support/ui/KeyWalk.h"
 #include "support/ui/PlayerTestSupport.h"
 #include "support/ui/QuietBackend.h"
 #include "support/ui/TestWindow.h"
@@ -41,6 +42,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -866,6 +868,80 @@ private Q_SLOTS:
         QVERIFY(screen->isSearchMode());
         w.key(Qt::Key_Q);
         QCOMPARE(screen->filter(), QStringLiteral("q"));
+    }
+
+    void keyWalk_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("arabic") << QStringLiteral("ar_SA");
+        QTest::newRow("english") << QStringLiteral("en_US");
+    }
+    // Every place of the app bar (both layouts), both panels, the search field and the full-screen
+    // controls tried with each key of the remote; back in the panels travels on and leaves.
+    void keyWalk()
+    {
+        QFETCH(QString, language);
+        World w(language.startsWith(QLatin1String("ar")));
+        for (int id = 1; id <= 3; ++id) w.iptv.answer(QStringLiteral("get_short_epg/%1").arg(id), guide({}));
+        QPointer<LiveCategoriesScreen> screen;
+        KeyWalk walk;
+        walk.nav = w.nav;
+        walk.start = [&] {
+            if (auto *old = qobject_cast<LiveCategoriesScreen *>(w.nav->currentPage())) w.nav->remove(old);
+            screen = w.openLoaded();
+            if (!screen || !w.fake) return;
+            // One track of each kind, so the full-screen controls open both panels.
+            w.fake->setAudioLabels({{1, QStringLiteral("Arabic")}});
+            w.fake->setSpuLabels({{2, QStringLiteral("English")}});
+            w.initialised();
+        };
+        // A category's list comes from the stand-in: the walk waits for it as the child would.
+        walk.settle = [&] {
+            const auto posted = [] {
+                for (int i = 0; i < 3; ++i) {
+                    QCoreApplication::sendPostedEvents();
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                    QCoreApplication::processEvents(QEventLoop::AllEvents);
+                }
+            };
+            posted();
+            [[maybe_unused]] bool loaded =
+                QTest::qWaitFor([&] { return !screen || !screen->isChannelsLoading(); }, 20000);
+            posted();
+        };
+        walk.position = [&]() -> QString {
+            if (!screen) return {};
+            if (screen->isFullscreen()) {
+                LiveFullscreenControls *c = screen->fullscreenControls();
+                if (!c) return QStringLiteral("full screen without controls");
+                if (!c->isOverlayShown()) return QStringLiteral("full screen, controls hidden");
+                if (c->openPanel() == LiveFullscreenControls::Panel::Audio) return QStringLiteral("full screen, audio panel");
+                if (c->openPanel() == LiveFullscreenControls::Panel::Subtitles)
+                    return QStringLiteral("full screen, subtitle panel");
+                return QStringLiteral("full screen, row %1 column %2").arg(c->focusRow()).arg(c->focusColumn());
+            }
+            QLineEdit *field = screen->appBar()->searchField();
+            if (field && field->hasFocus()) return QStringLiteral("search field");
+            const Model f = screen->focus();
+            const QString layout = screen->isSearchMode() ? QStringLiteral(", search layout") : QString();
+            if (f.appBarFocused) return QStringLiteral("app bar %1").arg(f.appBarIndex) + layout;
+            if (f.zone == 0) return QStringLiteral("category %1").arg(f.categoryIndex) + layout;
+            return QStringLiteral("channel %1").arg(f.channelIndex) + layout;
+        };
+        // Full screen, the controls take every key; the app bar takes every key; the panels pass
+        // back on; the search field leaves every key but its own cursor moves to the page.
+        walk.passesOn = [](const QString &at, int key) {
+            if (at.startsWith(QLatin1String("full screen")) || at.startsWith(QLatin1String("app bar"))) return false;
+            if (at == QLatin1String("search field")) return key != Qt::Key_Left && key != Qt::Key_Right;
+            return key == Qt::Key_Back;
+        };
+        PlayerScreenBase::setHideDelay(60s);
+        const QStringList problems = walk.run();
+        PlayerScreenBase::setHideDelay(std::nullopt);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+        // Both app bar layouts (two and three places), both panels' three rows in each layout, the
+        // search field, the six buttons of a live stream's controls and their two panels.
+        QVERIFY2(walk.visited.size() == 2 + 3 + 3 * 2 + 3 * 2 + 1 + 6 + 2, qPrintable(walk.visited.join(u'\n')));
     }
 
     // Leaving the screen releases the player, the keep-screen-on request and the bars.

@@ -503,6 +503,38 @@ private Q_SLOTS:
         QCOMPARE(PlayerPositionRow::sliderValue(200s, 100s), 1.0);
     }
 
+    void keyWalk_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("arabic") << QStringLiteral("ar_SA");
+        QTest::newRow("english") << QStringLiteral("en_US");
+    }
+    // Every button and both track panels tried with each key of the remote: every key is the
+    // player's; closing it restarts the walk.
+    void keyWalk()
+    {
+        QFETCH(QString, language);
+        QWidget window;
+        Navigator *nav = TestWindow::withNavigator(window, language.startsWith(QLatin1String("ar")));
+        auto first = nav->push(new Page);
+        Q_UNUSED(first);
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        std::shared_ptr<FakeVideoController> fake;
+        int made = 0;
+        PlayerTestSupport::useFakeControllers(fake, made);
+        const auto make = [&]() -> PlayerScreenBase * {
+            return new MoviePlayerScreen(QStringLiteral("http://iptv.test/movie/u/p/7.mkv"), QStringLiteral("The Lion Cub"),
+                                         std::nullopt);
+        };
+        const PlayerTestSupport::WalkOutcome walk = PlayerTestSupport::walkEveryKey(nav, make, fake);
+        PlayerScreenBase::setControllerFactory({});
+        Units::setWindow(nullptr);
+        QVERIFY2(walk.problems.isEmpty(), qPrintable(walk.problems.join(u'\n')));
+        // Three buttons on top, four below, the two rows of each panel.
+        QCOMPARE(walk.visited.size(), 3 + 4 + 2 + 2);
+    }
+
     // The result when the screen closes: whole seconds, none under one second.
     void closingResult_data()
     {

@@ -66,6 +66,8 @@ struct Shell {
     explicit Shell(bool rtl)
     {
         nav = TestWindow::withNavigator(window, rtl);
+        // The route a caller may replace every page with while the question is open.
+        nav->addRoute(QStringLiteral("/tv"), StandInPage::builder());
         page = new KeyPage;
         button = new QPushButton(QStringLiteral("page"), page);
         auto t = nav->push(page);

@@ -563,6 +563,33 @@ private Q_SLOTS:
         rig.screen->finishAnimations();
         Screenshot::save(&rig.window, rtl ? QStringLiteral("series-player-ar") : QStringLiteral("series-player-en"));
     }
+    void keyWalk_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("arabic") << QStringLiteral("ar_SA");
+        QTest::newRow("english") << QStringLiteral("en_US");
+    }
+    // Every button, the episode row included, and both track panels tried with each key of the
+    // remote: every key is the player's; switching episodes keeps the keys on the player.
+    void keyWalk()
+    {
+        QFETCH(QString, language);
+        Options o;
+        o.episodes = season(3);
+        o.index = 1;
+        o.rtl = language.startsWith(QLatin1String("ar"));
+        Rig rig(o);
+        Navigator *nav = rig.nav;
+        std::shared_ptr<FakeVideoController> &fake = rig.fake;
+        const auto make = [&]() -> PlayerScreenBase * {
+            return new SeriesPlayerScreen(o.episodes, o.index, kServer, QStringLiteral("kid1"), QStringLiteral("pw1"),
+                                          o.cover, std::nullopt);
+        };
+        const PlayerTestSupport::WalkOutcome walk = PlayerTestSupport::walkEveryKey(nav, make, fake);
+        QVERIFY2(walk.problems.isEmpty(), qPrintable(walk.problems.join(u'\n')));
+        // Three buttons on top, the two episode steps, four below, the two rows of each panel.
+        QCOMPARE(walk.visited.size(), 3 + 2 + 4 + 2 + 2);
+    }
 };
 
 QTEST_MAIN(tst_SeriesPlayer)

@@ -28,6 +28,7 @@
 #include "repository/models/FamilyMember.h"
 #include "repository/models/UserModel.h"
 #include "support/LoopbackBackend.h"
+#include "support/ui/KeyWalk.h"
 #include "support/ui/PlayerTestSupport.h"
 #include "support/ui/QuietBackend.h"
 #include "support/ui/Screenshot.h"
@@ -36,6 +37,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -357,6 +359,38 @@ private Q_SLOTS:
         // The back key leaves for the page below.
         w.key(Qt::Key_Back);
         QTRY_VERIFY(w.nav->currentPage() != screen);
+    }
+
+    void remoteKeyWalk_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("arabic") << QStringLiteral("ar_SA");
+        QTest::newRow("english") << QStringLiteral("en_US");
+    }
+    // Every place of the header, the sidebar and the three sections tried with each key of the
+    // remote: none travels on; what OK opens (the live player, a details page) is closed again and
+    // the keys go on where they were.
+    void remoteKeyWalk()
+    {
+        QFETCH(QString, language);
+        World w(language.startsWith(QLatin1String("ar")));
+        w.fill(2, 3, 2);
+        QPointer<FavouriteScreen> screen;
+        KeyWalk walk;
+        walk.nav = w.nav;
+        walk.start = [&] { screen = w.open(); };
+        walk.position = [&] {
+            if (!screen) return QString();
+            const SectionGridFocus::Model f = screen->focus();
+            if (f.appBarFocused) return QStringLiteral("header");
+            if (f.zone == 1) return QStringLiteral("sidebar %1").arg(f.section);
+            return QStringLiteral("section %1 item %2").arg(f.section).arg(f.current());
+        };
+        walk.passesOn = [](const QString &, int) { return false; };
+        const QStringList problems = walk.run();
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+        // The header's back button, three sidebar rows and every item of the three sections.
+        QCOMPARE(walk.visited.size(), 1 + 3 + 2 + 3 + 2);
     }
 
     // OK opens: a channel in the live player with server/user/password/id, a movie and a series

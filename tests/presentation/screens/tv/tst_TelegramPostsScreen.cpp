@@ -20,6 +20,7 @@
 #include "repository/locale/LocaleApi.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackBackend.h"
+#include "support/ui/KeyWalk.h"
 #include "support/ui/PngBytes.h"
 #include "support/ui/Screenshot.h"
 #include "support/ui/TestWindow.h"
@@ -145,6 +146,8 @@ private Q_SLOTS:
     void headerClosesAndReturns();
     void detailPage();
     void detailWithoutPhotoOrType();
+    void keyWalk_data();
+    void keyWalk();
     void screenshots_data();
     void screenshots();
 };
@@ -313,6 +316,48 @@ void tst_TelegramPostsScreen::detailWithoutPhotoOrType()
     QTRY_VERIFY(detail->hasFocus());
     QVERIFY(!detail->pictureArea());
     QVERIFY(!detail->typePill()->isVisible());
+}
+
+void tst_TelegramPostsScreen::keyWalk_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("count");
+    QTest::newRow("arabic") << QStringLiteral("ar_SA") << 7;
+    QTest::newRow("english") << QStringLiteral("en_US") << 7;
+    QTest::newRow("english, no posts") << QStringLiteral("en_US") << 0;
+}
+
+// The header's back button and every post tried with each key of the remote; the post pages OK
+// opens are closed again and the keys go on from the same post.
+void tst_TelegramPostsScreen::keyWalk()
+{
+    QFETCH(QString, language);
+    QFETCH(int, count);
+    World w(language);
+    w.servePosts(count);
+    QPointer<TelegramPostsScreen> screen;
+    KeyWalk walk;
+    walk.nav = w.nav;
+    walk.start = [&] {
+        screen = w.open();
+        [[maybe_unused]] bool ok = QTest::qWaitFor([&] { return screen && !screen->isLoading(); }, 20000);
+    };
+    walk.position = [&] {
+        if (!screen) return QString();
+        const TelegramPostsFocus &f = screen->focusModel();
+        if (f.appBarFocused) return QStringLiteral("header");
+        return screen->posts().isEmpty() ? QStringLiteral("no posts") : QStringLiteral("post %1").arg(f.index);
+    };
+    // The grid takes every key of the remote; the header only down, OK and back, the empty view
+    // only up and back.
+    walk.passesOn = [](const QString &at, int key) {
+        if (at == QLatin1String("header")) return key != Qt::Key_Down && key != Qt::Key_Select && key != Qt::Key_Back;
+        if (at == QLatin1String("no posts")) return key != Qt::Key_Up && key != Qt::Key_Back;
+        return false;
+    };
+    const QStringList problems = walk.run();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    QCOMPARE(walk.visited.size(), 1 + std::max(count, 1));
 }
 
 void tst_TelegramPostsScreen::screenshots_data()

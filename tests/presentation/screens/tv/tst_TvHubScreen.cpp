@@ -36,6 +36,7 @@
 #include "repository/locale/WatchingLocale.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackBackend.h"
+#include "support/ui/KeyWalk.h"
 #include "support/ui/PngBytes.h"
 #include "support/ui/QuietBackend.h"
 #include "support/ui/Screenshot.h"
@@ -47,7 +48,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -201,6 +205,8 @@ private Q_SLOTS:
     void noPostsNoCarousel();
     void keysGoOn_data();
     void keysGoOn();
+    void keyWalk_data();
+    void keyWalk();
     void screenshots_data();
     void screenshots();
 };
@@ -614,6 +620,51 @@ void tst_TvHubScreen::keysGoOn()
     w.key(Qt::Key_Up);
     QCOMPARE(hub->focusModel().topIndex, 0);
     QVERIFY(hub->shortcutButtons().at(0)->isFocused());
+}
+
+void tst_TvHubScreen::keyWalk_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("pin");
+    QTest::newRow("arabic") << u"ar_SA"_s << false;
+    QTest::newRow("english") << u"en_US"_s << false;
+    QTest::newRow("english, device PIN on") << u"en_US"_s << true;
+}
+
+// Every header item, each circle and the carousel tried with each key of the remote; the pages
+// and the exit question they open are closed again and the keys go on on the hub.
+void tst_TvHubScreen::keyWalk()
+{
+    QFETCH(QString, language);
+    QFETCH(bool, pin);
+    World w(language, pin);
+    w.servePosts();
+    QPointer<TvHubScreen> hub;
+    KeyWalk walk;
+    walk.nav = w.nav;
+    walk.start = [&] {
+        hub = w.open();
+        if (hub) [[maybe_unused]] bool ok = QTest::qWaitFor([&] { return hub->postsLoaded(); }, 20000);
+    };
+    walk.position = [&] {
+        if (!hub) return QString();
+        const TvHubFocus &f = hub->focusModel();
+        if (f.inHeader()) return u"header %1"_s.arg(f.topIndex);
+        return f.onCarousel ? u"carousel"_s : u"circle %1"_s.arg(f.circleIndex);
+    };
+    // The hub's table: up in the header, down on the circles, forward and down on the carousel
+    // travel on; every other key of the remote is the hub's.
+    const bool rtl = language.startsWith(u"ar"_s);
+    const int forward = rtl ? Qt::Key_Left : Qt::Key_Right;
+    walk.passesOn = [&](const QString &at, int key) {
+        if (at.startsWith(u"header"_s)) return key == Qt::Key_Up;
+        if (at == u"carousel"_s) return key == forward || key == Qt::Key_Down;
+        return key == Qt::Key_Down;
+    };
+    const QStringList problems = walk.run();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    // The header's items, the three circles and the carousel.
+    QCOMPARE(walk.visited.size(), int(TvHubScreen::topItemsFor(pin).size()) + 3 + 1);
 }
 
 void tst_TvHubScreen::screenshots_data()

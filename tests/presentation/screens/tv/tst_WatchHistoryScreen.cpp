@@ -23,12 +23,14 @@
 #include "repository/locale/WatchingLocale.h"
 #include "repository/models/FamilyMember.h"
 #include "support/LoopbackBackend.h"
+#include "support/ui/KeyWalk.h"
 #include "support/ui/PlayerTestSupport.h"
 #include "support/ui/QuietBackend.h"
 #include "support/ui/Screenshot.h"
 #include "support/ui/TestWindow.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -197,6 +199,38 @@ private Q_SLOTS:
         }
         w.key(Qt::Key_Escape);
         QTRY_VERIFY(w.nav->currentPage() != screen);
+    }
+
+    void remoteKeyWalk_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("arabic") << QStringLiteral("ar_SA");
+        QTest::newRow("english") << QStringLiteral("en_US");
+    }
+    // Every place of the header, the sidebar and both sections tried with each key of the remote:
+    // none travels on; the resume question and the player OK opens are closed again and the keys
+    // go on where they were.
+    void remoteKeyWalk()
+    {
+        QFETCH(QString, language);
+        World w(language.startsWith(QLatin1String("ar")));
+        w.fill(5, 2);
+        QPointer<WatchHistoryScreen> screen;
+        KeyWalk walk;
+        walk.nav = w.nav;
+        walk.start = [&] { screen = w.open(); };
+        walk.position = [&] {
+            if (!screen) return QString();
+            const SectionGridFocus::Model f = screen->focus();
+            if (f.appBarFocused) return QStringLiteral("header");
+            if (f.zone == 1) return QStringLiteral("sidebar %1").arg(f.section);
+            return QStringLiteral("section %1 item %2").arg(f.section).arg(f.current());
+        };
+        walk.passesOn = [](const QString &, int) { return false; };
+        const QStringList problems = walk.run();
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+        // The header's back button, two sidebar rows, five movies over two rows and two episodes.
+        QCOMPARE(walk.visited.size(), 1 + 2 + 5 + 2);
     }
 
     // Position 0 plays from the start without a question; closing without playing changes nothing.
