@@ -929,10 +929,11 @@ private Q_SLOTS:
             return QStringLiteral("channel %1").arg(f.channelIndex) + layout;
         };
         // Full screen, the controls take every key; the app bar takes every key; the panels pass
-        // back on; the search field leaves every key but its own cursor moves to the page.
+        // back on; the search field leaves every key to the page but its own cursor moves and OK, which
+        // ends the typing.
         walk.passesOn = [](const QString &at, int key) {
             if (at.startsWith(QLatin1String("full screen")) || at.startsWith(QLatin1String("app bar"))) return false;
-            if (at == QLatin1String("search field")) return key != Qt::Key_Left && key != Qt::Key_Right;
+            if (at == QLatin1String("search field")) return key != Qt::Key_Left && key != Qt::Key_Right && key != Qt::Key_Select;
             return key == Qt::Key_Back;
         };
         PlayerScreenBase::setHideDelay(60s);

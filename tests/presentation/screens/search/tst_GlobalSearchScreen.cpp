@@ -568,8 +568,8 @@ private Q_SLOTS:
         };
         walk.passesOn = [](const QString &at, int key) {
             // While typing every key is the field's: it moves its caret with the arrows along the
-            // line and has no use for the others, which travel on.
-            if (at == QStringLiteral("field")) return key != Qt::Key_Left && key != Qt::Key_Right;
+            // line, OK ends the typing, and it has no use for the others, which travel on.
+            if (at == QStringLiteral("field")) return key != Qt::Key_Left && key != Qt::Key_Right && key != Qt::Key_Select;
             // Elsewhere the screen takes every key.
             return false;
         };

@@ -883,8 +883,8 @@ private Q_SLOTS:
         };
         walk.passesOn = [](const QString &at, int key) {
             // The screen leaves every key to the field while it types; the field moves its caret
-            // with the arrows along the line and has no use for the others, which travel on.
-            if (at == QStringLiteral("field")) return key != Qt::Key_Left && key != Qt::Key_Right;
+            // with the arrows along the line, OK ends the typing, and the others travel on.
+            if (at == QStringLiteral("field")) return key != Qt::Key_Left && key != Qt::Key_Right && key != Qt::Key_Select;
             // The bar takes every key; the panel and the grid let only back travel on.
             if (at.startsWith(QStringLiteral("bar"))) return false;
             return key == Qt::Key_Back;
