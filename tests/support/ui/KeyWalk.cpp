@@ -37,6 +37,13 @@ void KeyWalk::runPosted()
     }
 }
 
+void KeyWalk::languageRows()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("arabic") << QStringLiteral("ar_SA");
+    QTest::newRow("english") << QStringLiteral("en_US");
+}
+
 QString KeyWalk::keyName(int key)
 {
     switch (key) {

@@ -43,6 +43,9 @@ struct KeyWalk {
     QStringList run();
 
     static QString keyName(int key);
+    // A walk's data rows, one per language: a column "language" with Arabic (right to left,
+    // "ar_SA") and English ("en_US").
+    static void languageRows();
     // What `settle` does by default: runs the posted events and deletions; a screen's own settle
     // calls it before it waits for what it needs.
     static void runPosted();

@@ -724,9 +724,7 @@ void tst_ChildSelection::promptUnderAReloadLeavesTheKeys()
 
 void tst_ChildSelection::keyWalk_data()
 {
-    QTest::addColumn<QString>("language");
-    QTest::newRow("arabic") << QStringLiteral("ar_SA");
-    QTest::newRow("english") << QStringLiteral("en_US");
+    KeyWalk::languageRows();
 }
 
 // The three children, the log-out button and, inside Omar's PIN prompt, every key of the keypad

@@ -872,9 +872,7 @@ private Q_SLOTS:
 
     void keyWalk_data()
     {
-        QTest::addColumn<QString>("language");
-        QTest::newRow("arabic") << QStringLiteral("ar_SA");
-        QTest::newRow("english") << QStringLiteral("en_US");
+        KeyWalk::languageRows();
     }
     // Every place of the app bar (both layouts), both panels, the search field and the full-screen
     // controls tried with each key of the remote; back in the panels travels on and leaves.

@@ -11,6 +11,7 @@
 #include "presentation/widgets/NetworkImageLoader.h"
 #include "support/ScriptServer.h"
 #include "support/ui/FakeVideoController.h"
+#include "support/ui/KeyWalk.h"
 #include "support/ui/PlayerTestSupport.h"
 #include "support/ui/PngBytes.h"
 #include "support/ui/QuietBackend.h"
@@ -300,9 +301,7 @@ private Q_SLOTS:
 
     void keyWalk_data()
     {
-        QTest::addColumn<QString>("language");
-        QTest::newRow("arabic") << QStringLiteral("ar_SA");
-        QTest::newRow("english") << QStringLiteral("en_US");
+        KeyWalk::languageRows();
     }
     // Every button and both track panels tried with each key of the remote: every key is the
     // player's; closing it restarts the walk.

@@ -17,6 +17,7 @@
 #include "support/ScriptServer.h"
 #include "support/TempStore.h"
 #include "support/ui/FakeVideoController.h"
+#include "support/ui/KeyWalk.h"
 #include "support/ui/PlayerTestSupport.h"
 #include "support/ui/QuietBackend.h"
 #include "support/ui/TestWindow.h"
@@ -505,9 +506,7 @@ private Q_SLOTS:
 
     void keyWalk_data()
     {
-        QTest::addColumn<QString>("language");
-        QTest::newRow("arabic") << QStringLiteral("ar_SA");
-        QTest::newRow("english") << QStringLiteral("en_US");
+        KeyWalk::languageRows();
     }
     // Every button and both track panels tried with each key of the remote: every key is the
     // player's; closing it restarts the walk.

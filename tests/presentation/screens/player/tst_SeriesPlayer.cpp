@@ -15,6 +15,7 @@
 #include "repository/models/UserModel.h"
 #include "support/LoopbackBackend.h"
 #include "support/ui/FakeVideoController.h"
+#include "support/ui/KeyWalk.h"
 #include "support/ui/PlayerTestSupport.h"
 #include "support/ui/QuietBackend.h"
 #include "support/ui/Screenshot.h"
@@ -565,9 +566,7 @@ private Q_SLOTS:
     }
     void keyWalk_data()
     {
-        QTest::addColumn<QString>("language");
-        QTest::newRow("arabic") << QStringLiteral("ar_SA");
-        QTest::newRow("english") << QStringLiteral("en_US");
+        KeyWalk::languageRows();
     }
     // Every button, the episode row included, and both track panels tried with each key of the
     // remote: every key is the player's; switching episodes keeps the keys on the player.

@@ -544,9 +544,7 @@ private Q_SLOTS:
     // the hits OK opens (a live player, a movie's and a series' details) are closed again.
     void keyWalk_data()
     {
-        QTest::addColumn<QString>("language");
-        QTest::newRow("arabic") << QStringLiteral("ar_SA");
-        QTest::newRow("english") << QStringLiteral("en_US");
+        KeyWalk::languageRows();
     }
     void keyWalk()
     {

@@ -411,9 +411,7 @@ private Q_SLOTS:
 
     void keyWalk_data()
     {
-        QTest::addColumn<QString>("language");
-        QTest::newRow("arabic") << QStringLiteral("ar_SA");
-        QTest::newRow("english") << QStringLiteral("en_US");
+        KeyWalk::languageRows();
     }
     // The back button and the three actions tried with each key of the remote: back closes the
     // page, the language flips under the walk, the sign-out question is closed again; the

@@ -796,9 +796,7 @@ void tst_ParentLogin::backgroundPicture()
 
 void tst_ParentLogin::keyWalk_data()
 {
-    QTest::addColumn<QString>("language");
-    QTest::newRow("arabic") << QStringLiteral("ar_SA");
-    QTest::newRow("english") << QStringLiteral("en_US");
+    KeyWalk::languageRows();
 }
 
 // The code field and the language button tried with each arrow, OK and back (letters are the

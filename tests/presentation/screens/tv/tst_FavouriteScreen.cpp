@@ -363,9 +363,7 @@ private Q_SLOTS:
 
     void remoteKeyWalk_data()
     {
-        QTest::addColumn<QString>("language");
-        QTest::newRow("arabic") << QStringLiteral("ar_SA");
-        QTest::newRow("english") << QStringLiteral("en_US");
+        KeyWalk::languageRows();
     }
     // Every place of the header, the sidebar and the three sections tried with each key of the
     // remote: none travels on; what OK opens (the live player, a details page) is closed again and

@@ -203,9 +203,7 @@ private Q_SLOTS:
 
     void remoteKeyWalk_data()
     {
-        QTest::addColumn<QString>("language");
-        QTest::newRow("arabic") << QStringLiteral("ar_SA");
-        QTest::newRow("english") << QStringLiteral("en_US");
+        KeyWalk::languageRows();
     }
     // Every place of the header, the sidebar and both sections tried with each key of the remote:
     // none travels on; the resume question and the player OK opens are closed again and the keys

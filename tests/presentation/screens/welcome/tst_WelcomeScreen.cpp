@@ -850,9 +850,7 @@ void tst_WelcomeScreen::keysGoOn()
 
 void tst_WelcomeScreen::keyWalk_data()
 {
-    QTest::addColumn<QString>("language");
-    QTest::newRow("arabic") << u"ar_SA"_s;
-    QTest::newRow("english") << u"en_US"_s;
+    KeyWalk::languageRows();
 }
 
 // Every circle, the switch-child and exit places tried with each key of the remote.

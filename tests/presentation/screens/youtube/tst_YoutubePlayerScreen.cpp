@@ -392,9 +392,7 @@ void tst_YoutubePlayerScreen::standInClipPlaysAndTheKeysActOnIt()
 
 void tst_YoutubePlayerScreen::keyWalk_data()
 {
-    QTest::addColumn<QString>("language");
-    QTest::newRow("arabic") << QStringLiteral("ar_SA");
-    QTest::newRow("english") << QStringLiteral("en_US");
+    KeyWalk::languageRows();
 }
 
 // The player and the back button above it tried with each key of the remote. Back and OK on the
