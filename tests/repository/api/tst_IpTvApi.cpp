@@ -714,11 +714,12 @@ void tst_IpTvApi::noCategoriesForgets()
 
 void tst_IpTvApi::bulkGetsTheLongReceiveLimit()
 {
-    // Scaled down: with a base receive limit of 200 ms the bulk request gets 600 ms.
-    HttpClient::setBaseTimeouts(2000ms, 200ms);
+    // Scaled down: with a base receive limit of 500 ms the bulk request gets 1500 ms. The replies
+    // keep half a second or more from either limit, so a loaded machine cannot blur the two.
+    HttpClient::setBaseTimeouts(2000ms, 500ms);
     ScriptServer server;
     ScriptReply slow = ScriptReply::json(named({"A"}));
-    slow.delayMs = 400;
+    slow.delayMs = 1000;
     server.setDefaultReply(slow);
     storeUser(server.baseUrl());
     LogCapture log;
@@ -726,14 +727,14 @@ void tst_IpTvApi::bulkGetsTheLongReceiveLimit()
     QVERIFY(QCoro::waitFor(IpTvApi().getLiveChannels(QStringLiteral("7"))).isEmpty()); // base limit
     QVERIFY(log.lines.last().startsWith(QStringLiteral("Error Channel 7: receive timeout")));
 
-    slow.delayMs = 900;
+    slow.delayMs = 2500;
     server.setDefaultReply(slow);
     server.clear();
     log.lines.clear();
     QVERIFY(QCoro::waitFor(IpTvApi().getAllMovies()).isEmpty());
     QCOMPARE(server.requests().size(), 1); // timed out: no fallback
     QCOMPARE(log.lines.size(), 1);
-    QVERIFY(log.lines.first().startsWith(QStringLiteral("Error getAllMovies: receive timeout after 600 ms")));
+    QVERIFY(log.lines.first().startsWith(QStringLiteral("Error getAllMovies: receive timeout after 1500 ms")));
     slow.delayMs = 0;
     server.setDefaultReply(slow);
     QCOMPARE(QCoro::waitFor(IpTvApi().getAllMovies()).size(), 1); // tried again
