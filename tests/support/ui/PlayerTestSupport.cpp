@@ -2,7 +2,10 @@
 
 #include "platform/ui/Navigator.h"
 #include "presentation/screens/player/PlayerScreenBase.h"
+#include "platform/ui/Page.h"
+#include "platform/ui/Units.h"
 #include "support/ui/KeyWalk.h"
+#include "support/ui/TestWindow.h"
 
 #include <QPointer>
 #include <QTest>
@@ -67,5 +70,27 @@ PlayerTestSupport::WalkOutcome PlayerTestSupport::walkEveryKey(Navigator *nav,
     out.visited = walk.visited;
     if (screen && nav->currentPage() == screen) nav->remove(screen);
     PlayerScreenBase::setHideDelay(std::nullopt);
+    return out;
+}
+
+PlayerTestSupport::WalkOutcome PlayerTestSupport::walkInAWindow(bool rtl, const std::function<PlayerScreenBase *()> &make)
+{
+    QWidget window;
+    Navigator *nav = TestWindow::withNavigator(window, rtl);
+    auto first = nav->push(new Page);
+    Q_UNUSED(first);
+    window.activateWindow();
+    WalkOutcome out;
+    if (!QTest::qWaitForWindowActive(&window)) {
+        out.problems << QStringLiteral("the window did not become active");
+        Units::setWindow(nullptr);
+        return out;
+    }
+    std::shared_ptr<FakeVideoController> fake;
+    int made = 0;
+    useFakeControllers(fake, made);
+    out = walkEveryKey(nav, make, fake);
+    PlayerScreenBase::setControllerFactory({});
+    Units::setWindow(nullptr);
     return out;
 }

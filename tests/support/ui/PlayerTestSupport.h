@@ -39,4 +39,6 @@ struct WalkOutcome {
 // taken. The overlay stays shown for the walk.
 WalkOutcome walkEveryKey(Navigator *nav, const std::function<PlayerScreenBase *()> &make,
                          std::shared_ptr<FakeVideoController> &fake);
+// The same walk in a window of its own (right to left when `rtl`), on fake engines.
+WalkOutcome walkInAWindow(bool rtl, const std::function<PlayerScreenBase *()> &make);
 } // namespace PlayerTestSupport

@@ -308,21 +308,11 @@ private Q_SLOTS:
     void keyWalk()
     {
         QFETCH(QString, language);
-        QWidget window;
-        Navigator *nav = TestWindow::withNavigator(window, language.startsWith(QLatin1String("ar")));
-        auto first = nav->push(new Page);
-        Q_UNUSED(first);
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        std::shared_ptr<FakeVideoController> fake;
-        int made = 0;
-        PlayerTestSupport::useFakeControllers(fake, made);
         const auto make = [&]() -> PlayerScreenBase * {
             return new LivePlayerScreen(kUrl, QStringLiteral("Cartoon Planet"), QString());
         };
-        const PlayerTestSupport::WalkOutcome walk = PlayerTestSupport::walkEveryKey(nav, make, fake);
-        PlayerScreenBase::setControllerFactory({});
-        Units::setWindow(nullptr);
+        const PlayerTestSupport::WalkOutcome walk =
+            PlayerTestSupport::walkInAWindow(language.startsWith(QLatin1String("ar")), make);
         QVERIFY2(walk.problems.isEmpty(), qPrintable(walk.problems.join(u'\n')));
         // Three buttons on top, two below, the two rows of each panel.
         QCOMPARE(walk.visited.size(), 3 + 2 + 2 + 2);

@@ -513,22 +513,12 @@ private Q_SLOTS:
     void keyWalk()
     {
         QFETCH(QString, language);
-        QWidget window;
-        Navigator *nav = TestWindow::withNavigator(window, language.startsWith(QLatin1String("ar")));
-        auto first = nav->push(new Page);
-        Q_UNUSED(first);
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        std::shared_ptr<FakeVideoController> fake;
-        int made = 0;
-        PlayerTestSupport::useFakeControllers(fake, made);
         const auto make = [&]() -> PlayerScreenBase * {
             return new MoviePlayerScreen(QStringLiteral("http://iptv.test/movie/u/p/7.mkv"), QStringLiteral("The Lion Cub"),
                                          std::nullopt);
         };
-        const PlayerTestSupport::WalkOutcome walk = PlayerTestSupport::walkEveryKey(nav, make, fake);
-        PlayerScreenBase::setControllerFactory({});
-        Units::setWindow(nullptr);
+        const PlayerTestSupport::WalkOutcome walk =
+            PlayerTestSupport::walkInAWindow(language.startsWith(QLatin1String("ar")), make);
         QVERIFY2(walk.problems.isEmpty(), qPrintable(walk.problems.join(u'\n')));
         // Three buttons on top, four below, the two rows of each panel.
         QCOMPARE(walk.visited.size(), 3 + 4 + 2 + 2);
