@@ -111,8 +111,9 @@ void tst_MpvSoundPlayer::playsTheCopyWithoutVideo()
     QTRY_VERIFY_WITH_TIMEOUT(player.engine(), 20000);
     QVERIFY(player.engine()->isValid());
     QSignalSpy loaded(player.engine(), &MpvEngine::fileLoaded);
-    QVERIFY(loaded.count() > 0 || loaded.wait(20000));
-    QCOMPARE(QString::fromUtf8(player.engine()->propertyText("path")), cache() + QStringLiteral("/pop.wav"));
+    // The file may have loaded while the engine was awaited, before the spy: the kept-open file's
+    // path says it was.
+    QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(player.engine()->propertyText("path")), cache() + QStringLiteral("/pop.wav"), 20000);
     for (const char *off : {"vid", "config", "load-scripts", "ytdl", "terminal"})
         QCOMPARE(player.engine()->propertyText(off), QByteArray("no"));
     // A second play restarts the sound on the same engine.

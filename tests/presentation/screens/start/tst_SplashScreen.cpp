@@ -369,8 +369,9 @@ void tst_SplashScreen::bundledSoundsPlay()
     // The engine comes once the library has been loaded off the UI thread.
     QTRY_VERIFY_WITH_TIMEOUT(player.engine(), 20000);
     QVERIFY(player.engine()->isValid());
-    QSignalSpy loaded(player.engine(), &MpvEngine::fileLoaded);
-    QVERIFY(loaded.count() > 0 || loaded.wait(20000));
+    // The file may have loaded while the engine was awaited, so its signal may be gone by now:
+    // the duration, which the kept-open file holds, says it was loaded.
+    QTRY_VERIFY_WITH_TIMEOUT(player.engine()->propertyText("duration").toDouble() > 0, 20000);
     const double seconds = player.engine()->propertyText("duration").toDouble();
     // And it plays to its end.
     QTRY_COMPARE_WITH_TIMEOUT(player.engine()->propertyText("eof-reached"), QByteArray("yes"), 20000);
