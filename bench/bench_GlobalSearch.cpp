@@ -75,8 +75,8 @@ const CatalogueSearch &index()
     return s;
 }
 
-// The mean time of one query, printed as a verdict against the 5 ms budget.
-void timeQueries(benchmark::State &state, const QString &query, const char *what)
+// One query over and over; its mean time is printed as a verdict against the 5 ms budget.
+void BM_Query(benchmark::State &state, QString query, const char *what)
 {
     const CatalogueSearch &s = index();
     qsizetype hits = 0;
@@ -89,17 +89,6 @@ void timeQueries(benchmark::State &state, const QString &query, const char *what
     const double totalMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     state.counters["hits"] = double(hits);
     if (state.iterations() > 0) printVerdict(what, totalMs / double(state.iterations()), 5, "ms");
-}
-
-void BM_RankedQuery(benchmark::State &state, QString query)
-{
-    timeQueries(state, query, query == QStringLiteral("kids") ? "search, query of one Latin word, mean"
-                                                               : "search, ranked query over 15000 names, mean");
-}
-
-void BM_SuggestionPath(benchmark::State &state, QString query)
-{
-    timeQueries(state, query, "search, suggestion path, mean");
 }
 
 void BM_MakeKeys(benchmark::State &state)
@@ -124,12 +113,14 @@ int main(int argc, char **argv)
                 qPrintable(ranked), (long long)s.search(ranked).size(), qPrintable(unranked),
                 (long long)s.search(unranked).size());
     std::fflush(stdout);
-    benchmark::RegisterBenchmark("query over 15000 names, keys made (target <= 5 ms)", BM_RankedQuery, ranked)
+    benchmark::RegisterBenchmark("query over 15000 names, keys made (target <= 5 ms)", BM_Query, ranked,
+                                 "search, ranked query over 15000 names, mean")
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("query of one Latin word (target <= 5 ms)", BM_RankedQuery, QStringLiteral("kids"))
+    benchmark::RegisterBenchmark("query of one Latin word (target <= 5 ms)", BM_Query,
+                                 QStringLiteral("kids"), "search, query of one Latin word, mean")
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("suggestion path: nothing ranks, edit distance to every word", BM_SuggestionPath,
-                                 unranked)
+    benchmark::RegisterBenchmark("suggestion path: nothing ranks, edit distance to every word", BM_Query,
+                                 unranked, "search, suggestion path, mean")
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("info: making the 15000 keys, once per catalogue load", BM_MakeKeys)
         ->Unit(benchmark::kMillisecond);
