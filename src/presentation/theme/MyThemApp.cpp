@@ -19,6 +19,7 @@ struct LoadedFamilies {
     QString faSolid;
     QString faRegular;
     QString faBrands;
+    bool emoji = false;
 };
 
 LoadedFamilies &families()
@@ -58,6 +59,13 @@ bool MyThemApp::loadFonts()
             else if (name == QLatin1String("fa-regular-400.ttf")) f.faRegular = family;
             else if (name == QLatin1String("fa-brands-400.ttf")) f.faBrands = family;
         }
+        // Without it, Tajawal's missing characters go to whatever font the system sorts first,
+        // which draws emoji as empty boxes or in black and white.
+        const QString emoji = QString::fromLatin1(kEmojiFamily);
+        if (QFontDatabase::families().contains(emoji)) {
+            QFont::insertSubstitution(tajawalFamily(), emoji);
+            f.emoji = true;
+        }
     }
     return !f.tajawal.isEmpty() && !f.faSolid.isEmpty() && !f.faRegular.isEmpty() && !f.faBrands.isEmpty();
 }
@@ -66,6 +74,7 @@ QString MyThemApp::tajawalFamily() { return orDefault(families().tajawal, "Tajaw
 QString MyThemApp::faSolidFamily() { return orDefault(families().faSolid, "Font Awesome 6 Free"); }
 QString MyThemApp::faRegularFamily() { return orDefault(families().faRegular, "Font Awesome 6 Free"); }
 QString MyThemApp::faBrandsFamily() { return orDefault(families().faBrands, "Font Awesome 6 Brands"); }
+bool MyThemApp::emojiFallback() { return families().emoji; }
 
 qreal MyThemApp::textSize(TextSlot slot)
 {

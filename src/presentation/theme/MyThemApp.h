@@ -134,6 +134,11 @@ public:
     static QString faSolidFamily();
     static QString faRegularFamily();
     static QString faBrandsFamily();
+    // The system's colour emoji font, which every Tajawal text falls back to for the characters
+    // Tajawal lacks (the cake, the party popper), before any other system font is tried.
+    static constexpr const char *kEmojiFamily = "Noto Color Emoji";
+    // True when that font is installed and Tajawal falls back to it.
+    static bool emojiFallback();
 
     // Size of a slot in text units (Units::sp) for the current window.
     static qreal textSize(TextSlot slot);

@@ -1,6 +1,7 @@
 #include "support/ui/ColourCount.h"
 
 #include <QSet>
+#include <algorithm>
 
 namespace {
 
@@ -24,4 +25,23 @@ int colours(const QImage &image, const QRect &region)
 int colours(const QImage &image)
 {
     return coloursIn(image, 0, 0, image.width(), image.height(), image.width() / 16 + 1, image.height() / 12 + 1);
+}
+
+int pixelsOffBlend(const QImage &image, const QRect &region, const QColor &ink, const QColor &ground, int tolerance)
+{
+    const double gr = ground.red(), gg = ground.green(), gb = ground.blue();
+    const double dr = ink.red() - gr, dg = ink.green() - gg, db = ink.blue() - gb;
+    const double length = dr * dr + dg * dg + db * db;
+    const QRect area = region & image.rect();
+    int off = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const double pr = c.red() - gr, pg = c.green() - gg, pb = c.blue() - gb;
+            // The nearest mix: the pixel projected onto the line from the ground to the ink.
+            const double t = length > 0 ? std::clamp((pr * dr + pg * dg + pb * db) / length, 0.0, 1.0) : 0.0;
+            const double er = pr - t * dr, eg = pg - t * dg, eb = pb - t * db;
+            if (er * er + eg * eg + eb * eb > double(tolerance) * tolerance) ++off;
+        }
+    return off;
 }

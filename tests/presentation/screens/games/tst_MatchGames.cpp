@@ -13,6 +13,7 @@
 #include "presentation/screens/games/MemoryMatchScreen.h"
 #include "presentation/widgets/KidScreenAppBar.h"
 #include "presentation/theme/MyThemApp.h"
+#include "support/ui/ColourCount.h"
 #include "support/ui/KeyWalk.h"
 #include "support/ui/Screenshot.h"
 
@@ -85,6 +86,8 @@ private Q_SLOTS:
     void keyWalk();
     void screenshots_data();
     void screenshots();
+    void partyPopperInColour_data();
+    void partyPopperInColour();
 
 private:
     static void matchEveryPair(KidActivityWorld &w, MatchGameScreen *s);
@@ -611,6 +614,43 @@ void tst_MatchGames::screenshots()
     QTRY_VERIFY(letters->stageDialog());
     QTest::qWait(300);
     Screenshot::save(&w.window, QStringLiteral("games-stage-dialog-") + suffix);
+}
+
+void tst_MatchGames::partyPopperInColour_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("stageCleared"); // else the unavailable view
+    QTest::newRow("stage-dialog-ar") << "ar_SA" << true;
+    QTest::newRow("stage-dialog-en") << "en_US" << true;
+    QTest::newRow("unavailable-ar") << "ar_SA" << false;
+    QTest::newRow("unavailable-en") << "en_US" << false;
+}
+
+// The party popper of "well done" (and of the unavailable view) comes from the colour emoji font,
+// not as the empty box of a character the app's font lacks.
+void tst_MatchGames::partyPopperInColour()
+{
+    QFETCH(QString, language);
+    QFETCH(bool, stageCleared);
+    const auto kind = stageCleared ? MatchMessageCard::Kind::StageCleared : MatchMessageCard::Kind::Unavailable;
+    QVERIFY2(MyThemApp::emojiFallback(), "no colour emoji font: scripts/install-deps installs it");
+    KidActivityWorld w(language);
+    auto *card = new MatchMessageCard(kind, {}, &w.window);
+    card->resize(card->sizeHint());
+    card->show();
+    QTRY_VERIFY(card->isVisible());
+    Screenshot::save(card, u"games-party-popper-"_s + QString::fromLatin1(QTest::currentDataTag()));
+    const QImage shot = card->grab().toImage();
+    const QColor box = MyThemApp::primary();
+    int labels = 0;
+    for (const QLabel *label : card->findChildren<QLabel *>()) {
+        if (!label->text().contains(u"🎉"_s)) continue;
+        ++labels;
+        const int coloured = pixelsOffBlend(shot, label->geometry(), Qt::white, box);
+        QVERIFY2(coloured > 40, qPrintable(u"\"%1\": %2 pixels in colours of their own"_s.arg(label->text()).arg(coloured)));
+    }
+    QCOMPARE(labels, stageCleared ? 1 : 2);
+    delete card;
 }
 
 QTEST_MAIN(tst_MatchGames)

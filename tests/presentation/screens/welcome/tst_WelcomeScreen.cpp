@@ -28,6 +28,7 @@
 #include "presentation/widgets/ConfirmDialog.h"
 #include "presentation/widgets/CornerIconButton.h"
 #include "presentation/widgets/KidTapEffect.h"
+#include "support/ui/ColourCount.h"
 #include "repository/locale/FavoriteLocale.h"
 #include "repository/locale/LanguageLocale.h"
 #include "repository/locale/LocaleApi.h"
@@ -263,6 +264,8 @@ private Q_SLOTS:
     void keyWalk();
     void screenshots_data();
     void screenshots();
+    void cakeInColour_data();
+    void cakeInColour();
 
 private:
     std::shared_ptr<ManualClock> m_clock;
@@ -920,6 +923,42 @@ void tst_WelcomeScreen::screenshots()
         Screenshot::save(&w.window, name + u"-birthday"_s);
     }
     AnimationClock::instance()->resumeRealTime();
+}
+
+void tst_WelcomeScreen::cakeInColour_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("birthdate");
+    QTest::newRow("birthday-ar") << "ar_SA" << "12-16";
+    QTest::newRow("birthday-en") << "en_US" << "12-16";
+    QTest::newRow("days-to-ar") << "ar_SA" << "12-20";
+    QTest::newRow("days-to-en") << "en_US" << "12-20";
+}
+
+// The cake of the birthday pill comes from the colour emoji font, not as the empty box of a
+// character the app's font lacks.
+void tst_WelcomeScreen::cakeInColour()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, birthdate);
+    QVERIFY2(MyThemApp::emojiFallback(), "no colour emoji font: scripts/install-deps installs it");
+    World w(language);
+    FamilyMember child = plainChild();
+    child.birthdate = birthdate;
+    child.uiLanguage = language;
+    WelcomeScreen *home = w.open(child);
+    QVERIFY(home);
+    WelcomePill *pill = home->appBar()->birthdayPill();
+    QTRY_VERIFY(pill->isVisible());
+    QCOMPARE(pill->markText(), WelcomeAppBar::kCake);
+    Screenshot::save(pill, u"welcome-birthday-pill-"_s + QString::fromLatin1(QTest::currentDataTag()));
+    const QImage shot = pill->grab().toImage();
+    // The pill's middle band, clear of its round ends and its shadow: the fill, the text and the cake.
+    const QRect band(WelcomePill::kShadowRoom + WelcomePill::kPadding - 2,
+                     WelcomePill::kShadowRoom - 2 + (WelcomePill::kHeight - WelcomePill::kMark) / 2,
+                     pill->width() - 2 * (WelcomePill::kShadowRoom + WelcomePill::kPadding - 2), WelcomePill::kMark);
+    const int coloured = pixelsOffBlend(shot, band, pill->contentColor(), pill->fill());
+    QVERIFY2(coloured > 40, qPrintable(u"%1 pixels in colours of their own"_s.arg(coloured)));
 }
 
 QTEST_MAIN(tst_WelcomeScreen)
