@@ -1,3 +1,4 @@
+#include "platform/ui/YoutubeWebModule.h"
 #include "platform/ui/ZelkaApplication.h"
 #include "platform/core/DetachedTask.h"
 #include "presentation/AppStartup.h"
@@ -8,6 +9,8 @@
 
 int main(int argc, char **argv)
 {
+    // Before anything can start the web engine.
+    YoutubeWebModule::prepareProcess();
     ZelkaApplication app(argc, argv);
     QCoreApplication::setApplicationName(QString::fromLatin1(MyApp::title));
     QCoreApplication::setOrganizationName(QStringLiteral("ZELKA"));

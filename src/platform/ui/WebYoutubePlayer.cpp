@@ -1,6 +1,7 @@
 #include "platform/ui/WebYoutubePlayer.h"
 
 #include "BuildConfig.h"
+#include "platform/core/ErrorReport.h"
 #include "platform/ui/YoutubeWebModule.h"
 
 #include <QUrl>
@@ -51,7 +52,13 @@ std::unique_ptr<WebYoutubePlayer> WebYoutubePlayer::make(const QString &videoId,
     options.videoId = videoId;
     options.scriptUrl = scriptUrl();
     options.pageUrl = pageUrlFor(options.scriptUrl);
-    player->m_page.reset(factory(options, player.get(), parent));
+    try {
+        player->m_page.reset(factory(options, player.get(), parent));
+    } catch (...) {
+        // A web engine that fails while making its page leaves no player, as a missing one does.
+        if (error) *error = QStringLiteral("the web player library failed: ") + ErrorReport::describe(std::current_exception());
+        return nullptr;
+    }
     if (!player->m_page) {
         if (error) *error = QStringLiteral("the web player library made no page");
         return nullptr;

@@ -1,10 +1,16 @@
 #include "platform/ui/YoutubeWebModule.h"
 
+#include "platform/core/DebugLog.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QStringList>
+
+#ifdef Q_OS_LINUX
+#include <unistd.h>
+#endif
 
 #ifndef ZELKA_WEB_PLAYER_FILE
 #error "ZELKA_WEB_PLAYER_FILE names the web player library's file"
@@ -24,7 +30,31 @@ Loaded &loaded()
     return state;
 }
 
+// The engine's own switches: either turns its sandbox off.
+constexpr const char *kDisableSandboxVariable = "QTWEBENGINE_DISABLE_SANDBOX";
+constexpr const char *kFlagsVariable = "QTWEBENGINE_CHROMIUM_FLAGS";
+
+bool sandboxAlreadyOff()
+{
+    // The engine takes the variable being set at all, whatever its value, as "off".
+    if (qEnvironmentVariableIsSet(kDisableSandboxVariable)) return true;
+    const QStringList flags = qEnvironmentVariable(kFlagsVariable).split(u' ', Qt::SkipEmptyParts);
+    return flags.contains(QStringLiteral("--no-sandbox"));
+}
+
 } // namespace
+
+bool YoutubeWebModule::prepareProcess()
+{
+#ifdef Q_OS_LINUX
+    if ((::geteuid() != 0 && ::getuid() != 0) || sandboxAlreadyOff()) return false;
+    qputenv(kDisableSandboxVariable, "1");
+    debugLog(QStringLiteral("Web player: running as root, so the web engine's sandbox is turned off"));
+    return true;
+#else
+    return false;
+#endif
+}
 
 QStringList YoutubeWebModule::candidates()
 {

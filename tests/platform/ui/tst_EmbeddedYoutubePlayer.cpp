@@ -11,6 +11,7 @@
 #include "presentation/MyApp.h"
 #include "repository/api/BackendClient.h"
 #include "support/DemoService.h"
+#include "support/LogCapture.h"
 #include "support/TempStore.h"
 #include "support/ui/QuietBackend.h"
 #include "support/ui/YoutubeStandIn.h"
@@ -21,6 +22,8 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -71,6 +74,8 @@ private Q_SLOTS:
     void initTestCase();
     // First: no player has been made in this process yet.
     void startWithoutPlayerLeavesTheWebEngineUnloaded();
+    void sandboxOffAsRootOnly_data();
+    void sandboxOffAsRootOnly();
     void badIdIsRefused_data();
     void badIdIsRefused();
     void clipPlaysByItself();
@@ -93,6 +98,51 @@ void tst_EmbeddedYoutubePlayer::initTestCase()
     m_standIn = std::make_unique<YoutubeStandIn>();
     QString error;
     QVERIFY2(m_standIn->isReady(&error), qPrintable(error));
+}
+
+void tst_EmbeddedYoutubePlayer::sandboxOffAsRootOnly_data()
+{
+    QTest::addColumn<QByteArray>("disable"); // "-": not set
+    QTest::addColumn<QByteArray>("flags");
+    QTest::addColumn<bool>("turnedOff"); // by the app, when it runs as root
+    QTest::newRow("nothing set") << QByteArray("-") << QByteArray() << true;
+    QTest::newRow("unrelated flags") << QByteArray("-") << QByteArray("--disable-gpu") << true;
+    QTest::newRow("already off") << QByteArray("1") << QByteArray() << false;
+    QTest::newRow("set to anything") << QByteArray("0") << QByteArray() << false;
+    QTest::newRow("flag among others") << QByteArray("-") << QByteArray("--disable-gpu --no-sandbox") << false;
+}
+
+// Started as root the app turns the web engine's sandbox off itself, with one log line; a choice
+// the environment made already is left as it is.
+void tst_EmbeddedYoutubePlayer::sandboxOffAsRootOnly()
+{
+    QFETCH(QByteArray, disable);
+    QFETCH(QByteArray, flags);
+    QFETCH(bool, turnedOff);
+    const char *disableName = "QTWEBENGINE_DISABLE_SANDBOX";
+    const char *flagsName = "QTWEBENGINE_CHROMIUM_FLAGS";
+    const bool hadDisable = qEnvironmentVariableIsSet(disableName);
+    const QByteArray oldDisable = qgetenv(disableName);
+    const bool hadFlags = qEnvironmentVariableIsSet(flagsName);
+    const QByteArray oldFlags = qgetenv(flagsName);
+    auto put = [](const char *name, bool set, const QByteArray &value) { set ? qputenv(name, value) : qunsetenv(name); };
+    put(disableName, disable != "-", disable);
+    put(flagsName, !flags.isEmpty(), flags);
+
+    const bool root = ::geteuid() == 0 || ::getuid() == 0;
+    LogCapture log;
+    const bool result = YoutubeWebModule::prepareProcess();
+    const QByteArray after = qgetenv(disableName);
+    const bool setAfter = qEnvironmentVariableIsSet(disableName);
+    put(disableName, hadDisable, oldDisable);
+    put(flagsName, hadFlags, oldFlags);
+
+    const bool expected = turnedOff && root;
+    QCOMPARE(result, expected);
+    QCOMPARE(log.lines.size(), expected ? 1 : 0);
+    if (expected) QVERIFY2(log.lines.first().contains(u"sandbox"), qPrintable(log.lines.first()));
+    QCOMPARE(setAfter, expected || disable != "-");
+    if (setAfter) QCOMPARE(after, expected ? QByteArray("1") : disable);
 }
 
 void tst_EmbeddedYoutubePlayer::startWithoutPlayerLeavesTheWebEngineUnloaded()
