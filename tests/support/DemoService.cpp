@@ -45,9 +45,9 @@ bool DemoService::partOfTheBuild()
 
 QString DemoService::dataDir() { return QStringLiteral(ZELKA_DEMO_DATA_DIR); }
 
-bool DemoService::start(QString *error, const QString &data)
+bool DemoService::start(QString *error, const QString &data, quint16 port)
 {
-    const quint16 port = freePort();
+    if (port == 0) port = freePort();
     m_base = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     // An empty state file: paired devices stay in memory.

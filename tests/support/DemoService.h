@@ -23,8 +23,8 @@ public:
     // The tool's own sample data folder (tools/demo-service/data).
     static QString dataDir();
     // Starts it and waits for its banner; false, with the reason in `error`, when it did not come up.
-    // `data` replaces the sample data folder (a test's variant of it).
-    bool start(QString *error, const QString &data = {});
+    // `data` replaces the sample data folder (a test's variant of it). `port` 0 takes a free one.
+    bool start(QString *error, const QString &data = {}, quint16 port = 0);
     void stop();
     QUrl baseUrl() const { return m_base; }
 
