@@ -26,7 +26,8 @@ public:
         // Without it the request says "*" (any language): Qt's HTTP layer would otherwise fill
         // in the system's own languages.
         bool acceptLanguage = true;
-        // Sent as "Bearer <token>" when set.
+        // Sent as "Bearer <token>" when set; the call then follows redirects only within the
+        // backend's own origin, so the token never reaches another host.
         std::optional<QString> token;
         std::optional<std::chrono::milliseconds> receiveTimeout;
     };

@@ -86,6 +86,8 @@ private Q_SLOTS:
     void languagePart();
     void nothingSentWithoutToken_data();
     void nothingSentWithoutToken();
+    void tokenStaysOnTheBackendsOrigin_data();
+    void tokenStaysOnTheBackendsOrigin();
 
     void pairDeviceReplies_data();
     void pairDeviceReplies();
@@ -224,6 +226,46 @@ void tst_BackendClients::nothingSentWithoutToken()
     runOperation(operation);
     QVERIFY(b.requests().isEmpty());
     QVERIFY(b.log.lines.isEmpty());
+}
+
+void tst_BackendClients::tokenStaysOnTheBackendsOrigin_data()
+{
+    QTest::addColumn<QString>("operation");
+    for (const char *op : {"fetchMyDevice", "fetchFamilyMembers", "enterFamilyMember", "deactivateDevice", "verifyPin",
+                           "logWatchEvent", "logSection", "getPosts", "getCredits", "fetchVideos"})
+        QTest::newRow(op) << QString::fromLatin1(op);
+}
+
+// A reply redirecting to another host must not take the device token there; a redirect within
+// the backend is still followed.
+void tst_BackendClients::tokenStaysOnTheBackendsOrigin()
+{
+    QFETCH(QString, operation);
+    Backend b;
+    b.withToken();
+    ScriptServer elsewhere;
+    elsewhere.setDefaultReply(ScriptReply::json("{}"));
+    ScriptReply away;
+    away.status = 302;
+    away.headers = {{"Location", elsewhere.baseUrl().toEncoded() + "/collect"}};
+    b.server.setDefaultReply(away);
+
+    runOperation(operation);
+
+    QCOMPARE(b.requests().size(), 1);
+    QVERIFY(elsewhere.requests().isEmpty());
+    QVERIFY(!b.log.lines.isEmpty());
+
+    ScriptReply within = away;
+    within.headers = {{"Location", b.server.baseUrl().toEncoded() + "/moved"}};
+    b.server.setDefaultReply(within);
+    b.server.script("GET", QStringLiteral("/moved"), ScriptReply::json("{}"));
+    b.server.script("POST", QStringLiteral("/moved"), ScriptReply::json("{}"));
+    runOperation(operation);
+
+    const QList<RecordedRequest> moved = b.server.requestsTo(QStringLiteral("/moved"));
+    QCOMPARE(moved.size(), 1);
+    QCOMPARE(moved.first().header("Authorization"), QByteArray("Bearer tok-1"));
 }
 
 void tst_BackendClients::pairDeviceReplies_data()
