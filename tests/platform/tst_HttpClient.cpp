@@ -70,8 +70,10 @@ private Q_SLOTS:
     void largeBodyHeldOnce_data();
     void largeBodyHeldOnce();
     void requestsBeyondTheHostsConnectionsKeepTheirConnectLimit();
-    void drippingServerStopsAtTheDeadline_data();
-    void drippingServerStopsAtTheDeadline();
+    void slowSteadyBodyArrivesWhole_data();
+    void slowSteadyBodyArrivesWhole();
+    void drippingServerFailsWithinItsBound_data();
+    void drippingServerFailsWithinItsBound();
     void errorTextsCarryNoCredentials_data();
     void errorTextsCarryNoCredentials();
     void jsonContentType_data();
@@ -407,21 +409,61 @@ void tst_HttpClient::requestsBeyondTheHostsConnectionsKeepTheirConnectLimit()
     QCOMPARE(server.requestsTo("/slow").size(), calls);
 }
 
-void tst_HttpClient::drippingServerStopsAtTheDeadline_data()
+void tst_HttpClient::slowSteadyBodyArrivesWhole_data()
 {
     QTest::addColumn<int>("receiveOverride");
-    QTest::addColumn<int>("deadline");
-    // The connect limit plus the receive limit, the request's own when it has one.
-    QTest::newRow("base limits") << 0 << 1500;
-    QTest::newRow("longer receive limit") << 2000 << 2500;
+    QTest::addColumn<int>("pieceBytes");
+    QTest::addColumn<bool>("chunked");
+    // 40 pieces a tenth of the receive limit apart: four times the receive limit in all, at ten
+    // times the minimum rate.
+    QTest::newRow("base limits") << 0 << 1024 << false;
+    QTest::newRow("base limits, chunked") << 0 << 1024 << true;
+    QTest::newRow("longer receive limit") << 1600 << 1600 << false;
 }
 
-// Each byte comes well within the receive limit, so only the overall deadline ends the call:
-// the drip would last 12 s.
-void tst_HttpClient::drippingServerStopsAtTheDeadline()
+// The receive limit is a silence limit: a body that keeps coming arrives however long it takes.
+void tst_HttpClient::slowSteadyBodyArrivesWhole()
 {
     QFETCH(int, receiveOverride);
-    QFETCH(int, deadline);
+    QFETCH(int, pieceBytes);
+    QFETCH(bool, chunked);
+    HttpClient::setBaseTimeouts(800ms, 800ms);
+    StreamReply steady;
+    steady.size = 40 * pieceBytes;
+    steady.chunked = chunked;
+    steady.dripIntervalMs = (receiveOverride > 0 ? receiveOverride : 800) / 10;
+    steady.dripBytes = pieceBytes;
+    StreamServer server(steady);
+    HttpRequest request = get(server.baseUrl());
+    if (receiveOverride > 0) request.receiveTimeout = std::chrono::milliseconds(receiveOverride);
+    QElapsedTimer clock;
+    clock.start();
+
+    const HttpResponse response = fetch(request);
+
+    const int limit = receiveOverride > 0 ? receiveOverride : 800;
+    qInfo("a %lld byte body took %lld ms with a %d ms receive limit", steady.size, clock.elapsed(), limit);
+    QVERIFY2(response.ok(), qPrintable(response.error));
+    QCOMPARE(response.body.size(), steady.size);
+    QVERIFY(clock.elapsed() >= 3 * limit);
+}
+
+void tst_HttpClient::drippingServerFailsWithinItsBound_data()
+{
+    QTest::addColumn<int>("receiveOverride");
+    QTest::addColumn<int>("receiveLimit");
+    QTest::addColumn<int>("minBytes");
+    QTest::newRow("base limits") << 0 << 1000 << 1024;
+    QTest::newRow("longer receive limit") << 2000 << 2000 << 2048;
+}
+
+// Each byte comes well within the receive limit, so only the minimum rate ends the call, about a
+// window after the headers: the drip would last 12 s.
+void tst_HttpClient::drippingServerFailsWithinItsBound()
+{
+    QFETCH(int, receiveOverride);
+    QFETCH(int, receiveLimit);
+    QFETCH(int, minBytes);
     HttpClient::setBaseTimeouts(500ms, 1000ms);
     StreamReply drip;
     drip.size = 60;
@@ -435,13 +477,15 @@ void tst_HttpClient::drippingServerStopsAtTheDeadline()
     const HttpResponse response = fetch(request);
     const qint64 ended = clock.elapsed();
 
-    qInfo("the drip's call ended after %lld ms (deadline %d ms, %lld bytes dripped)", ended, deadline,
+    qInfo("the drip's call ended after %lld ms (receive limit %d ms, %lld bytes dripped)", ended, receiveLimit,
           server.bytesSent());
     QVERIFY(!response.ok());
     QCOMPARE(response.status, 0);
     QVERIFY(response.body.isEmpty());
-    QCOMPARE(response.error, QStringLiteral("no complete reply within %1 ms (127.0.0.1)").arg(deadline));
-    QVERIFY2(ended >= deadline * 9 / 10 && ended < deadline + 3000, qPrintable(QString::number(ended)));
+    QCOMPARE(response.error,
+             QStringLiteral("reply slower than %1 bytes in %2 ms (127.0.0.1)").arg(minBytes).arg(receiveLimit));
+    // A window, and at most one more check interval, after the headers.
+    QVERIFY2(ended >= receiveLimit * 9 / 10 && ended < 500 + 2 * receiveLimit + 3000, qPrintable(QString::number(ended)));
 }
 
 void tst_HttpClient::errorTextsCarryNoCredentials_data()

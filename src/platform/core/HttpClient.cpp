@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
@@ -85,8 +86,14 @@ constexpr qsizetype kFirstRoom = 256 * 1024;
 constexpr qsizetype kTailRoom = 64;
 // Qt opens at most this many connections to one host and holds further requests in its own queue.
 constexpr int kConnectionsPerHost = 6;
+// Once the reply's headers are in, its data must keep coming at this average rate over a window as
+// long as the receive limit: a steady slow link passes however long its body takes, a server that
+// drips a byte now and then to stay within the silence limit does not.
+constexpr qint64 kMinBytesPerSecond = 1024;
+// The window is checked this many times over its length.
+constexpr int kRateChecksPerWindow = 4;
 
-enum class Abort { None, Connect, Receive, Deadline, TooLarge };
+enum class Abort { None, Connect, Receive, TooSlow, TooLarge };
 
 // A reply body as it arrives, in one buffer reserved from the announced length, or grown by
 // doubling when none was announced (in place where the allocator can, as it can for large blocks).
@@ -105,12 +112,15 @@ public:
             const qint64 got = reply->read(m_data.data() + at, n);
             m_data.resize(at + std::max<qint64>(got, 0));
             if (got <= 0) break;
+            m_received += got;
         }
         return true;
     }
 
     QByteArray take() { return std::exchange(m_data, QByteArray()); }
     void clear() { m_data = QByteArray(); }
+    // Bytes read over the whole call, redirects' bodies included.
+    qint64 received() const { return m_received; }
 
 private:
     void makeRoom(QNetworkReply *reply, qint64 n, qint64 maxBody)
@@ -127,11 +137,45 @@ private:
     }
 
     QByteArray m_data;
+    qint64 m_received = 0;
+};
+
+// The bytes received by given moments, enough to tell how much arrived over the last window.
+class RateWindow {
+public:
+    RateWindow(milliseconds window, qint64 minBytes) : m_window(window.count()), m_minBytes(minBytes) {}
+
+    void start(qint64 received)
+    {
+        m_clock.start();
+        m_samples = {{0, received}};
+    }
+    bool started() const { return m_clock.isValid(); }
+
+    // False when a whole window has passed with fewer than the minimum bytes in it.
+    bool check(qint64 received)
+    {
+        const qint64 now = m_clock.elapsed();
+        m_samples.push_back({now, received});
+        // Keep the newest sample at least a window old, and all after it.
+        while (m_samples.size() >= 2 && m_samples[1].first <= now - m_window)
+            m_samples.pop_front();
+        const auto &[at, bytes] = m_samples.front();
+        return at > now - m_window || received - bytes >= m_minBytes;
+    }
+
+private:
+    qint64 m_window;
+    qint64 m_minBytes;
+    QElapsedTimer m_clock;
+    std::deque<std::pair<qint64, qint64>> m_samples;
 };
 
 struct Transfer {
+    Transfer(milliseconds window, qint64 minBytes) : rate(window, minBytes) {}
     Abort abort = Abort::None;
     Body body;
+    RateWindow rate;
 };
 
 // Requests beyond a host's connections wait here, before any of their time limits runs, instead
@@ -268,8 +312,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
 
     const milliseconds connectLimit = limits().connect;
     const milliseconds receiveLimit = request.receiveTimeout.value_or(limits().receive);
-    // However steadily a server drips, no call outlives this.
-    const milliseconds deadline = connectLimit + receiveLimit;
+    const qint64 minWindowBytes = kMinBytesPerSecond * receiveLimit.count() / 1000;
     const qint64 maxBody = std::min(limits().maxBody, request.maxBodyBytes.value_or(limits().maxBody));
 
     // Held until this call returns; the time limits start once it is granted.
@@ -285,23 +328,23 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     reply->setReadBufferSize(kReadPiece);
 
     // Everything the signal handlers touch lives with the reply, not on this coroutine's frame.
-    auto transfer = std::make_shared<Transfer>();
+    auto transfer = std::make_shared<Transfer>(receiveLimit, minWindowBytes);
     auto *connectTimer = new QTimer(reply);
     auto *receiveTimer = new QTimer(reply);
-    auto *deadlineTimer = new QTimer(reply);
+    auto *rateTimer = new QTimer(reply);
     connectTimer->setSingleShot(true);
     receiveTimer->setSingleShot(true);
-    deadlineTimer->setSingleShot(true);
     receiveTimer->setInterval(receiveLimit);
+    rateTimer->setInterval(std::max(receiveLimit / kRateChecksPerWindow, milliseconds(1)));
 
     QNetworkReply *raw = reply;
-    const auto stopWith = [raw, transfer, connectTimer, receiveTimer, deadlineTimer](Abort why) {
+    const auto stopWith = [raw, transfer, connectTimer, receiveTimer, rateTimer](Abort why) {
         if (transfer->abort != Abort::None) return;
         transfer->abort = why;
         transfer->body.clear();
         connectTimer->stop();
         receiveTimer->stop();
-        deadlineTimer->stop();
+        rateTimer->stop();
         // Queued: aborting inside the reply's own signal would resume this coroutine mid-emission.
         QMetaObject::invokeMethod(raw, [raw] { raw->abort(); }, Qt::QueuedConnection);
     };
@@ -315,13 +358,20 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
 
     connectTimer->callOnTimeout([stopWith] { stopWith(Abort::Connect); });
     receiveTimer->callOnTimeout([stopWith] { stopWith(Abort::Receive); });
-    deadlineTimer->callOnTimeout([stopWith] { stopWith(Abort::Deadline); });
+    rateTimer->callOnTimeout([transfer, stopWith] {
+        if (!transfer->rate.check(transfer->body.received())) stopWith(Abort::TooSlow);
+    });
     QObject::connect(raw, &QNetworkReply::requestSent, raw, activity);
     QObject::connect(raw, &QNetworkReply::uploadProgress, raw, [activity](qint64 sent, qint64) {
         if (sent > 0) activity();
     });
-    QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, [raw, activity, stopWith, maxBody] {
+    QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, [raw, transfer, rateTimer, activity, stopWith, maxBody] {
         activity();
+        // The rate is measured from the first headers on: before them only the silence limit runs.
+        if (!transfer->rate.started()) {
+            transfer->rate.start(transfer->body.received());
+            rateTimer->start();
+        }
         const QVariant length = raw->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > maxBody) stopWith(Abort::TooLarge);
     });
@@ -335,7 +385,6 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
         if (!transfer->body.readFrom(raw, maxBody)) stopWith(Abort::TooLarge);
     });
     connectTimer->start(connectLimit);
-    deadlineTimer->start(deadline);
 
     co_await raw;
 
@@ -345,7 +394,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     }
     connectTimer->stop();
     receiveTimer->stop();
-    deadlineTimer->stop();
+    rateTimer->stop();
     const QNetworkReply::NetworkError error = reply->error();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 
@@ -361,8 +410,11 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     case Abort::Receive:
         response.error = QStringLiteral("receive timeout after %1 ms (%2)").arg(receiveLimit.count()).arg(host);
         break;
-    case Abort::Deadline:
-        response.error = QStringLiteral("no complete reply within %1 ms (%2)").arg(deadline.count()).arg(host);
+    case Abort::TooSlow:
+        response.error = QStringLiteral("reply slower than %1 bytes in %2 ms (%3)")
+                             .arg(minWindowBytes)
+                             .arg(receiveLimit.count())
+                             .arg(host);
         break;
     case Abort::TooLarge:
         response.error = QStringLiteral("reply body over %1 bytes refused (%2)").arg(maxBody).arg(host);

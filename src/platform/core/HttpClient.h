@@ -61,8 +61,10 @@ public:
     static QCoro::Task<HttpResponse> send(HttpRequest request);
 
     // The connect limit runs until the request has gone out or the first reply data arrived;
-    // the receive limit is the longest silence allowed after that; and however steadily a server
-    // drips, a call ends within the two together (the request's own receive limit if it has one).
+    // the receive limit (the request's own if it has one) is the longest silence allowed after
+    // that. From the reply's headers on, every window as long as the receive limit must also bring
+    // at least 1 KiB per second of it, so a slow but steady body arrives however long it takes,
+    // while a server dripping a byte now and then fails about one window after its headers.
     // The limits start when the request gets one of its host's six connections: requests beyond
     // those wait for a turn first, without any limit running.
     static void setBaseTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds receive);

@@ -234,7 +234,7 @@ private Q_SLOTS:
     void emptyFallbackStaysMemoised();
     void noCategoriesForgets();
     void bulkGetsTheLongReceiveLimit();
-    void drippingBulkStopsAtItsDeadline();
+    void drippingBulkFailsWithinItsBound();
     void memoFollowsTheAccount();
 
     void loginStoresTheUser();
@@ -740,10 +740,10 @@ void tst_IpTvApi::bulkGetsTheLongReceiveLimit()
     QCOMPARE(QCoro::waitFor(IpTvApi().getAllMovies()).size(), 1); // tried again
 }
 
-void tst_IpTvApi::drippingBulkStopsAtItsDeadline()
+void tst_IpTvApi::drippingBulkFailsWithinItsBound()
 {
-    // Scaled down: the bulk request's receive limit is 900 ms, so its deadline is 1200 ms, while
-    // a byte every 100 ms would keep it going for 10 s.
+    // Scaled down: the bulk request's receive limit is 900 ms, so each 900 ms after the headers
+    // must bring 921 bytes (1 KiB/s), while a byte every 100 ms would keep it going for 10 s.
     HttpClient::setBaseTimeouts(300ms, 300ms);
     StreamReply drip;
     drip.size = 100;
@@ -759,7 +759,7 @@ void tst_IpTvApi::drippingBulkStopsAtItsDeadline()
 
     QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(log.lines.size(), 1); // no fallback to the categories
-    QVERIFY2(log.lines.first().startsWith(QStringLiteral("Error getAllLiveChannels: no complete reply within 1200 ms")),
+    QVERIFY2(log.lines.first().startsWith(QStringLiteral("Error getAllLiveChannels: reply slower than 921 bytes in 900 ms")),
              qPrintable(log.lines.first()));
 }
 
