@@ -1,5 +1,7 @@
 #include "platform/core/HttpClient.h"
 
+#include "platform/core/BodyInflater.h"
+
 #include <algorithm>
 
 #include <QCoreApplication>
@@ -93,18 +95,32 @@ constexpr qint64 kMinBytesPerSecond = 1024;
 // The window is checked this many times over its length.
 constexpr int kRateChecksPerWindow = 4;
 
-enum class Abort { None, Connect, Receive, TooSlow, TooLarge };
+// Sent on every request: with its own Accept-Encoding set Qt leaves the body as it came, and the
+// body is inflated here, counted against its cap as it inflates.
+constexpr char kAcceptedEncodings[] = "gzip, deflate";
+
+enum class Abort { None, Connect, Receive, TooSlow, TooLarge, Encoding };
 
 // A reply body as it arrives, in one buffer reserved from the announced length, or grown by
 // doubling when none was announced (in place where the allocator can, as it can for large blocks).
+// A gzip or deflate body is inflated as it arrives.
 class Body {
 public:
-    // Copies what the reply holds into the body, a piece at a time. False, with nothing more read,
-    // when that would take the body over `maxBody`.
-    bool readFrom(QNetworkReply *reply, qint64 maxBody)
+    enum class Read { Ok, TooLarge, Encoding };
+
+    // Copies what the reply holds into the body, a piece at a time. TooLarge, with nothing more
+    // read, when that would take the (inflated) body over `maxBody`; Encoding when the body is in
+    // a coding not asked for or does not inflate.
+    Read readFrom(QNetworkReply *reply, qint64 maxBody)
     {
+        if (!m_codingKnown && reply->bytesAvailable() > 0 && !takeCoding(reply)) return Read::Encoding;
         for (qint64 available = reply->bytesAvailable(); available > 0; available = reply->bytesAvailable()) {
-            if (m_data.size() + available > maxBody) return false;
+            if (m_inflater) {
+                const Read r = inflateFrom(reply, std::min(available, kReadPiece), maxBody);
+                if (r != Read::Ok) return r;
+                continue;
+            }
+            if (m_data.size() + available > maxBody) return Read::TooLarge;
             const qint64 n = std::min(available, kReadPiece);
             makeRoom(reply, n, maxBody);
             const qsizetype at = m_data.size();
@@ -114,20 +130,65 @@ public:
             if (got <= 0) break;
             m_received += got;
         }
+        return Read::Ok;
+    }
+
+    // After the reply's last byte: a compressed body must have come to its proper end.
+    bool isWhole() const { return !m_inflater || m_inflater->complete(); }
+
+    QByteArray take() { return std::exchange(m_data, QByteArray()); }
+    void dropData() { m_data = QByteArray(); }
+    // Forgets the body and its coding (a redirect's body is followed by the next reply's own).
+    void clear()
+    {
+        m_data = QByteArray();
+        m_inflater.reset();
+        m_codingKnown = false;
+    }
+    // Bytes read off the wire over the whole call, redirects' bodies included.
+    qint64 received() const { return m_received; }
+    // The coding of the body ("gzip", "deflate") when compressed, else empty.
+    const QByteArray &coding() const { return m_coding; }
+
+private:
+    bool takeCoding(QNetworkReply *reply)
+    {
+        m_codingKnown = true;
+        m_coding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+        if (m_coding.isEmpty() || m_coding == "identity") {
+            m_coding.clear();
+            return true;
+        }
+        if (!BodyInflater::isSupported(m_coding)) return false;
+        m_inflater = std::make_unique<BodyInflater>(m_coding);
         return true;
     }
 
-    QByteArray take() { return std::exchange(m_data, QByteArray()); }
-    void clear() { m_data = QByteArray(); }
-    // Bytes read over the whole call, redirects' bodies included.
-    qint64 received() const { return m_received; }
+    Read inflateFrom(QNetworkReply *reply, qint64 n, qint64 maxBody)
+    {
+        m_piece.resize(qsizetype(n));
+        const qint64 got = reply->read(m_piece.data(), n);
+        if (got <= 0) return Read::Ok;
+        m_received += got;
+        const auto sink = [this, maxBody](QByteArrayView inflated) {
+            if (m_data.size() + inflated.size() > maxBody) return false;
+            makeRoom(nullptr, inflated.size(), maxBody);
+            m_data.append(inflated); // within the capacity: no reallocation
+            return true;
+        };
+        switch (m_inflater->feed(QByteArrayView(m_piece.constData(), qsizetype(got)), sink)) {
+        case BodyInflater::Result::Ok: return Read::Ok;
+        case BodyInflater::Result::Refused: return Read::TooLarge;
+        case BodyInflater::Result::Corrupt: return Read::Encoding;
+        }
+        return Read::Encoding;
+    }
 
-private:
     void makeRoom(QNetworkReply *reply, qint64 n, qint64 maxBody)
     {
         if (m_data.capacity() - m_data.size() >= n + kTailRoom) return;
         qint64 room = std::max<qint64>(kFirstRoom, 2 * m_data.capacity());
-        if (m_data.capacity() == 0) {
+        if (m_data.capacity() == 0 && reply) {
             // Read at the first piece, so the length is the final reply's and not a redirect's.
             const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
             if (length.isValid() && length.toLongLong() > 0) room = length.toLongLong();
@@ -138,6 +199,10 @@ private:
 
     QByteArray m_data;
     qint64 m_received = 0;
+    bool m_codingKnown = false;
+    QByteArray m_coding;
+    std::unique_ptr<BodyInflater> m_inflater;
+    QByteArray m_piece; // one compressed piece, reused
 };
 
 // The bytes received by given moments, enough to tell how much arrived over the last window.
@@ -307,6 +372,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     QNetworkRequest netRequest(request.url);
     if (request.sameOriginRedirectsOnly)
         netRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    netRequest.setRawHeader("Accept-Encoding", kAcceptedEncodings);
     for (const auto &[name, value] : std::as_const(request.headers))
         netRequest.setRawHeader(name, value);
 
@@ -341,7 +407,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     const auto stopWith = [raw, transfer, connectTimer, receiveTimer, rateTimer](Abort why) {
         if (transfer->abort != Abort::None) return;
         transfer->abort = why;
-        transfer->body.clear();
+        transfer->body.dropData();
         connectTimer->stop();
         receiveTimer->stop();
         rateTimer->stop();
@@ -382,7 +448,11 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     QObject::connect(raw, &QIODevice::readyRead, raw, [raw, transfer, activity, stopWith, maxBody] {
         activity();
         if (transfer->abort != Abort::None) return;
-        if (!transfer->body.readFrom(raw, maxBody)) stopWith(Abort::TooLarge);
+        switch (transfer->body.readFrom(raw, maxBody)) {
+        case Body::Read::Ok: break;
+        case Body::Read::TooLarge: stopWith(Abort::TooLarge); break;
+        case Body::Read::Encoding: stopWith(Abort::Encoding); break;
+        }
     });
     connectTimer->start(connectLimit);
 
@@ -398,10 +468,16 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     const QNetworkReply::NetworkError error = reply->error();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 
-    if (transfer->abort == Abort::None && !transfer->body.readFrom(reply, maxBody)) {
-        transfer->abort = Abort::TooLarge;
-        transfer->body.clear();
+    if (transfer->abort == Abort::None) {
+        const Body::Read last = transfer->body.readFrom(reply, maxBody);
+        if (last == Body::Read::TooLarge) transfer->abort = Abort::TooLarge;
+        // A body cut short is judged by Qt's error first: only a reply that ended cleanly is
+        // blamed on its coding.
+        else if (last == Body::Read::Encoding
+                 || ((error == QNetworkReply::NoError || (status > 0 && isStatusError(error))) && !transfer->body.isWhole()))
+            transfer->abort = Abort::Encoding;
     }
+    const QByteArray coding = transfer->body.coding();
 
     switch (transfer->abort) {
     case Abort::Connect:
@@ -417,7 +493,18 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
                              .arg(host);
         break;
     case Abort::TooLarge:
-        response.error = QStringLiteral("reply body over %1 bytes refused (%2)").arg(maxBody).arg(host);
+        response.error = coding.isEmpty()
+            ? QStringLiteral("reply body over %1 bytes refused (%2)").arg(maxBody).arg(host)
+            : QStringLiteral("%1 reply body inflating to over %2 bytes refused (%3)")
+                  .arg(QString::fromLatin1(coding))
+                  .arg(maxBody)
+                  .arg(host);
+        break;
+    case Abort::Encoding:
+        response.error = BodyInflater::isSupported(coding)
+            ? QStringLiteral("%1 reply body does not inflate whole (%2)").arg(QString::fromLatin1(coding), host)
+            : QStringLiteral("reply body in unasked content encoding \"%1\" refused (%2)")
+                  .arg(QString::fromLatin1(coding.left(40)), host);
         break;
     case Abort::None:
         if (error != QNetworkReply::NoError && !(status > 0 && isStatusError(error))) {
