@@ -115,6 +115,7 @@ private Q_SLOTS:
     void requestsBeyondTheHostsConnectionsKeepTheirConnectLimit();
     void slowSteadyBodyArrivesWhole_data();
     void slowSteadyBodyArrivesWhole();
+    void picturesNeverHoldUpApiCalls();
     void drippingServerFailsWithinItsBound_data();
     void drippingServerFailsWithinItsBound();
     void compressedRepliesInflate_data();
@@ -496,6 +497,54 @@ void tst_HttpClient::slowSteadyBodyArrivesWhole()
     QVERIFY2(response.ok(), qPrintable(response.error));
     QCOMPARE(response.body.size(), steady.size);
     QVERIFY(clock.elapsed() >= 3 * limit);
+}
+
+// Ten pictures dripping from the catalogue's own host: they take at most six picture turns, on
+// connections of their own, so an API call to that host goes straight through; and once their
+// owner is gone they all end at once, the waiting ones without ever being sent.
+void tst_HttpClient::picturesNeverHoldUpApiCalls()
+{
+    HttpClient::setBaseTimeouts(5000ms, 15000ms);
+    ScriptServer server;
+    ScriptReply poster = ScriptReply::text(QByteArray(200, 'p'));
+    poster.contentType = "image/jpeg";
+    poster.dripIntervalMs = 200; // 40 s for the whole picture
+    server.script("GET", "/poster.jpg", poster);
+    server.script("GET", "/player_api.php", ScriptReply::json("[]"));
+
+    auto owner = std::make_unique<QObject>();
+    constexpr int posters = 10;
+    std::vector<HttpResponse> pictures(posters);
+    int picturesDone = 0;
+    auto picture = [&](int i) -> QCoro::Task<> {
+        HttpRequest request = get(at(server, "/poster.jpg"));
+        request.lane = HttpRequest::Lane::Pictures;
+        request.cancelWith = owner.get();
+        pictures[size_t(i)] = co_await HttpClient::send(request);
+        ++picturesDone;
+    };
+    std::vector<QCoro::Task<>> tasks;
+    for (int i = 0; i < posters; ++i)
+        tasks.push_back(picture(i));
+    QTRY_COMPARE_WITH_TIMEOUT(server.requestsTo("/poster.jpg").size(), 6, 10000);
+
+    QElapsedTimer clock;
+    clock.start();
+    const HttpResponse categories = fetch(get(at(server, "/player_api.php")));
+    const qint64 waited = clock.elapsed();
+    qInfo("an API call to the host of ten dripping pictures took %lld ms", waited);
+    QVERIFY2(categories.ok(), qPrintable(categories.error));
+    QVERIFY2(waited < 4000, qPrintable(QString::number(waited)));
+    QCOMPARE(picturesDone, 0);
+    QCOMPARE(server.requestsTo("/poster.jpg").size(), 6);
+
+    clock.restart();
+    owner.reset();
+    QTRY_COMPARE_WITH_TIMEOUT(picturesDone, posters, 10000);
+    qInfo("ten picture calls ended %lld ms after their owner went", clock.elapsed());
+    for (const HttpResponse &r : pictures)
+        QCOMPARE(r.error, QStringLiteral("request cancelled (127.0.0.1)"));
+    QCOMPARE(server.requestsTo("/poster.jpg").size(), 6);
 }
 
 void tst_HttpClient::drippingServerFailsWithinItsBound_data()

@@ -37,10 +37,14 @@ Limits &limits()
     return l;
 }
 
-// One manager per thread: QNetworkAccessManager and its replies must stay on the thread that made them.
-QNetworkAccessManager *manager()
+// One manager per thread and lane: QNetworkAccessManager and its replies must stay on the thread
+// that made them, and each manager has its own connections, so pictures never hold a connection
+// that an API call waits for.
+QNetworkAccessManager *manager(HttpRequest::Lane lane = HttpRequest::Lane::Api)
 {
-    thread_local QPointer<QNetworkAccessManager> nam;
+    thread_local QPointer<QNetworkAccessManager> api;
+    thread_local QPointer<QNetworkAccessManager> pictures;
+    QPointer<QNetworkAccessManager> &nam = lane == HttpRequest::Lane::Pictures ? pictures : api;
     if (nam) return nam;
     auto *created = new QNetworkAccessManager;
     created->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
@@ -88,6 +92,9 @@ constexpr qsizetype kFirstRoom = 256 * 1024;
 constexpr qsizetype kTailRoom = 64;
 // Qt opens at most this many connections to one host and holds further requests in its own queue.
 constexpr int kConnectionsPerHost = 6;
+// Picture calls in flight at once, over all hosts together: within one host's connections, and
+// few enough that their bodies stay a small sum.
+constexpr int kPictureCalls = 6;
 // Once the reply's headers are in, its data must keep coming at this average rate over a window as
 // long as the receive limit: a steady slow link passes however long its body takes, a server that
 // drips a byte now and then to stay within the silence limit does not.
@@ -99,7 +106,7 @@ constexpr int kRateChecksPerWindow = 4;
 // body is inflated here, counted against its cap as it inflates.
 constexpr char kAcceptedEncodings[] = "gzip, deflate";
 
-enum class Abort { None, Connect, Receive, TooSlow, TooLarge, Encoding };
+enum class Abort { None, Connect, Receive, TooSlow, TooLarge, Encoding, Cancelled };
 
 // A reply body as it arrives, in one buffer reserved from the announced length, or grown by
 // doubling when none was announced (in place where the allocator can, as it can for large blocks).
@@ -245,9 +252,11 @@ struct Transfer {
 
 // Requests beyond a host's connections wait here, before any of their time limits runs, instead
 // of in Qt's queue, where the connect limit would run out on a request that never got to connect.
+// Picture calls share one line of their own for all hosts.
+class HostTurn;
 struct HostLine {
     int active = 0;
-    std::deque<std::coroutine_handle<>> waiting;
+    std::deque<HostTurn *> waiting;
 };
 
 QHash<QString, HostLine> &hostLines()
@@ -256,18 +265,20 @@ QHash<QString, HostLine> &hostLines()
     return lines;
 }
 
-QString hostKey(const QUrl &url)
+QString lineKey(const HttpRequest &request)
 {
+    if (request.lane == HttpRequest::Lane::Pictures) return QStringLiteral("pictures");
+    const QUrl &url = request.url;
     const QString scheme = url.scheme().toLower();
     const int port = url.port(scheme == QLatin1String("https") ? 443 : 80);
     return scheme + QLatin1String("://") + url.host().toLower() + QLatin1Char(':') + QString::number(port);
 }
 
-// One of a host's connections, awaited before a request is handed to Qt and given back (to the
-// next waiter, if any) when the turn is destroyed.
+// One place in a line, awaited before a request is handed to Qt and given back (to the next
+// waiter, if any) when the turn is destroyed. A turn still waiting can be withdrawn.
 class HostTurn {
 public:
-    explicit HostTurn(QString key) : m_key(std::move(key)) {}
+    HostTurn(QString key, int limit) : m_key(std::move(key)), m_limit(limit) {}
     HostTurn(const HostTurn &) = delete;
     HostTurn &operator=(const HostTurn &) = delete;
     ~HostTurn();
@@ -277,21 +288,50 @@ public:
         bool await_ready() const
         {
             HostLine &line = hostLines()[turn->m_key];
-            if (line.active >= kConnectionsPerHost) return false;
+            if (line.active >= turn->m_limit) return false;
             ++line.active;
             turn->m_held = true;
             return true;
         }
-        void await_suspend(std::coroutine_handle<> waiter) const { hostLines()[turn->m_key].waiting.push_back(waiter); }
-        // A waiter is resumed only with a turn passed on to it.
-        void await_resume() const { turn->m_held = true; }
+        void await_suspend(std::coroutine_handle<> waiter) const
+        {
+            turn->m_waiter = waiter;
+            hostLines()[turn->m_key].waiting.push_back(turn);
+        }
+        // Resumed either with a turn passed on to it or withdrawn.
+        void await_resume() const { turn->m_waiter = {}; }
     };
     Wait granted() { return Wait{this}; }
 
+    // Leaves the line, if still waiting in it: the waiter resumes without a turn.
+    void withdraw();
+    bool held() const { return m_held; }
+
 private:
+    static void resumeLater(std::coroutine_handle<> waiter);
+
     QString m_key;
+    int m_limit;
     bool m_held = false;
+    std::coroutine_handle<> m_waiter;
 };
+
+void HostTurn::resumeLater(std::coroutine_handle<> waiter)
+{
+    // Resumed from the event loop, not from inside the ending request's own frame.
+    QMetaObject::invokeMethod(manager(), [waiter] { waiter.resume(); }, Qt::QueuedConnection);
+}
+
+void HostTurn::withdraw()
+{
+    if (m_held || !m_waiter) return;
+    auto it = hostLines().find(m_key);
+    if (it == hostLines().end()) return;
+    const auto at = std::find(it->waiting.begin(), it->waiting.end(), this);
+    if (at == it->waiting.end()) return;
+    it->waiting.erase(at);
+    resumeLater(std::exchange(m_waiter, {}));
+}
 
 HostTurn::~HostTurn()
 {
@@ -302,10 +342,10 @@ HostTurn::~HostTurn()
         if (--it->active == 0) hostLines().erase(it);
         return;
     }
-    const std::coroutine_handle<> next = it->waiting.front();
+    HostTurn *next = it->waiting.front();
     it->waiting.pop_front();
-    // Resumed from the event loop, not from inside the ending request's own frame.
-    QMetaObject::invokeMethod(manager(), [next] { next.resume(); }, Qt::QueuedConnection);
+    next->m_held = true;
+    resumeLater(std::exchange(next->m_waiter, {}));
 }
 
 } // namespace
@@ -381,11 +421,22 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     const qint64 minWindowBytes = kMinBytesPerSecond * receiveLimit.count() / 1000;
     const qint64 maxBody = std::min(limits().maxBody, request.maxBodyBytes.value_or(limits().maxBody));
 
+    // A call whose owner is gone by the time it could start, or while it runs, ends as cancelled.
+    const bool owned = !request.cancelWith.isNull();
+    const QString cancelled = QStringLiteral("request cancelled (%1)").arg(host);
     // Held until this call returns; the time limits start once it is granted.
-    HostTurn turn(hostKey(request.url));
+    const bool picture = request.lane == HttpRequest::Lane::Pictures;
+    HostTurn turn(lineKey(request), picture ? kPictureCalls : kConnectionsPerHost);
+    // Lives on this frame: its connections end with the call.
+    QObject watch;
+    if (owned) QObject::connect(request.cancelWith, &QObject::destroyed, &watch, [&turn] { turn.withdraw(); });
     co_await turn.granted();
+    if (!turn.held() || (owned && !request.cancelWith)) {
+        response.error = cancelled;
+        co_return response;
+    }
 
-    QNetworkAccessManager *nam = manager();
+    QNetworkAccessManager *nam = manager(request.lane);
     QPointer<QNetworkReply> reply = (request.method == "GET" && request.body.isEmpty())
         ? nam->get(netRequest)
         : nam->sendCustomRequest(netRequest, request.method, request.body);
@@ -454,12 +505,13 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
         case Body::Read::Encoding: stopWith(Abort::Encoding); break;
         }
     });
+    if (owned) QObject::connect(request.cancelWith, &QObject::destroyed, raw, [stopWith] { stopWith(Abort::Cancelled); });
     connectTimer->start(connectLimit);
 
     co_await raw;
 
     if (!reply) {
-        response.error = QStringLiteral("request cancelled (%1)").arg(host);
+        response.error = cancelled;
         co_return response;
     }
     connectTimer->stop();
@@ -499,6 +551,9 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
                   .arg(QString::fromLatin1(coding))
                   .arg(maxBody)
                   .arg(host);
+        break;
+    case Abort::Cancelled:
+        response.error = cancelled;
         break;
     case Abort::Encoding:
         response.error = BodyInflater::isSupported(coding)

@@ -34,7 +34,7 @@ ScriptReply pngReply(const QByteArray &bytes, int status = 200, int delayMs = 0)
 
 QPixmap loadNow(const QUrl &url)
 {
-    return QCoro::waitFor(NetworkImageLoader::instance().load(url));
+    return QCoro::waitFor(NetworkImageLoader::instance().load(url, nullptr));
 }
 } // namespace
 
@@ -62,7 +62,7 @@ private Q_SLOTS:
         QPixmap first, second;
         int done = 0;
         auto one = [&](QPixmap &into) -> QCoro::Task<> {
-            into = co_await loader.load(url);
+            into = co_await loader.load(url, nullptr);
             ++done;
         };
         one(first);
@@ -144,6 +144,43 @@ private Q_SLOTS:
             QVERIFY(loadNow(url).isNull());
             QCOMPARE(server.requestsTo(QStringLiteral("/x.png")).size(), 2);
         }
+    }
+
+    // Pictures of a closed screen are not loaded on: a download whose requesters are all gone
+    // is dropped, one still wanted by another view goes on.
+    void loadsNobodyWantsAreCancelled()
+    {
+        ScriptServer server;
+        ScriptReply drip = pngReply(pngBytes({8, 8}, Qt::green));
+        drip.dripIntervalMs = 100; // seconds for the whole picture
+        server.setDefaultReply(drip);
+        server.script("GET", QStringLiteral("/kept.png"), pngReply(pngBytes({8, 8}, Qt::red), 200, 1500));
+        NetworkImageLoader &loader = NetworkImageLoader::instance();
+
+        auto screen = std::make_unique<QObject>();
+        auto other = std::make_unique<QObject>();
+        int done = 0;
+        QPixmap kept;
+        auto one = [&](QUrl url, QObject *requester, QPixmap *into) -> QCoro::Task<> {
+            const QPixmap pixmap = co_await loader.load(url, requester);
+            if (into) *into = pixmap;
+            ++done;
+        };
+        const QString base = server.baseUrl().toString();
+        for (int i = 0; i < 10; ++i)
+            one(QUrl(base + QStringLiteral("/poster%1.png").arg(i)), screen.get(), nullptr);
+        one(QUrl(base + QStringLiteral("/kept.png")), screen.get(), nullptr);
+        one(QUrl(base + QStringLiteral("/kept.png")), other.get(), &kept);
+        QCOMPARE(loader.downloadsInFlight(), 11);
+
+        screen.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(done, 12, 10000);
+        QCOMPARE(loader.downloadsInFlight(), 0);
+        QCOMPARE(kept.size(), QSize(8, 8));
+        // Six turns at most, so most of the dropped posters were never asked for.
+        QVERIFY(server.requests().size() <= 7);
+        for (int i = 0; i < 10; ++i)
+            QVERIFY(!QFile::exists(NetworkImageLoader::diskCachePath(QUrl(base + QStringLiteral("/poster%1.png").arg(i)))));
     }
 
     void refusedConnectionGivesNoPicture()
