@@ -15,9 +15,28 @@
 #include <QStandardPaths>
 
 namespace {
+// How far from its end a picture's closing mark may sit (some writers pad after it).
+constexpr qsizetype kEndSlack = 64;
+
+// A JPEG, PNG or WebP file cut short may still decode, as a partly grey picture; these formats
+// say where they end, so only files that reach their end count. Other formats are left to the
+// decoder.
+bool isWhole(const QByteArray &bytes)
+{
+    const QByteArray tail = bytes.right(kEndSlack);
+    if (bytes.startsWith("\xFF\xD8")) return tail.contains("\xFF\xD9");
+    if (bytes.startsWith("\x89PNG")) return tail.contains("IEND");
+    if (bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP") {
+        const auto *p = reinterpret_cast<const uchar *>(bytes.constData() + 4);
+        const qint64 size = qint64(p[0]) | qint64(p[1]) << 8 | qint64(p[2]) << 16 | qint64(p[3]) << 24;
+        return bytes.size() >= size + 8;
+    }
+    return true;
+}
+
 QImage decode(const QByteArray &bytes)
 {
-    if (bytes.isEmpty()) return {};
+    if (bytes.isEmpty() || !isWhole(bytes)) return {};
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -165,6 +184,7 @@ QCoro::Task<QPixmap> NetworkImageLoader::fetch(QUrl url, QPointer<QObject> inter
     HttpRequest request;
     request.url = url;
     request.lane = HttpRequest::Lane::Pictures;
+    request.maxBodyBytes = kMaxPictureBytes;
     request.cancelWith = interest;
     const HttpResponse response = co_await HttpClient::send(request);
     if (!interest) co_return QPixmap(); // cancelled: nobody to tell
