@@ -86,6 +86,7 @@ HttpRequest BackendClient::request(const Call &call)
         r.body = *call.jsonBody;
     }
     r.receiveTimeout = call.receiveTimeout;
+    r.maxBodyBytes = call.maxBodyBytes.value_or(kReplyBytes);
     return r;
 }
 

@@ -86,6 +86,8 @@ private Q_SLOTS:
     void languagePart();
     void nothingSentWithoutToken_data();
     void nothingSentWithoutToken();
+    void oversizedRepliesFailEarly_data();
+    void oversizedRepliesFailEarly();
     void tokenStaysOnTheBackendsOrigin_data();
     void tokenStaysOnTheBackendsOrigin();
 
@@ -226,6 +228,44 @@ void tst_BackendClients::nothingSentWithoutToken()
     runOperation(operation);
     QVERIFY(b.requests().isEmpty());
     QVERIFY(b.log.lines.isEmpty());
+}
+
+void tst_BackendClients::oversizedRepliesFailEarly_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("logPrefix");
+    QTest::addColumn<qint64>("cap");
+    QTest::newRow("this device") << "fetchMyDevice" << "DeviceApi.fetchMyDevice error: " << BackendClient::kReplyBytes;
+    QTest::newRow("family") << "fetchFamilyMembers" << "DeviceApi.fetchFamilyMembers error: "
+                            << BackendClient::kReplyBytes;
+    QTest::newRow("pairing") << "pairDevice" << "DeviceApi.pairDevice error: " << BackendClient::kReplyBytes;
+    QTest::newRow("posts") << "getPosts" << "Error getPosts: " << BackendClient::kListReplyBytes;
+}
+
+// Each reply kind has a body cap that fits what it holds; a body over it is refused as it
+// arrives and the call fails like any other.
+void tst_BackendClients::oversizedRepliesFailEarly()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, logPrefix);
+    QFETCH(qint64, cap);
+    Backend b;
+    b.withToken();
+    ScriptReply big = ScriptReply::json(QByteArray(qsizetype(cap + 1), ' '));
+    big.contentType = "application/octet-stream";
+    b.server.setDefaultReply(big);
+
+    runOperation(operation);
+
+    QCOMPARE(b.log.lines.size(), 1);
+    QCOMPARE(b.log.lines.first(),
+             logPrefix + QStringLiteral("reply body over %1 bytes refused (127.0.0.1)").arg(cap));
+    // Just under the cap, the reply is read (and here fails only as no JSON object).
+    b.log.lines.clear();
+    b.server.setDefaultReply(ScriptReply::json(QByteArray(qsizetype(cap - 4096), ' ') + "{}"));
+    runOperation(operation);
+    for (const QString &line : std::as_const(b.log.lines))
+        QVERIFY2(!line.contains(QStringLiteral("refused")), qPrintable(line));
 }
 
 void tst_BackendClients::tokenStaysOnTheBackendsOrigin_data()

@@ -222,6 +222,8 @@ private Q_SLOTS:
     void jsonServedAsHtml_data();
     void jsonServedAsHtml();
     void detailsAndGuide();
+    void oversizedRepliesFailEarly_data();
+    void oversizedRepliesFailEarly();
     void perCategoryListsAreCapped_data();
     void perCategoryListsAreCapped();
     void passwordNeverLogged_data();
@@ -440,6 +442,50 @@ void tst_IpTvApi::jsonServedAsHtml()
         QCOMPARE(names(QCoro::waitFor(api.getLiveChannels(QStringLiteral("7")))), (QStringList{"A", "B"}));
         QVERIFY(log.lines.contains(QStringLiteral("SIZE: 2")));
     }
+}
+
+void tst_IpTvApi::oversizedRepliesFailEarly_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("logPrefix");
+    QTest::addColumn<qint64>("cap");
+    constexpr qint64 mb = 1024 * 1024;
+    QTest::newRow("guide") << "guide" << "Error EPG Series 14: " << 2 * mb;
+    QTest::newRow("movie details") << "movie" << "Error Movie 12: " << 8 * mb;
+    QTest::newRow("series details") << "series" << "Error MovSerie 13: " << 8 * mb;
+    QTest::newRow("categories") << "categories" << "Error get_vod_categories: " << 8 * mb;
+    QTest::newRow("login") << "login" << "Error: " << 1 * mb;
+}
+
+// A guide, a details reply or an account is never tens of megabytes: a body over its kind's cap
+// fails as it arrives.
+void tst_IpTvApi::oversizedRepliesFailEarly()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, logPrefix);
+    QFETCH(qint64, cap);
+    ScriptServer server;
+    storeUser(server.baseUrl());
+    ScriptReply big = ScriptReply::json(QByteArray(qsizetype(cap + 1), ' '));
+    big.contentType = "application/octet-stream";
+    server.setDefaultReply(big);
+    LogCapture log;
+    IpTvApi api;
+
+    if (operation == QLatin1String("guide"))
+        QVERIFY(QCoro::waitFor(api.getEPGbyStreamId(QStringLiteral("14"))).isEmpty());
+    else if (operation == QLatin1String("movie"))
+        QCOMPARE(QCoro::waitFor(api.getMovieDetails(QStringLiteral("12"))), std::nullopt);
+    else if (operation == QLatin1String("series"))
+        QCOMPARE(QCoro::waitFor(api.getSerieDetails(QStringLiteral("13"))), std::nullopt);
+    else if (operation == QLatin1String("categories"))
+        QVERIFY(QCoro::waitFor(api.getCategories(QStringLiteral("get_vod_categories"))).isEmpty());
+    else
+        QVERIFY(!QCoro::waitFor(AuthApi().registerUser(QStringLiteral("kid"), QStringLiteral("pw"),
+                                                       server.baseUrl().toString())));
+
+    const QString expected = logPrefix + QStringLiteral("reply body over %1 bytes refused (127.0.0.1)").arg(cap);
+    QVERIFY2(log.lines.contains(expected), qPrintable(log.lines.join(u'|')));
 }
 
 void tst_IpTvApi::detailsAndGuide()
