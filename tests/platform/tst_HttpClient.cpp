@@ -12,6 +12,7 @@
 #include <qcoro/qcorotask.h>
 #include <string>
 #include <vector>
+#include <zlib.h>
 
 using namespace std::chrono_literals;
 
@@ -47,6 +48,48 @@ quint16 closedPort()
     return port;
 }
 
+// `size` bytes of `text` repeated, compressed in the given zlib form: 31 gzip, 15 zlib-wrapped
+// deflate, -15 bare deflate. Made a piece at a time, so a gigabyte of zeros costs only its
+// compressed size.
+QByteArray compressed(qint64 size, int windowBits, const QByteArray &text = QByteArray(1, '\0'))
+{
+    z_stream z{};
+    deflateInit2(&z, 9, Z_DEFLATED, windowBits, 9, Z_DEFAULT_STRATEGY);
+    QByteArray piece;
+    while (piece.size() < 1024 * 1024)
+        piece += text;
+    QByteArray out;
+    std::vector<char> buffer(1024 * 1024);
+    const auto pump = [&](int flush) {
+        int status = Z_OK;
+        do {
+            z.next_out = reinterpret_cast<Bytef *>(buffer.data());
+            z.avail_out = uInt(buffer.size());
+            status = deflate(&z, flush);
+            out.append(buffer.data(), qsizetype(buffer.size() - z.avail_out));
+        } while (z.avail_out == 0 && status != Z_STREAM_END);
+    };
+    for (qint64 left = size; left > 0;) {
+        const qint64 n = std::min<qint64>(left, piece.size());
+        z.next_in = reinterpret_cast<Bytef *>(piece.data());
+        z.avail_in = uInt(n);
+        left -= n;
+        pump(Z_NO_FLUSH);
+    }
+    pump(Z_FINISH);
+    deflateEnd(&z);
+    return out;
+}
+
+// A reply in the given content coding, of a type the test server does not compress again itself.
+ScriptReply encodedReply(const QByteArray &body, const QByteArray &coding, int status = 200)
+{
+    ScriptReply reply = ScriptReply::text(body, status);
+    reply.contentType = "application/octet-stream";
+    reply.headers = {{"Content-Encoding", coding}};
+    return reply;
+}
+
 } // namespace
 
 class tst_HttpClient final : public QObject {
@@ -70,8 +113,16 @@ private Q_SLOTS:
     void largeBodyHeldOnce_data();
     void largeBodyHeldOnce();
     void requestsBeyondTheHostsConnectionsKeepTheirConnectLimit();
-    void drippingServerStopsAtTheDeadline_data();
-    void drippingServerStopsAtTheDeadline();
+    void slowSteadyBodyArrivesWhole_data();
+    void slowSteadyBodyArrivesWhole();
+    void picturesNeverHoldUpApiCalls();
+    void drippingServerFailsWithinItsBound_data();
+    void drippingServerFailsWithinItsBound();
+    void compressedRepliesInflate_data();
+    void compressedRepliesInflate();
+    void compressedRepliesThatFailNameTheirCoding_data();
+    void compressedRepliesThatFailNameTheirCoding();
+    void inflatingBombFailsAtItsCap();
     void errorTextsCarryNoCredentials_data();
     void errorTextsCarryNoCredentials();
     void jsonContentType_data();
@@ -315,6 +366,8 @@ void tst_HttpClient::bodyCap()
     if (!perRequest) HttpClient::setMaxBodyBytes(4096);
     ScriptServer server;
     ScriptReply big = ScriptReply::text(QByteArray(size, 'x'));
+    // Of a type the test server does not compress, so the announced length is the body's own.
+    big.contentType = "application/octet-stream";
     big.chunked = chunked;
     server.script("GET", "/big", big);
 
@@ -407,21 +460,109 @@ void tst_HttpClient::requestsBeyondTheHostsConnectionsKeepTheirConnectLimit()
     QCOMPARE(server.requestsTo("/slow").size(), calls);
 }
 
-void tst_HttpClient::drippingServerStopsAtTheDeadline_data()
+void tst_HttpClient::slowSteadyBodyArrivesWhole_data()
 {
     QTest::addColumn<int>("receiveOverride");
-    QTest::addColumn<int>("deadline");
-    // The connect limit plus the receive limit, the request's own when it has one.
-    QTest::newRow("base limits") << 0 << 1500;
-    QTest::newRow("longer receive limit") << 2000 << 2500;
+    QTest::addColumn<int>("pieceBytes");
+    QTest::addColumn<bool>("chunked");
+    // 40 pieces a tenth of the receive limit apart: four times the receive limit in all, at ten
+    // times the minimum rate.
+    QTest::newRow("base limits") << 0 << 1024 << false;
+    QTest::newRow("base limits, chunked") << 0 << 1024 << true;
+    QTest::newRow("longer receive limit") << 1600 << 1600 << false;
 }
 
-// Each byte comes well within the receive limit, so only the overall deadline ends the call:
-// the drip would last 12 s.
-void tst_HttpClient::drippingServerStopsAtTheDeadline()
+// The receive limit is a silence limit: a body that keeps coming arrives however long it takes.
+void tst_HttpClient::slowSteadyBodyArrivesWhole()
 {
     QFETCH(int, receiveOverride);
-    QFETCH(int, deadline);
+    QFETCH(int, pieceBytes);
+    QFETCH(bool, chunked);
+    HttpClient::setBaseTimeouts(800ms, 800ms);
+    StreamReply steady;
+    steady.size = 40 * pieceBytes;
+    steady.chunked = chunked;
+    steady.dripIntervalMs = (receiveOverride > 0 ? receiveOverride : 800) / 10;
+    steady.dripBytes = pieceBytes;
+    StreamServer server(steady);
+    HttpRequest request = get(server.baseUrl());
+    if (receiveOverride > 0) request.receiveTimeout = std::chrono::milliseconds(receiveOverride);
+    QElapsedTimer clock;
+    clock.start();
+
+    const HttpResponse response = fetch(request);
+
+    const int limit = receiveOverride > 0 ? receiveOverride : 800;
+    qInfo("a %lld byte body took %lld ms with a %d ms receive limit", steady.size, clock.elapsed(), limit);
+    QVERIFY2(response.ok(), qPrintable(response.error));
+    QCOMPARE(response.body.size(), steady.size);
+    QVERIFY(clock.elapsed() >= 3 * limit);
+}
+
+// Ten pictures dripping from the catalogue's own host: they take at most six picture turns, on
+// connections of their own, so an API call to that host goes straight through; and once their
+// owner is gone they all end at once, the waiting ones without ever being sent.
+void tst_HttpClient::picturesNeverHoldUpApiCalls()
+{
+    HttpClient::setBaseTimeouts(5000ms, 15000ms);
+    ScriptServer server;
+    ScriptReply poster = ScriptReply::text(QByteArray(200, 'p'));
+    poster.contentType = "image/jpeg";
+    poster.dripIntervalMs = 200; // 40 s for the whole picture
+    server.script("GET", "/poster.jpg", poster);
+    server.script("GET", "/player_api.php", ScriptReply::json("[]"));
+
+    auto owner = std::make_unique<QObject>();
+    constexpr int posters = 10;
+    std::vector<HttpResponse> pictures(posters);
+    int picturesDone = 0;
+    auto picture = [&](int i) -> QCoro::Task<> {
+        HttpRequest request = get(at(server, "/poster.jpg"));
+        request.lane = HttpRequest::Lane::Pictures;
+        request.cancelWith = owner.get();
+        pictures[size_t(i)] = co_await HttpClient::send(request);
+        ++picturesDone;
+    };
+    std::vector<QCoro::Task<>> tasks;
+    for (int i = 0; i < posters; ++i)
+        tasks.push_back(picture(i));
+    QTRY_COMPARE_WITH_TIMEOUT(server.requestsTo("/poster.jpg").size(), 6, 10000);
+
+    QElapsedTimer clock;
+    clock.start();
+    const HttpResponse categories = fetch(get(at(server, "/player_api.php")));
+    const qint64 waited = clock.elapsed();
+    qInfo("an API call to the host of ten dripping pictures took %lld ms", waited);
+    QVERIFY2(categories.ok(), qPrintable(categories.error));
+    QVERIFY2(waited < 4000, qPrintable(QString::number(waited)));
+    QCOMPARE(picturesDone, 0);
+    QCOMPARE(server.requestsTo("/poster.jpg").size(), 6);
+
+    clock.restart();
+    owner.reset();
+    QTRY_COMPARE_WITH_TIMEOUT(picturesDone, posters, 10000);
+    qInfo("ten picture calls ended %lld ms after their owner went", clock.elapsed());
+    for (const HttpResponse &r : pictures)
+        QCOMPARE(r.error, QStringLiteral("request cancelled (127.0.0.1)"));
+    QCOMPARE(server.requestsTo("/poster.jpg").size(), 6);
+}
+
+void tst_HttpClient::drippingServerFailsWithinItsBound_data()
+{
+    QTest::addColumn<int>("receiveOverride");
+    QTest::addColumn<int>("receiveLimit");
+    QTest::addColumn<int>("minBytes");
+    QTest::newRow("base limits") << 0 << 1000 << 1024;
+    QTest::newRow("longer receive limit") << 2000 << 2000 << 2048;
+}
+
+// Each byte comes well within the receive limit, so only the minimum rate ends the call, about a
+// window after the headers: the drip would last 12 s.
+void tst_HttpClient::drippingServerFailsWithinItsBound()
+{
+    QFETCH(int, receiveOverride);
+    QFETCH(int, receiveLimit);
+    QFETCH(int, minBytes);
     HttpClient::setBaseTimeouts(500ms, 1000ms);
     StreamReply drip;
     drip.size = 60;
@@ -435,13 +576,130 @@ void tst_HttpClient::drippingServerStopsAtTheDeadline()
     const HttpResponse response = fetch(request);
     const qint64 ended = clock.elapsed();
 
-    qInfo("the drip's call ended after %lld ms (deadline %d ms, %lld bytes dripped)", ended, deadline,
+    qInfo("the drip's call ended after %lld ms (receive limit %d ms, %lld bytes dripped)", ended, receiveLimit,
           server.bytesSent());
     QVERIFY(!response.ok());
     QCOMPARE(response.status, 0);
     QVERIFY(response.body.isEmpty());
-    QCOMPARE(response.error, QStringLiteral("no complete reply within %1 ms (127.0.0.1)").arg(deadline));
-    QVERIFY2(ended >= deadline * 9 / 10 && ended < deadline + 3000, qPrintable(QString::number(ended)));
+    QCOMPARE(response.error,
+             QStringLiteral("reply slower than %1 bytes in %2 ms (127.0.0.1)").arg(minBytes).arg(receiveLimit));
+    // A window, and at most one more check interval, after the headers.
+    QVERIFY2(ended >= receiveLimit * 9 / 10 && ended < 500 + 2 * receiveLimit + 3000, qPrintable(QString::number(ended)));
+}
+
+void tst_HttpClient::compressedRepliesInflate_data()
+{
+    QTest::addColumn<QByteArray>("coding");
+    QTest::addColumn<int>("windowBits");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("chunked");
+    QTest::addColumn<qint64>("size");
+
+    QTest::newRow("gzip") << QByteArray("gzip") << 31 << 200 << false << qint64(5000);
+    QTest::newRow("gzip, chunked") << QByteArray("gzip") << 31 << 200 << true << qint64(5000);
+    QTest::newRow("x-gzip, upper case") << QByteArray("X-GZIP") << 31 << 200 << false << qint64(5000);
+    QTest::newRow("deflate, zlib-wrapped") << QByteArray("deflate") << 15 << 200 << false << qint64(5000);
+    QTest::newRow("deflate, bare") << QByteArray("deflate") << -15 << 200 << false << qint64(5000);
+    QTest::newRow("gzip refusal") << QByteArray("gzip") << 31 << 404 << false << qint64(5000);
+    // Inflates to many pieces and just under the cap of 4 MiB.
+    QTest::newRow("gzip, at the cap") << QByteArray("gzip") << 31 << 200 << false << qint64(4 * 1024 * 1024);
+}
+
+// Every request asks for gzip and deflate, and a reply in either arrives inflated, whole.
+void tst_HttpClient::compressedRepliesInflate()
+{
+    QFETCH(QByteArray, coding);
+    QFETCH(int, windowBits);
+    QFETCH(int, status);
+    QFETCH(bool, chunked);
+    QFETCH(qint64, size);
+    HttpClient::setMaxBodyBytes(4 * 1024 * 1024);
+    const QByteArray text = R"({"name":"قناة","stream_id":12},)";
+    QByteArray expected;
+    while (expected.size() < size)
+        expected += text;
+    expected.truncate(qsizetype(size));
+    ScriptServer server;
+    ScriptReply reply = encodedReply(compressed(size, windowBits, text), coding, status);
+    reply.chunked = chunked;
+    server.script("GET", "/z", reply);
+
+    const HttpResponse response = fetch(get(at(server, "/z")));
+
+    QVERIFY2(response.ok(), qPrintable(response.error));
+    QCOMPARE(response.status, status);
+    QCOMPARE(response.body.size(), expected.size());
+    QVERIFY(response.body == expected);
+    QCOMPARE(server.requests().first().header("Accept-Encoding"), QByteArray("gzip, deflate"));
+}
+
+void tst_HttpClient::compressedRepliesThatFailNameTheirCoding_data()
+{
+    QTest::addColumn<QByteArray>("coding");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("error");
+
+    const QByteArray whole = compressed(200000, 31, "[1,2,3],");
+    QTest::newRow("gzip cut short") << QByteArray("gzip") << whole.left(whole.size() / 2)
+                                    << "gzip reply body does not inflate whole (127.0.0.1)";
+    QByteArray damaged = whole;
+    for (qsizetype i = 20; i < 60; ++i)
+        damaged[i] = char(0xff);
+    QTest::newRow("gzip damaged") << QByteArray("gzip") << damaged
+                                  << "gzip reply body does not inflate whole (127.0.0.1)";
+    QTest::newRow("not gzip at all") << QByteArray("gzip") << QByteArray("[1,2,3]")
+                                     << "gzip reply body does not inflate whole (127.0.0.1)";
+    QTest::newRow("deflate cut short") << QByteArray("deflate") << compressed(200000, 15, "ab").left(100)
+                                       << "deflate reply body does not inflate whole (127.0.0.1)";
+    QTest::newRow("coding not asked for") << QByteArray("br") << QByteArray("\x0b\x02\x80[]\x03", 6)
+                                          << "reply body in unasked content encoding \"br\" refused (127.0.0.1)";
+}
+
+// A compressed body that does not inflate whole fails as soon as that shows, never as a
+// time-out and never as a successful empty or partial body.
+void tst_HttpClient::compressedRepliesThatFailNameTheirCoding()
+{
+    QFETCH(QByteArray, coding);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, error);
+    HttpClient::setBaseTimeouts(20000ms, 20000ms);
+    ScriptServer server;
+    server.script("GET", "/z", encodedReply(body, coding));
+    QElapsedTimer clock;
+    clock.start();
+
+    const HttpResponse response = fetch(get(at(server, "/z")));
+
+    QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(!response.ok());
+    QCOMPARE(response.status, 0);
+    QVERIFY(response.body.isEmpty());
+    QCOMPARE(response.error, error);
+}
+
+// A gigabyte of zeros in one megabyte of gzip: refused as soon as the inflated body passes the
+// cap, without holding more than the cap, and long before the receive limit.
+void tst_HttpClient::inflatingBombFailsAtItsCap()
+{
+    constexpr qint64 cap = 32 * 1024 * 1024;
+    HttpClient::setBaseTimeouts(20000ms, 20000ms);
+    HttpClient::setMaxBodyBytes(cap);
+    const QByteArray bomb = compressed(qint64(1024) * 1024 * 1024, 31);
+    ScriptServer server;
+    server.script("GET", "/bomb", encodedReply(bomb, "gzip"));
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    QElapsedTimer clock;
+    clock.start();
+
+    HttpResponse response;
+    const qint64 peak = peakExtraBytes([&] { response = fetch(get(at(server, "/bomb"))); });
+
+    qInfo("a %lld byte gzip bomb failed after %lld ms, peak extra memory %.1f MB", qint64(bomb.size()),
+          clock.elapsed(), double(peak) / 1e6);
+    QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(!response.ok());
+    QCOMPARE(response.error, QStringLiteral("gzip reply body inflating to over %1 bytes refused (127.0.0.1)").arg(cap));
+    QVERIFY2(peak <= cap + cap / 2, qPrintable(QStringLiteral("peak %1 MB").arg(peak >> 20)));
 }
 
 void tst_HttpClient::errorTextsCarryNoCredentials_data()

@@ -115,7 +115,17 @@ void ScriptServer::Impl::handle(const httplib::Request &req, httplib::Response &
     for (const auto &[name, value] : std::as_const(reply.headers))
         res.set_header(name.toStdString(), value.toStdString());
     const std::string contentType = reply.contentType.toStdString();
-    if (reply.chunked) {
+    if (reply.dripIntervalMs > 0) {
+        auto data = std::make_shared<std::string>(reply.body.toStdString());
+        const auto pause = std::chrono::milliseconds(reply.dripIntervalMs);
+        res.set_content_provider(data->size(), contentType.empty() ? "application/octet-stream" : contentType,
+                                 [this, data, pause](size_t offset, size_t, httplib::DataSink &sink) {
+                                     std::unique_lock lock(mutex);
+                                     if (wake.wait_for(lock, pause, [this] { return stopping; })) return false;
+                                     lock.unlock();
+                                     return sink.write(data->data() + offset, 1);
+                                 });
+    } else if (reply.chunked) {
         auto data = std::make_shared<std::string>(reply.body.toStdString());
         res.set_chunked_content_provider(contentType.empty() ? "application/octet-stream" : contentType,
                                          [data](size_t offset, httplib::DataSink &sink) {

@@ -16,6 +16,9 @@ struct ScriptReply {
     QList<QPair<QByteArray, QByteArray>> headers;
     // Sent in chunked transfer encoding, so without a Content-Length.
     bool chunked = false;
+    // Above zero: the body goes out one byte at a time with this pause before each byte (with its
+    // Content-Length), until it is all sent or the server stops.
+    int dripIntervalMs = 0;
 
     static ScriptReply json(const QByteArray &body, int status = 200);
     static ScriptReply text(const QByteArray &body, int status = 200);

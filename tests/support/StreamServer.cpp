@@ -31,7 +31,7 @@ struct StreamServer::Impl {
             std::unique_lock lock(mutex);
             if (wake.wait_for(lock, std::chrono::milliseconds(reply.dripIntervalMs), [this] { return stopping; }))
                 return false;
-            length = 1;
+            length = std::min(length, size_t(std::max(reply.dripBytes, 1)));
         }
         const size_t n = std::min({length, filler.size(), size_t(reply.size) - offset});
         if (!sink.write(filler.data(), n)) return false;

@@ -8,8 +8,9 @@ struct StreamReply {
     qint64 size = 0;
     // Sent in chunked transfer encoding, so without a Content-Length.
     bool chunked = false;
-    // Above zero: the body goes out one byte at a time with this pause before each byte.
+    // Above zero: the body goes out `dripBytes` at a time with this pause before each piece.
     int dripIntervalMs = 0;
+    int dripBytes = 1;
     QByteArray contentType = "application/octet-stream";
 };
 

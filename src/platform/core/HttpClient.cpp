@@ -1,8 +1,11 @@
 #include "platform/core/HttpClient.h"
 
+#include "platform/core/BodyInflater.h"
+
 #include <algorithm>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
@@ -34,10 +37,14 @@ Limits &limits()
     return l;
 }
 
-// One manager per thread: QNetworkAccessManager and its replies must stay on the thread that made them.
-QNetworkAccessManager *manager()
+// One manager per thread and lane: QNetworkAccessManager and its replies must stay on the thread
+// that made them, and each manager has its own connections, so pictures never hold a connection
+// that an API call waits for.
+QNetworkAccessManager *manager(HttpRequest::Lane lane = HttpRequest::Lane::Api)
 {
-    thread_local QPointer<QNetworkAccessManager> nam;
+    thread_local QPointer<QNetworkAccessManager> api;
+    thread_local QPointer<QNetworkAccessManager> pictures;
+    QPointer<QNetworkAccessManager> &nam = lane == HttpRequest::Lane::Pictures ? pictures : api;
     if (nam) return nam;
     auto *created = new QNetworkAccessManager;
     created->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
@@ -85,19 +92,42 @@ constexpr qsizetype kFirstRoom = 256 * 1024;
 constexpr qsizetype kTailRoom = 64;
 // Qt opens at most this many connections to one host and holds further requests in its own queue.
 constexpr int kConnectionsPerHost = 6;
+// Picture calls in flight at once, over all hosts together: within one host's connections, and
+// few enough that their bodies stay a small sum.
+constexpr int kPictureCalls = 6;
+// Once the reply's headers are in, its data must keep coming at this average rate over a window as
+// long as the receive limit: a steady slow link passes however long its body takes, a server that
+// drips a byte now and then to stay within the silence limit does not.
+constexpr qint64 kMinBytesPerSecond = 1024;
+// The window is checked this many times over its length.
+constexpr int kRateChecksPerWindow = 4;
 
-enum class Abort { None, Connect, Receive, Deadline, TooLarge };
+// Sent on every request: with its own Accept-Encoding set Qt leaves the body as it came, and the
+// body is inflated here, counted against its cap as it inflates.
+constexpr char kAcceptedEncodings[] = "gzip, deflate";
+
+enum class Abort { None, Connect, Receive, TooSlow, TooLarge, Encoding, Cancelled };
 
 // A reply body as it arrives, in one buffer reserved from the announced length, or grown by
 // doubling when none was announced (in place where the allocator can, as it can for large blocks).
+// A gzip or deflate body is inflated as it arrives.
 class Body {
 public:
-    // Copies what the reply holds into the body, a piece at a time. False, with nothing more read,
-    // when that would take the body over `maxBody`.
-    bool readFrom(QNetworkReply *reply, qint64 maxBody)
+    enum class Read { Ok, TooLarge, Encoding };
+
+    // Copies what the reply holds into the body, a piece at a time. TooLarge, with nothing more
+    // read, when that would take the (inflated) body over `maxBody`; Encoding when the body is in
+    // a coding not asked for or does not inflate.
+    Read readFrom(QNetworkReply *reply, qint64 maxBody)
     {
+        if (!m_codingKnown && reply->bytesAvailable() > 0 && !takeCoding(reply)) return Read::Encoding;
         for (qint64 available = reply->bytesAvailable(); available > 0; available = reply->bytesAvailable()) {
-            if (m_data.size() + available > maxBody) return false;
+            if (m_inflater) {
+                const Read r = inflateFrom(reply, std::min(available, kReadPiece), maxBody);
+                if (r != Read::Ok) return r;
+                continue;
+            }
+            if (m_data.size() + available > maxBody) return Read::TooLarge;
             const qint64 n = std::min(available, kReadPiece);
             makeRoom(reply, n, maxBody);
             const qsizetype at = m_data.size();
@@ -105,19 +135,67 @@ public:
             const qint64 got = reply->read(m_data.data() + at, n);
             m_data.resize(at + std::max<qint64>(got, 0));
             if (got <= 0) break;
+            m_received += got;
         }
+        return Read::Ok;
+    }
+
+    // After the reply's last byte: a compressed body must have come to its proper end.
+    bool isWhole() const { return !m_inflater || m_inflater->complete(); }
+
+    QByteArray take() { return std::exchange(m_data, QByteArray()); }
+    void dropData() { m_data = QByteArray(); }
+    // Forgets the body and its coding (a redirect's body is followed by the next reply's own).
+    void clear()
+    {
+        m_data = QByteArray();
+        m_inflater.reset();
+        m_codingKnown = false;
+    }
+    // Bytes read off the wire over the whole call, redirects' bodies included.
+    qint64 received() const { return m_received; }
+    // The coding of the body ("gzip", "deflate") when compressed, else empty.
+    const QByteArray &coding() const { return m_coding; }
+
+private:
+    bool takeCoding(QNetworkReply *reply)
+    {
+        m_codingKnown = true;
+        m_coding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+        if (m_coding.isEmpty() || m_coding == "identity") {
+            m_coding.clear();
+            return true;
+        }
+        if (!BodyInflater::isSupported(m_coding)) return false;
+        m_inflater = std::make_unique<BodyInflater>(m_coding);
         return true;
     }
 
-    QByteArray take() { return std::exchange(m_data, QByteArray()); }
-    void clear() { m_data = QByteArray(); }
+    Read inflateFrom(QNetworkReply *reply, qint64 n, qint64 maxBody)
+    {
+        m_piece.resize(qsizetype(n));
+        const qint64 got = reply->read(m_piece.data(), n);
+        if (got <= 0) return Read::Ok;
+        m_received += got;
+        const auto sink = [this, maxBody](QByteArrayView inflated) {
+            if (m_data.size() + inflated.size() > maxBody) return false;
+            makeRoom(nullptr, inflated.size(), maxBody);
+            m_data.append(inflated); // within the capacity: no reallocation
+            return true;
+        };
+        switch (m_inflater->feed(QByteArrayView(m_piece.constData(), qsizetype(got)), sink)) {
+        case BodyInflater::Result::Ok: return Read::Ok;
+        case BodyInflater::Result::Refused: return Read::TooLarge;
+        case BodyInflater::Result::Corrupt: return Read::Encoding;
+        }
+        return Read::Encoding;
+    }
 
-private:
     void makeRoom(QNetworkReply *reply, qint64 n, qint64 maxBody)
     {
         if (m_data.capacity() - m_data.size() >= n + kTailRoom) return;
         qint64 room = std::max<qint64>(kFirstRoom, 2 * m_data.capacity());
-        if (m_data.capacity() == 0) {
+        if (m_data.capacity() == 0 && reply) {
             // Read at the first piece, so the length is the final reply's and not a redirect's.
             const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
             if (length.isValid() && length.toLongLong() > 0) room = length.toLongLong();
@@ -127,18 +205,58 @@ private:
     }
 
     QByteArray m_data;
+    qint64 m_received = 0;
+    bool m_codingKnown = false;
+    QByteArray m_coding;
+    std::unique_ptr<BodyInflater> m_inflater;
+    QByteArray m_piece; // one compressed piece, reused
+};
+
+// The bytes received by given moments, enough to tell how much arrived over the last window.
+class RateWindow {
+public:
+    RateWindow(milliseconds window, qint64 minBytes) : m_window(window.count()), m_minBytes(minBytes) {}
+
+    void start(qint64 received)
+    {
+        m_clock.start();
+        m_samples = {{0, received}};
+    }
+    bool started() const { return m_clock.isValid(); }
+
+    // False when a whole window has passed with fewer than the minimum bytes in it.
+    bool check(qint64 received)
+    {
+        const qint64 now = m_clock.elapsed();
+        m_samples.push_back({now, received});
+        // Keep the newest sample at least a window old, and all after it.
+        while (m_samples.size() >= 2 && m_samples[1].first <= now - m_window)
+            m_samples.pop_front();
+        const auto &[at, bytes] = m_samples.front();
+        return at > now - m_window || received - bytes >= m_minBytes;
+    }
+
+private:
+    qint64 m_window;
+    qint64 m_minBytes;
+    QElapsedTimer m_clock;
+    std::deque<std::pair<qint64, qint64>> m_samples;
 };
 
 struct Transfer {
+    Transfer(milliseconds window, qint64 minBytes) : rate(window, minBytes) {}
     Abort abort = Abort::None;
     Body body;
+    RateWindow rate;
 };
 
 // Requests beyond a host's connections wait here, before any of their time limits runs, instead
 // of in Qt's queue, where the connect limit would run out on a request that never got to connect.
+// Picture calls share one line of their own for all hosts.
+class HostTurn;
 struct HostLine {
     int active = 0;
-    std::deque<std::coroutine_handle<>> waiting;
+    std::deque<HostTurn *> waiting;
 };
 
 QHash<QString, HostLine> &hostLines()
@@ -147,18 +265,20 @@ QHash<QString, HostLine> &hostLines()
     return lines;
 }
 
-QString hostKey(const QUrl &url)
+QString lineKey(const HttpRequest &request)
 {
+    if (request.lane == HttpRequest::Lane::Pictures) return QStringLiteral("pictures");
+    const QUrl &url = request.url;
     const QString scheme = url.scheme().toLower();
     const int port = url.port(scheme == QLatin1String("https") ? 443 : 80);
     return scheme + QLatin1String("://") + url.host().toLower() + QLatin1Char(':') + QString::number(port);
 }
 
-// One of a host's connections, awaited before a request is handed to Qt and given back (to the
-// next waiter, if any) when the turn is destroyed.
+// One place in a line, awaited before a request is handed to Qt and given back (to the next
+// waiter, if any) when the turn is destroyed. A turn still waiting can be withdrawn.
 class HostTurn {
 public:
-    explicit HostTurn(QString key) : m_key(std::move(key)) {}
+    HostTurn(QString key, int limit) : m_key(std::move(key)), m_limit(limit) {}
     HostTurn(const HostTurn &) = delete;
     HostTurn &operator=(const HostTurn &) = delete;
     ~HostTurn();
@@ -168,21 +288,50 @@ public:
         bool await_ready() const
         {
             HostLine &line = hostLines()[turn->m_key];
-            if (line.active >= kConnectionsPerHost) return false;
+            if (line.active >= turn->m_limit) return false;
             ++line.active;
             turn->m_held = true;
             return true;
         }
-        void await_suspend(std::coroutine_handle<> waiter) const { hostLines()[turn->m_key].waiting.push_back(waiter); }
-        // A waiter is resumed only with a turn passed on to it.
-        void await_resume() const { turn->m_held = true; }
+        void await_suspend(std::coroutine_handle<> waiter) const
+        {
+            turn->m_waiter = waiter;
+            hostLines()[turn->m_key].waiting.push_back(turn);
+        }
+        // Resumed either with a turn passed on to it or withdrawn.
+        void await_resume() const { turn->m_waiter = {}; }
     };
     Wait granted() { return Wait{this}; }
 
+    // Leaves the line, if still waiting in it: the waiter resumes without a turn.
+    void withdraw();
+    bool held() const { return m_held; }
+
 private:
+    static void resumeLater(std::coroutine_handle<> waiter);
+
     QString m_key;
+    int m_limit;
     bool m_held = false;
+    std::coroutine_handle<> m_waiter;
 };
+
+void HostTurn::resumeLater(std::coroutine_handle<> waiter)
+{
+    // Resumed from the event loop, not from inside the ending request's own frame.
+    QMetaObject::invokeMethod(manager(), [waiter] { waiter.resume(); }, Qt::QueuedConnection);
+}
+
+void HostTurn::withdraw()
+{
+    if (m_held || !m_waiter) return;
+    auto it = hostLines().find(m_key);
+    if (it == hostLines().end()) return;
+    const auto at = std::find(it->waiting.begin(), it->waiting.end(), this);
+    if (at == it->waiting.end()) return;
+    it->waiting.erase(at);
+    resumeLater(std::exchange(m_waiter, {}));
+}
 
 HostTurn::~HostTurn()
 {
@@ -193,10 +342,10 @@ HostTurn::~HostTurn()
         if (--it->active == 0) hostLines().erase(it);
         return;
     }
-    const std::coroutine_handle<> next = it->waiting.front();
+    HostTurn *next = it->waiting.front();
     it->waiting.pop_front();
-    // Resumed from the event loop, not from inside the ending request's own frame.
-    QMetaObject::invokeMethod(manager(), [next] { next.resume(); }, Qt::QueuedConnection);
+    next->m_held = true;
+    resumeLater(std::exchange(next->m_waiter, {}));
 }
 
 } // namespace
@@ -263,20 +412,31 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     QNetworkRequest netRequest(request.url);
     if (request.sameOriginRedirectsOnly)
         netRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    netRequest.setRawHeader("Accept-Encoding", kAcceptedEncodings);
     for (const auto &[name, value] : std::as_const(request.headers))
         netRequest.setRawHeader(name, value);
 
     const milliseconds connectLimit = limits().connect;
     const milliseconds receiveLimit = request.receiveTimeout.value_or(limits().receive);
-    // However steadily a server drips, no call outlives this.
-    const milliseconds deadline = connectLimit + receiveLimit;
+    const qint64 minWindowBytes = kMinBytesPerSecond * receiveLimit.count() / 1000;
     const qint64 maxBody = std::min(limits().maxBody, request.maxBodyBytes.value_or(limits().maxBody));
 
+    // A call whose owner is gone by the time it could start, or while it runs, ends as cancelled.
+    const bool owned = !request.cancelWith.isNull();
+    const QString cancelled = QStringLiteral("request cancelled (%1)").arg(host);
     // Held until this call returns; the time limits start once it is granted.
-    HostTurn turn(hostKey(request.url));
+    const bool picture = request.lane == HttpRequest::Lane::Pictures;
+    HostTurn turn(lineKey(request), picture ? kPictureCalls : kConnectionsPerHost);
+    // Lives on this frame: its connections end with the call.
+    QObject watch;
+    if (owned) QObject::connect(request.cancelWith, &QObject::destroyed, &watch, [&turn] { turn.withdraw(); });
     co_await turn.granted();
+    if (!turn.held() || (owned && !request.cancelWith)) {
+        response.error = cancelled;
+        co_return response;
+    }
 
-    QNetworkAccessManager *nam = manager();
+    QNetworkAccessManager *nam = manager(request.lane);
     QPointer<QNetworkReply> reply = (request.method == "GET" && request.body.isEmpty())
         ? nam->get(netRequest)
         : nam->sendCustomRequest(netRequest, request.method, request.body);
@@ -285,23 +445,23 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     reply->setReadBufferSize(kReadPiece);
 
     // Everything the signal handlers touch lives with the reply, not on this coroutine's frame.
-    auto transfer = std::make_shared<Transfer>();
+    auto transfer = std::make_shared<Transfer>(receiveLimit, minWindowBytes);
     auto *connectTimer = new QTimer(reply);
     auto *receiveTimer = new QTimer(reply);
-    auto *deadlineTimer = new QTimer(reply);
+    auto *rateTimer = new QTimer(reply);
     connectTimer->setSingleShot(true);
     receiveTimer->setSingleShot(true);
-    deadlineTimer->setSingleShot(true);
     receiveTimer->setInterval(receiveLimit);
+    rateTimer->setInterval(std::max(receiveLimit / kRateChecksPerWindow, milliseconds(1)));
 
     QNetworkReply *raw = reply;
-    const auto stopWith = [raw, transfer, connectTimer, receiveTimer, deadlineTimer](Abort why) {
+    const auto stopWith = [raw, transfer, connectTimer, receiveTimer, rateTimer](Abort why) {
         if (transfer->abort != Abort::None) return;
         transfer->abort = why;
-        transfer->body.clear();
+        transfer->body.dropData();
         connectTimer->stop();
         receiveTimer->stop();
-        deadlineTimer->stop();
+        rateTimer->stop();
         // Queued: aborting inside the reply's own signal would resume this coroutine mid-emission.
         QMetaObject::invokeMethod(raw, [raw] { raw->abort(); }, Qt::QueuedConnection);
     };
@@ -315,13 +475,20 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
 
     connectTimer->callOnTimeout([stopWith] { stopWith(Abort::Connect); });
     receiveTimer->callOnTimeout([stopWith] { stopWith(Abort::Receive); });
-    deadlineTimer->callOnTimeout([stopWith] { stopWith(Abort::Deadline); });
+    rateTimer->callOnTimeout([transfer, stopWith] {
+        if (!transfer->rate.check(transfer->body.received())) stopWith(Abort::TooSlow);
+    });
     QObject::connect(raw, &QNetworkReply::requestSent, raw, activity);
     QObject::connect(raw, &QNetworkReply::uploadProgress, raw, [activity](qint64 sent, qint64) {
         if (sent > 0) activity();
     });
-    QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, [raw, activity, stopWith, maxBody] {
+    QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, [raw, transfer, rateTimer, activity, stopWith, maxBody] {
         activity();
+        // The rate is measured from the first headers on: before them only the silence limit runs.
+        if (!transfer->rate.started()) {
+            transfer->rate.start(transfer->body.received());
+            rateTimer->start();
+        }
         const QVariant length = raw->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > maxBody) stopWith(Abort::TooLarge);
     });
@@ -332,27 +499,37 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     QObject::connect(raw, &QIODevice::readyRead, raw, [raw, transfer, activity, stopWith, maxBody] {
         activity();
         if (transfer->abort != Abort::None) return;
-        if (!transfer->body.readFrom(raw, maxBody)) stopWith(Abort::TooLarge);
+        switch (transfer->body.readFrom(raw, maxBody)) {
+        case Body::Read::Ok: break;
+        case Body::Read::TooLarge: stopWith(Abort::TooLarge); break;
+        case Body::Read::Encoding: stopWith(Abort::Encoding); break;
+        }
     });
+    if (owned) QObject::connect(request.cancelWith, &QObject::destroyed, raw, [stopWith] { stopWith(Abort::Cancelled); });
     connectTimer->start(connectLimit);
-    deadlineTimer->start(deadline);
 
     co_await raw;
 
     if (!reply) {
-        response.error = QStringLiteral("request cancelled (%1)").arg(host);
+        response.error = cancelled;
         co_return response;
     }
     connectTimer->stop();
     receiveTimer->stop();
-    deadlineTimer->stop();
+    rateTimer->stop();
     const QNetworkReply::NetworkError error = reply->error();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 
-    if (transfer->abort == Abort::None && !transfer->body.readFrom(reply, maxBody)) {
-        transfer->abort = Abort::TooLarge;
-        transfer->body.clear();
+    if (transfer->abort == Abort::None) {
+        const Body::Read last = transfer->body.readFrom(reply, maxBody);
+        if (last == Body::Read::TooLarge) transfer->abort = Abort::TooLarge;
+        // A body cut short is judged by Qt's error first: only a reply that ended cleanly is
+        // blamed on its coding.
+        else if (last == Body::Read::Encoding
+                 || ((error == QNetworkReply::NoError || (status > 0 && isStatusError(error))) && !transfer->body.isWhole()))
+            transfer->abort = Abort::Encoding;
     }
+    const QByteArray coding = transfer->body.coding();
 
     switch (transfer->abort) {
     case Abort::Connect:
@@ -361,11 +538,28 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     case Abort::Receive:
         response.error = QStringLiteral("receive timeout after %1 ms (%2)").arg(receiveLimit.count()).arg(host);
         break;
-    case Abort::Deadline:
-        response.error = QStringLiteral("no complete reply within %1 ms (%2)").arg(deadline.count()).arg(host);
+    case Abort::TooSlow:
+        response.error = QStringLiteral("reply slower than %1 bytes in %2 ms (%3)")
+                             .arg(minWindowBytes)
+                             .arg(receiveLimit.count())
+                             .arg(host);
         break;
     case Abort::TooLarge:
-        response.error = QStringLiteral("reply body over %1 bytes refused (%2)").arg(maxBody).arg(host);
+        response.error = coding.isEmpty()
+            ? QStringLiteral("reply body over %1 bytes refused (%2)").arg(maxBody).arg(host)
+            : QStringLiteral("%1 reply body inflating to over %2 bytes refused (%3)")
+                  .arg(QString::fromLatin1(coding))
+                  .arg(maxBody)
+                  .arg(host);
+        break;
+    case Abort::Cancelled:
+        response.error = cancelled;
+        break;
+    case Abort::Encoding:
+        response.error = BodyInflater::isSupported(coding)
+            ? QStringLiteral("%1 reply body does not inflate whole (%2)").arg(QString::fromLatin1(coding), host)
+            : QStringLiteral("reply body in unasked content encoding \"%1\" refused (%2)")
+                  .arg(QString::fromLatin1(coding.left(40)), host);
         break;
     case Abort::None:
         if (error != QNetworkReply::NoError && !(status > 0 && isStatusError(error))) {

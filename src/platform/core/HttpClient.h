@@ -1,7 +1,9 @@
 #pragma once
 #include <QByteArray>
 #include <QList>
+#include <QObject>
 #include <QPair>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
@@ -23,6 +25,14 @@ struct HttpRequest {
     // Follows redirects only within the address's own origin (scheme, host, port), for requests
     // whose headers must not travel to another host; a redirect elsewhere fails the call.
     bool sameOriginRedirectsOnly = false;
+
+    // Pictures go over connections of their own and take turns among themselves, at most six in
+    // flight over all hosts, so a slow picture host never holds up an API call to the same host.
+    enum class Lane { Api, Pictures };
+    Lane lane = Lane::Api;
+    // When set, the call ends as cancelled once this object is destroyed, whether it is still
+    // waiting for its turn or under way.
+    QPointer<QObject> cancelWith;
 };
 
 struct HttpResponse {
@@ -61,10 +71,12 @@ public:
     static QCoro::Task<HttpResponse> send(HttpRequest request);
 
     // The connect limit runs until the request has gone out or the first reply data arrived;
-    // the receive limit is the longest silence allowed after that; and however steadily a server
-    // drips, a call ends within the two together (the request's own receive limit if it has one).
-    // The limits start when the request gets one of its host's six connections: requests beyond
-    // those wait for a turn first, without any limit running.
+    // the receive limit (the request's own if it has one) is the longest silence allowed after
+    // that. From the reply's headers on, every window as long as the receive limit must also bring
+    // at least 1 KiB per second of it, so a slow but steady body arrives however long it takes,
+    // while a server dripping a byte now and then fails about one window after its headers.
+    // The limits start when the request gets one of its host's six connections (a picture, one of
+    // the six picture turns): requests beyond those wait for a turn first, without any limit running.
     static void setBaseTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds receive);
     static std::chrono::milliseconds connectTimeout();
     static std::chrono::milliseconds receiveTimeout();

@@ -32,7 +32,7 @@ QCoro::Task<> BackendBackgroundView::fetch(std::function<bool()> stillWanted)
     if (!self || !address || (stillWanted && !stillWanted())) co_return;
     m_address = address;
     update();
-    const QPixmap picture = co_await NetworkImageLoader::instance().load(QUrl(*address));
+    const QPixmap picture = co_await NetworkImageLoader::instance().load(QUrl(*address), this);
     if (!self) co_return;
     m_picture = picture;
     m_scaled = QPixmap();

@@ -16,7 +16,7 @@ namespace {
 QCoro::Task<> fetch(QPointer<CardMovieImagesBackground> self, QString address,
                     std::function<void(const QString &, const QPixmap &)> done)
 {
-    const QPixmap picture = co_await NetworkImageLoader::instance().load(QUrl(address));
+    const QPixmap picture = co_await NetworkImageLoader::instance().load(QUrl(address), self.data());
     if (self) done(address, picture);
 }
 

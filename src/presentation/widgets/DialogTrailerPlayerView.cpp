@@ -55,7 +55,7 @@ void DialogTrailerPlayerView::setBackdrop(const QString &address)
         return;
     }
     DetachedTask::start([](QPointer<DialogTrailerPlayerView> self, QUrl url) -> QCoro::Task<> {
-        const QPixmap picture = co_await NetworkImageLoader::instance().load(url);
+        const QPixmap picture = co_await NetworkImageLoader::instance().load(url, self.data());
         if (!self || self->m_backdropAddress != url.toString()) co_return;
         // A picture that cannot be loaded leaves the player black.
         self->m_backdrop = picture;

@@ -133,7 +133,7 @@ void KidAvatarTile::setImageUrl(const QUrl &imageUrl)
 
 QCoro::Task<> KidAvatarTile::fetchPicture(QPointer<KidAvatarTile> self, QUrl url)
 {
-    const QPixmap pixmap = co_await NetworkImageLoader::instance().load(url);
+    const QPixmap pixmap = co_await NetworkImageLoader::instance().load(url, self.data());
     // The tile may be gone, or showing another address by now.
     if (!self || self->m_imageUrl != url) co_return;
     self->showPicture(pixmap);

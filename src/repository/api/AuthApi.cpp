@@ -6,6 +6,11 @@
 #include "repository/models/JsonReaders.h"
 
 namespace {
+// An account reply is a few hundred bytes: a larger body is refused as it arrives.
+constexpr qint64 kAccountReplyBytes = qint64(1) * 1024 * 1024;
+} // namespace
+
+namespace {
 
 QCoro::Task<std::optional<UserModel>> registerUserImpl(QString username, QString password, QString serverAddress)
 {
@@ -14,6 +19,7 @@ QCoro::Task<std::optional<UserModel>> registerUserImpl(QString username, QString
     HttpRequest request;
     request.url = HttpClient::withQuery(QUrl(serverAddress + QStringLiteral("/player_api.php")),
                                         {{QStringLiteral("username"), username}, {QStringLiteral("password"), password}});
+    request.maxBodyBytes = kAccountReplyBytes;
     const HttpResponse r = co_await HttpClient::send(std::move(request));
     if (!r.isSuccess()) {
         debugLog(errorPrefix + r.errorText());

@@ -76,13 +76,17 @@ HttpRequest BackendClient::request(const Call &call)
     // Qt's HTTP layer adds the system's languages when none is set; "*" keeps the requests that
     // carry no language of ours neutral.
     header("Accept-Language", call.acceptLanguage ? languagePart().toLatin1() : QByteArray("*"));
-    if (call.token)
+    if (call.token) {
         header("Authorization", "Bearer " + call.token->toUtf8());
+        // Qt would carry the header along a redirect to another host.
+        r.sameOriginRedirectsOnly = true;
+    }
     if (call.jsonBody) {
         header("Content-Type", "application/json");
         r.body = *call.jsonBody;
     }
     r.receiveTimeout = call.receiveTimeout;
+    r.maxBodyBytes = call.maxBodyBytes.value_or(kReplyBytes);
     return r;
 }
 

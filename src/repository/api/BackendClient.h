@@ -26,10 +26,19 @@ public:
         // Without it the request says "*" (any language): Qt's HTTP layer would otherwise fill
         // in the system's own languages.
         bool acceptLanguage = true;
-        // Sent as "Bearer <token>" when set.
+        // Sent as "Bearer <token>" when set; the call then follows redirects only within the
+        // backend's own origin, so the token never reaches another host.
         std::optional<QString> token;
         std::optional<std::chrono::milliseconds> receiveTimeout;
+        // The reply's body cap; kReplyBytes unless the call's replies can hold more.
+        std::optional<qint64> maxBodyBytes;
     };
+
+    // A device, a family list, a refusal: a backend reply of a few kilobytes. Bodies over this
+    // cap are refused as they arrive, long before they could cost much memory.
+    static constexpr qint64 kReplyBytes = qint64(1) * 1024 * 1024;
+    // The backend's lists of posts and videos.
+    static constexpr qint64 kListReplyBytes = qint64(8) * 1024 * 1024;
 
     static QCoro::Task<HttpResponse> send(Call call);
     static HttpRequest request(const Call &call);

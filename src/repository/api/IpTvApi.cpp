@@ -22,6 +22,14 @@ using QueryItems = QList<QPair<QString, QString>>;
 
 // Bodies from this size on are decoded on the thread pool; smaller ones are not worth the hop.
 constexpr qsizetype kOffThreadBytes = 64 * 1024;
+// Body caps by reply kind, so an oversized reply fails as it arrives instead of costing a
+// multiple of its size first. A whole catalogue may be as large as the decoder takes.
+constexpr qint64 kCategoriesBytes = qint64(8) * 1024 * 1024;
+constexpr qint64 kCategoryListBytes = qint64(64) * 1024 * 1024;
+constexpr qint64 kCatalogueBytes = JsonReaders::maxBodyBytes;
+constexpr qint64 kDetailsBytes = qint64(8) * 1024 * 1024;
+constexpr qint64 kGuideBytes = qint64(2) * 1024 * 1024;
+
 // Requests of one fallback group, in flight together.
 constexpr qsizetype kGroupSize = 5;
 
@@ -67,6 +75,7 @@ struct Operation {
     QString errorPrefix;
     bool logServer = false;
     std::optional<std::chrono::milliseconds> receiveTimeout;
+    qint64 maxBodyBytes = kCategoryListBytes;
     // Read only from a reply declared as JSON: anything else counts as text.
     bool jsonOnly = false;
     // Read in place of an empty body; without it an empty body is the empty result.
@@ -122,6 +131,7 @@ QCoro::Task<Reply<R>> perform(Operation<R> op)
     if (op.logServer)
         debugLog(QStringLiteral("SERVER: ") + p.serverUrl);
     p.request.receiveTimeout = op.receiveTimeout;
+    p.request.maxBodyBytes = op.maxBodyBytes;
     HttpResponse response = co_await HttpClient::send(std::move(p.request));
     if (!response.isSuccess()) {
         fail(response.errorText());
@@ -197,6 +207,7 @@ QCoro::Task<QList<CategoryModel>> categories(QString action)
     Operation<DecodedList<CategoryModel>> op = listOperation<CategoryModel>(
         action, {}, QStringLiteral("Error ") + action + QStringLiteral(": "));
     op.logServer = true;
+    op.maxBodyBytes = kCategoriesBytes;
     Reply<DecodedList<CategoryModel>> reply = co_await perform(std::move(op));
     co_return itemsOf(std::move(reply));
 }
@@ -305,6 +316,7 @@ QCoro::Task<Reply<DecodedList<T>>> bulkRequest()
 {
     Operation<DecodedList<T>> op = listOperation<T>(Kind<T>::listAction(), QueryItems(), Kind<T>::errorPrefix());
     op.receiveTimeout = BackendClient::longReceiveTimeout();
+    op.maxBodyBytes = kCatalogueBytes;
     co_return co_await perform(std::move(op));
 }
 
@@ -394,6 +406,7 @@ QCoro::Task<std::optional<MovieDetail>> movieDetails(QString vodId)
         QStringLiteral("Error Movie ") + vodId + QStringLiteral(": "),
         [](const QByteArray &b) { return JsonReaders::parseObject<MovieDetail>(b); });
     op.emptyBodyAs = QByteArrayLiteral("[]");
+    op.maxBodyBytes = kDetailsBytes;
     Reply<MovieDetail> reply = co_await perform(std::move(op));
     co_return std::move(reply.value);
 }
@@ -406,6 +419,7 @@ QCoro::Task<std::optional<SerieDetails>> serieDetails(QString seriesId)
         [](const QByteArray &b) { return JsonReaders::parseObject<SerieDetails>(b); });
     // An empty body is read as it is, and fails as no object.
     op.emptyBodyAs = QByteArray();
+    op.maxBodyBytes = kDetailsBytes;
     Reply<SerieDetails> reply = co_await perform(std::move(op));
     co_return std::move(reply.value);
 }
@@ -417,6 +431,7 @@ QCoro::Task<QList<EpgModel>> shortEpg(QString streamId)
         QStringLiteral("Error EPG Series ") + streamId + QStringLiteral(": "),
         [](const QByteArray &b) { return JsonReaders::parseMemberList<EpgModel>(b, "epg_listings"); });
     op.emptyBodyAs = QByteArray();
+    op.maxBodyBytes = kGuideBytes;
     Reply<QList<EpgModel>> reply = co_await perform(std::move(op));
     if (!reply.value)
         co_return QList<EpgModel>{};

@@ -14,6 +14,7 @@ QCoro::Task<QList<TelegramPost>> getPostsImpl()
         co_return QList<TelegramPost>{};
     BackendClient::Call call;
     call.path = QStringLiteral("/telegram/posts");
+    call.maxBodyBytes = BackendClient::kListReplyBytes;
     call.query = {{QStringLiteral("limit"), QStringLiteral("200")}};
     call.acceptLanguage = false;
     call.token = token;

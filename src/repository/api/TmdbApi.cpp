@@ -14,6 +14,7 @@ QCoro::Task<std::optional<TmdbCredits>> getCreditsImpl(QString title, QString ty
         co_return std::nullopt;
     BackendClient::Call call;
     call.path = QStringLiteral("/tmdb/credits");
+    call.maxBodyBytes = BackendClient::kListReplyBytes;
     call.query = {{QStringLiteral("title"), title},
                   {QStringLiteral("type"), type},
                   {QStringLiteral("lang"), BackendClient::languagePart()}};

@@ -24,6 +24,7 @@ QCoro::Task<QList<KidYoutubeVideo>> fetchVideosImpl(qint64 memberId, QString you
                     .arg(BackendClient::pathSegment(youtubeId));
     call.token = token;
     call.receiveTimeout = BackendClient::longReceiveTimeout();
+    call.maxBodyBytes = BackendClient::kListReplyBytes;
     const HttpResponse r = co_await BackendClient::send(std::move(call));
     if (!r.isSuccess()) {
         BackendClient::logFailure(op, r.errorText());

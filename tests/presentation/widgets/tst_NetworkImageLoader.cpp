@@ -1,5 +1,7 @@
 #include "presentation/widgets/NetworkImageLoader.h"
+#include "support/PeakMemory.h"
 #include "support/ScriptServer.h"
+#include "support/StreamServer.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -11,6 +13,21 @@
 #include <qcoro/qcorotask.h>
 
 namespace {
+QByteArray pictureBytes(QSize size, QColor color, const char *format)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(color);
+    // Some detail, so a JPEG has entropy-coded data to cut into.
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); x += 3)
+            image.setPixelColor(x, y, QColor::fromHsv((x * 7 + y * 13) % 360, 200, 200));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
 QByteArray pngBytes(QSize size, QColor color)
 {
     QImage image(size, QImage::Format_ARGB32);
@@ -34,7 +51,7 @@ ScriptReply pngReply(const QByteArray &bytes, int status = 200, int delayMs = 0)
 
 QPixmap loadNow(const QUrl &url)
 {
-    return QCoro::waitFor(NetworkImageLoader::instance().load(url));
+    return QCoro::waitFor(NetworkImageLoader::instance().load(url, nullptr));
 }
 } // namespace
 
@@ -62,7 +79,7 @@ private Q_SLOTS:
         QPixmap first, second;
         int done = 0;
         auto one = [&](QPixmap &into) -> QCoro::Task<> {
-            into = co_await loader.load(url);
+            into = co_await loader.load(url, nullptr);
             ++done;
         };
         one(first);
@@ -144,6 +161,101 @@ private Q_SLOTS:
             QVERIFY(loadNow(url).isNull());
             QCOMPARE(server.requestsTo(QStringLiteral("/x.png")).size(), 2);
         }
+    }
+
+    // Pictures of a closed screen are not loaded on: a download whose requesters are all gone
+    // is dropped, one still wanted by another view goes on.
+    void loadsNobodyWantsAreCancelled()
+    {
+        ScriptServer server;
+        ScriptReply drip = pngReply(pngBytes({8, 8}, Qt::green));
+        drip.dripIntervalMs = 100; // seconds for the whole picture
+        server.setDefaultReply(drip);
+        server.script("GET", QStringLiteral("/kept.png"), pngReply(pngBytes({8, 8}, Qt::red), 200, 1500));
+        NetworkImageLoader &loader = NetworkImageLoader::instance();
+
+        auto screen = std::make_unique<QObject>();
+        auto other = std::make_unique<QObject>();
+        int done = 0;
+        QPixmap kept;
+        auto one = [&](QUrl url, QObject *requester, QPixmap *into) -> QCoro::Task<> {
+            const QPixmap pixmap = co_await loader.load(url, requester);
+            if (into) *into = pixmap;
+            ++done;
+        };
+        const QString base = server.baseUrl().toString();
+        for (int i = 0; i < 10; ++i)
+            one(QUrl(base + QStringLiteral("/poster%1.png").arg(i)), screen.get(), nullptr);
+        one(QUrl(base + QStringLiteral("/kept.png")), screen.get(), nullptr);
+        one(QUrl(base + QStringLiteral("/kept.png")), other.get(), &kept);
+        QCOMPARE(loader.downloadsInFlight(), 11);
+
+        screen.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(done, 12, 10000);
+        QCOMPARE(loader.downloadsInFlight(), 0);
+        QCOMPARE(kept.size(), QSize(8, 8));
+        // Six turns at most, so most of the dropped posters were never asked for.
+        QVERIFY(server.requests().size() <= 7);
+        for (int i = 0; i < 10; ++i)
+            QVERIFY(!QFile::exists(NetworkImageLoader::diskCachePath(QUrl(base + QStringLiteral("/poster%1.png").arg(i)))));
+    }
+
+    // A picture is shown and kept on disk only when its file is whole.
+    void wholePicturesOnly_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("shown");
+        const QByteArray jpeg = pictureBytes({120, 90}, Qt::yellow, "JPG");
+        const QByteArray png = pictureBytes({120, 90}, Qt::yellow, "PNG");
+        QTest::newRow("whole JPEG") << jpeg << true;
+        QTest::newRow("JPEG cut short") << jpeg.left(jpeg.size() * 3 / 5) << false;
+        QTest::newRow("JPEG without its last two bytes") << jpeg.chopped(2) << false;
+        QTest::newRow("whole PNG") << png << true;
+        QTest::newRow("PNG without its end") << png.chopped(12) << false;
+    }
+    void wholePicturesOnly()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, shown);
+        ScriptServer server;
+        ScriptReply reply = pngReply(body);
+        reply.contentType = "image/jpeg";
+        server.script("GET", QStringLiteral("/p"), reply);
+        const QUrl url(server.baseUrl().toString() + QStringLiteral("/p"));
+
+        const QPixmap pixmap = loadNow(url);
+
+        QCOMPARE(!pixmap.isNull(), shown);
+        if (shown) QCOMPARE(pixmap.size(), QSize(120, 90));
+        QCOMPARE(QFile::exists(NetworkImageLoader::diskCachePath(url)), shown);
+    }
+
+    // Ten 200 MB "posters" at once: each is refused as it passes the picture cap, and only the
+    // six in flight hold a body, so the loads together stay within a few caps.
+    void oversizedPicturesAreRefusedEarly()
+    {
+        StreamReply huge;
+        huge.size = qint64(200) * 1000 * 1000;
+        huge.chunked = true;
+        huge.contentType = "image/jpeg";
+        StreamServer server(huge);
+        NetworkImageLoader &loader = NetworkImageLoader::instance();
+        int done = 0;
+        int shown = 0;
+        auto one = [&](QUrl url) -> QCoro::Task<> {
+            const QPixmap pixmap = co_await loader.load(url, nullptr);
+            if (!pixmap.isNull()) ++shown;
+            ++done;
+        };
+        const qint64 peak = peakExtraBytes([&] {
+            for (int i = 0; i < 10; ++i)
+                one(QUrl(server.baseUrl().toString() + QStringLiteral("/poster%1.jpg").arg(i)));
+            QTRY_COMPARE_WITH_TIMEOUT(done, 10, 60000);
+        });
+        qInfo("ten 200 MB pictures: peak extra memory %.1f MB, %lld bytes sent", double(peak) / 1e6, server.bytesSent());
+        QCOMPARE(shown, 0);
+        QVERIFY2(peak < 8 * NetworkImageLoader::kMaxPictureBytes, qPrintable(QString::number(peak >> 20)));
+        QVERIFY(QDir(NetworkImageLoader::diskCacheFolder()).isEmpty());
     }
 
     void refusedConnectionGivesNoPicture()

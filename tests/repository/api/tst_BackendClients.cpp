@@ -86,6 +86,10 @@ private Q_SLOTS:
     void languagePart();
     void nothingSentWithoutToken_data();
     void nothingSentWithoutToken();
+    void oversizedRepliesFailEarly_data();
+    void oversizedRepliesFailEarly();
+    void tokenStaysOnTheBackendsOrigin_data();
+    void tokenStaysOnTheBackendsOrigin();
 
     void pairDeviceReplies_data();
     void pairDeviceReplies();
@@ -224,6 +228,84 @@ void tst_BackendClients::nothingSentWithoutToken()
     runOperation(operation);
     QVERIFY(b.requests().isEmpty());
     QVERIFY(b.log.lines.isEmpty());
+}
+
+void tst_BackendClients::oversizedRepliesFailEarly_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("logPrefix");
+    QTest::addColumn<qint64>("cap");
+    QTest::newRow("this device") << "fetchMyDevice" << "DeviceApi.fetchMyDevice error: " << BackendClient::kReplyBytes;
+    QTest::newRow("family") << "fetchFamilyMembers" << "DeviceApi.fetchFamilyMembers error: "
+                            << BackendClient::kReplyBytes;
+    QTest::newRow("pairing") << "pairDevice" << "DeviceApi.pairDevice error: " << BackendClient::kReplyBytes;
+    QTest::newRow("posts") << "getPosts" << "Error getPosts: " << BackendClient::kListReplyBytes;
+}
+
+// Each reply kind has a body cap that fits what it holds; a body over it is refused as it
+// arrives and the call fails like any other.
+void tst_BackendClients::oversizedRepliesFailEarly()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, logPrefix);
+    QFETCH(qint64, cap);
+    Backend b;
+    b.withToken();
+    ScriptReply big = ScriptReply::json(QByteArray(qsizetype(cap + 1), ' '));
+    big.contentType = "application/octet-stream";
+    b.server.setDefaultReply(big);
+
+    runOperation(operation);
+
+    QCOMPARE(b.log.lines.size(), 1);
+    QCOMPARE(b.log.lines.first(),
+             logPrefix + QStringLiteral("reply body over %1 bytes refused (127.0.0.1)").arg(cap));
+    // Just under the cap, the reply is read (and here fails only as no JSON object).
+    b.log.lines.clear();
+    b.server.setDefaultReply(ScriptReply::json(QByteArray(qsizetype(cap - 4096), ' ') + "{}"));
+    runOperation(operation);
+    for (const QString &line : std::as_const(b.log.lines))
+        QVERIFY2(!line.contains(QStringLiteral("refused")), qPrintable(line));
+}
+
+void tst_BackendClients::tokenStaysOnTheBackendsOrigin_data()
+{
+    QTest::addColumn<QString>("operation");
+    for (const char *op : {"fetchMyDevice", "fetchFamilyMembers", "enterFamilyMember", "deactivateDevice", "verifyPin",
+                           "logWatchEvent", "logSection", "getPosts", "getCredits", "fetchVideos"})
+        QTest::newRow(op) << QString::fromLatin1(op);
+}
+
+// A reply redirecting to another host must not take the device token there; a redirect within
+// the backend is still followed.
+void tst_BackendClients::tokenStaysOnTheBackendsOrigin()
+{
+    QFETCH(QString, operation);
+    Backend b;
+    b.withToken();
+    ScriptServer elsewhere;
+    elsewhere.setDefaultReply(ScriptReply::json("{}"));
+    ScriptReply away;
+    away.status = 302;
+    away.headers = {{"Location", elsewhere.baseUrl().toEncoded() + "/collect"}};
+    b.server.setDefaultReply(away);
+
+    runOperation(operation);
+
+    QCOMPARE(b.requests().size(), 1);
+    QVERIFY(elsewhere.requests().isEmpty());
+    QVERIFY(!b.log.lines.isEmpty());
+
+    ScriptReply within = away;
+    within.headers = {{"Location", b.server.baseUrl().toEncoded() + "/moved"}};
+    b.server.setDefaultReply(within);
+    b.server.script("GET", QStringLiteral("/moved"), ScriptReply::json("{}"));
+    b.server.script("POST", QStringLiteral("/moved"), ScriptReply::json("{}"));
+    runOperation(operation);
+
+    const QList<RecordedRequest> moved = b.server.requestsTo(QStringLiteral("/moved"));
+    QCOMPARE(moved.size(), 1);
+    QCOMPARE(moved.first().header("Authorization"), QByteArray("Bearer tok-1"));
 }
 
 void tst_BackendClients::pairDeviceReplies_data()

@@ -222,6 +222,8 @@ private Q_SLOTS:
     void jsonServedAsHtml_data();
     void jsonServedAsHtml();
     void detailsAndGuide();
+    void oversizedRepliesFailEarly_data();
+    void oversizedRepliesFailEarly();
     void perCategoryListsAreCapped_data();
     void perCategoryListsAreCapped();
     void passwordNeverLogged_data();
@@ -234,7 +236,7 @@ private Q_SLOTS:
     void emptyFallbackStaysMemoised();
     void noCategoriesForgets();
     void bulkGetsTheLongReceiveLimit();
-    void drippingBulkStopsAtItsDeadline();
+    void drippingBulkFailsWithinItsBound();
     void memoFollowsTheAccount();
 
     void loginStoresTheUser();
@@ -440,6 +442,50 @@ void tst_IpTvApi::jsonServedAsHtml()
         QCOMPARE(names(QCoro::waitFor(api.getLiveChannels(QStringLiteral("7")))), (QStringList{"A", "B"}));
         QVERIFY(log.lines.contains(QStringLiteral("SIZE: 2")));
     }
+}
+
+void tst_IpTvApi::oversizedRepliesFailEarly_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("logPrefix");
+    QTest::addColumn<qint64>("cap");
+    constexpr qint64 mb = 1024 * 1024;
+    QTest::newRow("guide") << "guide" << "Error EPG Series 14: " << 2 * mb;
+    QTest::newRow("movie details") << "movie" << "Error Movie 12: " << 8 * mb;
+    QTest::newRow("series details") << "series" << "Error MovSerie 13: " << 8 * mb;
+    QTest::newRow("categories") << "categories" << "Error get_vod_categories: " << 8 * mb;
+    QTest::newRow("login") << "login" << "Error: " << 1 * mb;
+}
+
+// A guide, a details reply or an account is never tens of megabytes: a body over its kind's cap
+// fails as it arrives.
+void tst_IpTvApi::oversizedRepliesFailEarly()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, logPrefix);
+    QFETCH(qint64, cap);
+    ScriptServer server;
+    storeUser(server.baseUrl());
+    ScriptReply big = ScriptReply::json(QByteArray(qsizetype(cap + 1), ' '));
+    big.contentType = "application/octet-stream";
+    server.setDefaultReply(big);
+    LogCapture log;
+    IpTvApi api;
+
+    if (operation == QLatin1String("guide"))
+        QVERIFY(QCoro::waitFor(api.getEPGbyStreamId(QStringLiteral("14"))).isEmpty());
+    else if (operation == QLatin1String("movie"))
+        QCOMPARE(QCoro::waitFor(api.getMovieDetails(QStringLiteral("12"))), std::nullopt);
+    else if (operation == QLatin1String("series"))
+        QCOMPARE(QCoro::waitFor(api.getSerieDetails(QStringLiteral("13"))), std::nullopt);
+    else if (operation == QLatin1String("categories"))
+        QVERIFY(QCoro::waitFor(api.getCategories(QStringLiteral("get_vod_categories"))).isEmpty());
+    else
+        QVERIFY(!QCoro::waitFor(AuthApi().registerUser(QStringLiteral("kid"), QStringLiteral("pw"),
+                                                       server.baseUrl().toString())));
+
+    const QString expected = logPrefix + QStringLiteral("reply body over %1 bytes refused (127.0.0.1)").arg(cap);
+    QVERIFY2(log.lines.contains(expected), qPrintable(log.lines.join(u'|')));
 }
 
 void tst_IpTvApi::detailsAndGuide()
@@ -740,10 +786,10 @@ void tst_IpTvApi::bulkGetsTheLongReceiveLimit()
     QCOMPARE(QCoro::waitFor(IpTvApi().getAllMovies()).size(), 1); // tried again
 }
 
-void tst_IpTvApi::drippingBulkStopsAtItsDeadline()
+void tst_IpTvApi::drippingBulkFailsWithinItsBound()
 {
-    // Scaled down: the bulk request's receive limit is 900 ms, so its deadline is 1200 ms, while
-    // a byte every 100 ms would keep it going for 10 s.
+    // Scaled down: the bulk request's receive limit is 900 ms, so each 900 ms after the headers
+    // must bring 921 bytes (1 KiB/s), while a byte every 100 ms would keep it going for 10 s.
     HttpClient::setBaseTimeouts(300ms, 300ms);
     StreamReply drip;
     drip.size = 100;
@@ -759,7 +805,7 @@ void tst_IpTvApi::drippingBulkStopsAtItsDeadline()
 
     QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(log.lines.size(), 1); // no fallback to the categories
-    QVERIFY2(log.lines.first().startsWith(QStringLiteral("Error getAllLiveChannels: no complete reply within 1200 ms")),
+    QVERIFY2(log.lines.first().startsWith(QStringLiteral("Error getAllLiveChannels: reply slower than 921 bytes in 900 ms")),
              qPrintable(log.lines.first()));
 }
 

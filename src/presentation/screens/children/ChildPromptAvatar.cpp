@@ -52,7 +52,7 @@ void ChildPromptAvatar::paintEvent(QPaintEvent *)
 
 QCoro::Task<> ChildPromptAvatar::fetch(QPointer<ChildPromptAvatar> self, QUrl url)
 {
-    const QPixmap pixmap = co_await NetworkImageLoader::instance().load(url);
+    const QPixmap pixmap = co_await NetworkImageLoader::instance().load(url, self.data());
     if (!self) co_return;
     self->m_picture = pixmap;
     self->update();

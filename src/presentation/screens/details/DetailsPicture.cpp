@@ -48,7 +48,7 @@ void DetailsPicture::setAddress(const QString &address)
 
 QCoro::Task<> DetailsPicture::load(QPointer<DetailsPicture> self, QString address, int serial)
 {
-    const QPixmap picture = co_await NetworkImageLoader::instance().load(QUrl(address));
+    const QPixmap picture = co_await NetworkImageLoader::instance().load(QUrl(address), self.data());
     // Gone, or given another address meanwhile.
     if (!self || self->m_serial != serial) co_return;
     self->m_picture = picture;

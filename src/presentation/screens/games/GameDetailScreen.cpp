@@ -110,7 +110,7 @@ QString GameDetailScreen::descriptionText() const { return m_description->text()
 
 QCoro::Task<> GameDetailScreen::loadPicture(QPointer<GameDetailScreen> self, QUrl url)
 {
-    const QPixmap picture = co_await NetworkImageLoader::instance().load(url);
+    const QPixmap picture = co_await NetworkImageLoader::instance().load(url, self.data());
     if (!self || picture.isNull()) co_return;
     self->m_picture = picture;
     self->refreshCircle();

@@ -326,7 +326,7 @@ QCoro::Task<QPixmap> MatchGameScreen::loadPicture(QPointer<MatchGameScreen> self
 {
     for (int attempt = 0;; ++attempt) {
         if (!self) co_return QPixmap();
-        const QPixmap picture = co_await NetworkImageLoader::instance().load(QUrl(address));
+        const QPixmap picture = co_await NetworkImageLoader::instance().load(QUrl(address), self.data());
         if (!picture.isNull()) co_return picture;
         if (attempt + 1 >= kTries) co_return QPixmap();
         co_await Clock::delay(std::chrono::milliseconds(kRetryDelayMs));

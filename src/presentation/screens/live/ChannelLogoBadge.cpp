@@ -23,7 +23,7 @@ ChannelLogoBadge::ChannelLogoBadge(const QString &address, char32_t icon, bool o
 
 QCoro::Task<> ChannelLogoBadge::load(QPointer<ChannelLogoBadge> self, QString address)
 {
-    const QPixmap pixmap = co_await NetworkImageLoader::instance().load(QUrl(address));
+    const QPixmap pixmap = co_await NetworkImageLoader::instance().load(QUrl(address), self.data());
     if (!self || pixmap.isNull()) co_return;
     self->m_logo = pixmap;
     self->update();

@@ -525,7 +525,7 @@ QCoro::Task<> LiveFullscreenControls::loadLogo(QString address)
     QPointer<LiveFullscreenControls> self(this);
     const QUrl url(address);
     QPixmap pixmap = NetworkImageLoader::instance().cached(url);
-    if (pixmap.isNull() && NetworkImageLoader::isLoadable(url)) pixmap = co_await NetworkImageLoader::instance().load(url);
+    if (pixmap.isNull() && NetworkImageLoader::isLoadable(url)) pixmap = co_await NetworkImageLoader::instance().load(url, this);
     // A picture that cannot be loaded leaves nothing.
     if (!self || pixmap.isNull() || !m_logo) co_return;
     const qreal dpr = devicePixelRatioF();

@@ -134,7 +134,7 @@ bool LivePlayerPanel::isHeaderLogoShown() const { return !m_logo->pixmap().isNul
 
 QCoro::Task<> LivePlayerPanel::loadLogo(QPointer<LivePlayerPanel> self, QString address)
 {
-    const QPixmap pixmap = co_await NetworkImageLoader::instance().load(QUrl(address));
+    const QPixmap pixmap = co_await NetworkImageLoader::instance().load(QUrl(address), self.data());
     if (!self || self->m_logoAddress != address || pixmap.isNull()) co_return;
     self->showLogo(pixmap);
 }

@@ -77,7 +77,7 @@ QBoxLayout *LivePlayerScreen::buildRow(int row, const QList<FsBtn *> &buttons)
 
 QCoro::Task<> LivePlayerScreen::loadLogo(QPointer<LivePlayerScreen> self, QUrl url)
 {
-    const QPixmap pixmap = co_await NetworkImageLoader::instance().load(url);
+    const QPixmap pixmap = co_await NetworkImageLoader::instance().load(url, self.data());
     if (!self) co_return;
     // A picture that cannot be loaded leaves its place empty.
     if (!pixmap.isNull()) self->showLogo(pixmap);

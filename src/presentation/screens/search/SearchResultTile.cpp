@@ -57,7 +57,7 @@ char32_t SearchResultTile::iconOf(SearchHit::Type type)
 
 QCoro::Task<> SearchResultTile::load(QPointer<SearchResultTile> self, QString address)
 {
-    const QPixmap picture = co_await NetworkImageLoader::instance().load(QUrl(address));
+    const QPixmap picture = co_await NetworkImageLoader::instance().load(QUrl(address), self.data());
     if (!self) co_return;
     self->m_loading = false;
     self->m_picture = picture;

@@ -42,7 +42,7 @@ void SettingsProfileRow::setValues(const QString &avatarUrl, const QString &owne
 QCoro::Task<> SettingsProfileRow::loadAvatar(QString url)
 {
     QPointer<SettingsProfileRow> self(this);
-    const QPixmap picture = co_await NetworkImageLoader::instance().load(QUrl(url));
+    const QPixmap picture = co_await NetworkImageLoader::instance().load(QUrl(url), this);
     if (!self || url != self->m_url) co_return;
     self->m_picture = coverPixmap(picture, QSize(kAvatarSize, kAvatarSize), self->devicePixelRatioF());
     self->update();

@@ -230,7 +230,7 @@ bool DeviceLockScreen::hasBackgroundPicture() const { return m_background->hasPi
 QCoro::Task<> DeviceLockScreen::loadAvatar(QString url)
 {
     QPointer<DeviceLockScreen> self(this);
-    const QPixmap picture = co_await NetworkImageLoader::instance().load(QUrl(url));
+    const QPixmap picture = co_await NetworkImageLoader::instance().load(QUrl(url), this);
     // A newer address may have been stored meanwhile.
     if (!self || url != m_avatarUrl) co_return;
     m_avatarPicture = picture;

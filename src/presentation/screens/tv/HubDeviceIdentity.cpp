@@ -58,7 +58,7 @@ void HubDeviceIdentity::refresh()
 QCoro::Task<> HubDeviceIdentity::loadAvatar(QString url)
 {
     QPointer<HubDeviceIdentity> self(this);
-    const QPixmap picture = co_await NetworkImageLoader::instance().load(QUrl(url));
+    const QPixmap picture = co_await NetworkImageLoader::instance().load(QUrl(url), this);
     if (!self || url != m_url) co_return;
     m_picture = coverPixmap(picture, QSize(kAvatarSize, kAvatarSize), devicePixelRatioF());
     m_avatar->update();

@@ -213,7 +213,7 @@ void SectionItemsView::ensurePicture(const QString &url)
 QCoro::Task<> SectionItemsView::loadPicture(QString url)
 {
     QPointer<SectionItemsView> self(this);
-    const QPixmap picture = co_await NetworkImageLoader::instance().load(QUrl(url));
+    const QPixmap picture = co_await NetworkImageLoader::instance().load(QUrl(url), this);
     if (!self) co_return;
     m_loading.remove(url);
     if (picture.isNull()) m_failed.insert(url);

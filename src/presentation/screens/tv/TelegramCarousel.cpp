@@ -68,7 +68,7 @@ void TelegramCarousel::showPicture(const QString &key, const QPixmap &picture)
 QCoro::Task<> TelegramCarousel::loadPhoto(QString key, QString url)
 {
     QPointer<TelegramCarousel> self(this);
-    const QPixmap picture = co_await NetworkImageLoader::instance().load(QUrl(url));
+    const QPixmap picture = co_await NetworkImageLoader::instance().load(QUrl(url), this);
     // Another post may be shown by now; a failed photo leaves the placeholder.
     if (!self || key != m_key || picture.isNull()) co_return;
     showPicture(key, picture);

@@ -89,7 +89,7 @@ void TelegramFeedPanel::tick()
 QCoro::Task<> TelegramFeedPanel::loadPicture(QString url)
 {
     QPointer<TelegramFeedPanel> self(this);
-    const QPixmap picture = co_await NetworkImageLoader::instance().load(QUrl(url));
+    const QPixmap picture = co_await NetworkImageLoader::instance().load(QUrl(url), this);
     if (!self) co_return;
     m_pictures.insert(url, picture);
     if (picture.isNull()) co_return;

@@ -160,7 +160,7 @@ void TelegramPostDetailScreen::retranslate()
 QCoro::Task<> TelegramPostDetailScreen::loadPhoto(QString url)
 {
     QPointer<TelegramPostDetailScreen> self(this);
-    const QPixmap picture = co_await NetworkImageLoader::instance().load(QUrl(url));
+    const QPixmap picture = co_await NetworkImageLoader::instance().load(QUrl(url), this);
     if (!self) co_return;
     m_photo = picture;
     m_photoFailed = picture.isNull();

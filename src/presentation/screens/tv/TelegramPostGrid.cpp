@@ -161,7 +161,7 @@ void TelegramPostGrid::ensurePicture(const QString &url)
 QCoro::Task<> TelegramPostGrid::loadPicture(QString url)
 {
     QPointer<TelegramPostGrid> self(this);
-    const QPixmap picture = co_await NetworkImageLoader::instance().load(QUrl(url));
+    const QPixmap picture = co_await NetworkImageLoader::instance().load(QUrl(url), this);
     if (!self) co_return;
     m_loading.remove(url);
     if (picture.isNull()) m_failed.insert(url);

@@ -247,7 +247,7 @@ void PosterGrid::ask(const QString &url)
 QCoro::Task<> PosterGrid::load(QString url)
 {
     QPointer<PosterGrid> self(this);
-    const QPixmap picture = co_await NetworkImageLoader::instance().load(QUrl(url));
+    const QPixmap picture = co_await NetworkImageLoader::instance().load(QUrl(url), this);
     if (!self) co_return;
     m_loading.remove(url);
     if (picture.isNull()) m_failed.insert(url);

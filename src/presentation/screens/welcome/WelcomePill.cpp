@@ -70,7 +70,7 @@ void WelcomePill::setPictureUrl(const QUrl &url)
 
 QCoro::Task<> WelcomePill::fetch(QPointer<WelcomePill> self, QUrl url)
 {
-    const QPixmap pixmap = co_await NetworkImageLoader::instance().load(url);
+    const QPixmap pixmap = co_await NetworkImageLoader::instance().load(url, self.data());
     // The pill may be gone, or showing another picture by now.
     if (!self || self->m_pictureUrl != url) co_return;
     self->m_picture = pixmap;

@@ -21,7 +21,7 @@ YoutubeChannelBanner::YoutubeChannelBanner(const QUrl &url, QWidget *parent) : Q
 
 QCoro::Task<> YoutubeChannelBanner::load(QPointer<YoutubeChannelBanner> self, QUrl url)
 {
-    const QPixmap picture = co_await NetworkImageLoader::instance().load(url);
+    const QPixmap picture = co_await NetworkImageLoader::instance().load(url, self.data());
     if (!self) co_return;
     self->m_loading = false;
     self->m_picture = picture;

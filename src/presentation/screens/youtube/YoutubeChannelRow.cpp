@@ -32,7 +32,7 @@ YoutubeChannelRow::YoutubeChannelRow(const KidYoutubeChannel &channel, QWidget *
 
 QCoro::Task<> YoutubeChannelRow::load(QPointer<YoutubeChannelRow> self, QUrl url)
 {
-    const QPixmap picture = co_await NetworkImageLoader::instance().load(url);
+    const QPixmap picture = co_await NetworkImageLoader::instance().load(url, self.data());
     if (!self) co_return;
     self->m_picture = picture;
     self->update();

@@ -39,7 +39,7 @@ YoutubeVideoTile::YoutubeVideoTile(const KidYoutubeVideo &video, std::function<v
 
 QCoro::Task<> YoutubeVideoTile::load(QPointer<YoutubeVideoTile> self, QUrl url)
 {
-    const QPixmap picture = co_await NetworkImageLoader::instance().load(url);
+    const QPixmap picture = co_await NetworkImageLoader::instance().load(url, self.data());
     if (!self) co_return;
     self->m_picture = picture;
     self->m_scaled = {};
