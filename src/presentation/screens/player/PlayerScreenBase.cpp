@@ -376,7 +376,9 @@ void PlayerScreenBase::rewind10s()
 
 void PlayerScreenBase::forward10s()
 {
-    seekTo(std::min(m_duration, m_position + kStep));
+    const Duration target = m_position + kStep;
+    // A duration of 0 is not known yet (the stream has not said): there is nothing to stop at.
+    seekTo(m_duration > Duration(0) ? std::min(m_duration, target) : target);
     scheduleHide();
 }
 

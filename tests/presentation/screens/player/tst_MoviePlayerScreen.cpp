@@ -307,6 +307,9 @@ private Q_SLOTS:
         QTest::newRow("rewind at 50.5 s") << false << qint64(50500) << qint64(100000) << qint64(20500);
         QTest::newRow("forward at 10 s") << true << qint64(10000) << qint64(100000) << qint64(40000);
         QTest::newRow("forward near the end") << true << qint64(90000) << qint64(100000) << qint64(100000);
+        // Forward must not jump back to the start while the duration is not known.
+        QTest::newRow("forward, duration unknown") << true << qint64(12000) << qint64(0) << qint64(42000);
+        QTest::newRow("forward at the start, duration unknown") << true << qint64(0) << qint64(0) << qint64(30000);
     }
     void seeksThirtySecondSteps()
     {
