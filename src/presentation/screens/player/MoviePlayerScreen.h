@@ -7,7 +7,8 @@ class PlayerTitleLabel;
 
 // Plays one movie full screen with the player overlay (two rows; the focus starts on
 // play/pause). Pushed without a route name; closes with QVariantList{position, duration} in whole
-// seconds when the position is at least one second, with no result otherwise. Sends the watch
+// seconds when the position is at least one second, with no result otherwise; the caller keeps
+// the position. Taken away by the navigator (the screen time running out) it gives the same. Sends the watch
 // event ("movie") once, on the first initialised notification.
 class MoviePlayerScreen final : public PlayerScreenBase {
     Q_OBJECT
@@ -21,7 +22,8 @@ public:
 protected:
     QList<QList<PlayerButton>> rows() override;
     QBoxLayout *buildRow(int row, const QList<FsBtn *> &buttons) override;
-    void goBack() override;
+    // Position and duration in whole seconds when at least a second has played, else none.
+    QVariant leavingResult() override;
     void onNotified(const AppVideoValue &value) override;
 
 private:

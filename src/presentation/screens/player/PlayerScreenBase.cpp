@@ -304,15 +304,26 @@ bool PlayerScreenBase::onPopRequested()
     return false;
 }
 
-void PlayerScreenBase::closeScreen(const QVariant &result)
+QVariant PlayerScreenBase::leaveOnce()
+{
+    if (!m_closing) {
+        m_closing = true;
+        m_hideTimer.stop();
+        m_leavingResult = leavingResult();
+    }
+    return m_leavingResult;
+}
+
+void PlayerScreenBase::goBack()
 {
     if (m_closing) return;
-    m_closing = true;
-    m_hideTimer.stop();
-    if (Navigator *navigator = Navigator::of(this); navigator && navigator->currentPage() == this)
-        navigator->pop(result);
+    const QVariant result = leaveOnce();
+    // This page, wherever it lies; the result goes with it, so the navigator does not ask again.
+    if (Navigator *navigator = Navigator::of(this)) navigator->remove(this, result);
     Q_EMIT closed(result);
 }
+
+QVariant PlayerScreenBase::onTakenAway() { return leaveOnce(); }
 
 void PlayerScreenBase::retranslate() { refresh(); }
 
