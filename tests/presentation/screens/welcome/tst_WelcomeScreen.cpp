@@ -254,6 +254,7 @@ private Q_SLOTS:
     void rewardText();
     void birthday_data();
     void birthday();
+    void birthdayPillFollowsMidnight();
     void countdownChip_data();
     void countdownChip();
     void badgeLooks_data();
@@ -684,6 +685,29 @@ void tst_WelcomeScreen::birthday()
         QTest::qWait(50);
         QVERIFY(!home->confetti()->isRunning());
     }
+}
+
+// The home stays up across midnight while the countdown ticks: the pill counts from the new day.
+void tst_WelcomeScreen::birthdayPillFollowsMidnight()
+{
+    m_clock->set(QDateTime(QDate(2026, 12, 16), QTime(23, 59, 58)));
+    World w;
+    FamilyMember child = plainChild();
+    child.birthdate = u"12-17"_s;
+    child.sessionSecondsRemaining = 600;
+    WelcomeScreen *home = w.open(child);
+    QVERIFY(home);
+    WelcomePill *pill = home->appBar()->birthdayPill();
+    QCOMPARE(pill->text(), u"1 days to birthday"_s);
+    QCOMPARE(pill->fill(), QColor(Qt::white));
+    m_clock->advanceMs(1000);
+    QCOMPARE(pill->text(), u"1 days to birthday"_s);
+    m_clock->advanceMs(1000);
+    QCOMPARE(m_clock->currentDateTime().date(), QDate(2026, 12, 17));
+    QCOMPARE(home->secondsLeft(), std::optional<qint64>(598));
+    QCOMPARE(pill->text(), u"Happy Birthday! 🎂"_s);
+    QCOMPARE(pill->fill(), QColor::fromRgba(0xFFFFC93C));
+    QVERIFY(pill->isVisible());
 }
 
 void tst_WelcomeScreen::countdownChip_data()
