@@ -7,9 +7,9 @@ class PlayerTitleLabel;
 
 // Plays one movie full screen with the player overlay (two rows; the focus starts on
 // play/pause). Pushed without a route name; closes with QVariantList{position, duration} in whole
-// seconds when the position is at least one second, with no result otherwise; the caller keeps
-// the position. Taken away by the navigator (the screen time running out) it gives the same. Sends the watch
-// event ("movie") once, on the first initialised notification.
+// seconds when the position is at least one second, with no result otherwise, and gives the same
+// when the navigator takes it away (the screen time running out); the caller keeps the position.
+// Sends the watch event ("movie") once, on the first initialised notification.
 class MoviePlayerScreen final : public PlayerScreenBase {
     Q_OBJECT
 public:
