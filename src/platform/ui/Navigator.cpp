@@ -112,7 +112,7 @@ void Navigator::replace(Page *page)
     auto old = m_stack.back();
     m_stack.pop_back();
     appendEntry(page);
-    finishEntry(*old, QVariant());
+    finishEntry(*old, std::nullopt);
     showTop();
 }
 
@@ -127,7 +127,7 @@ void Navigator::replaceAllNamed(const QString &name)
     auto stack = std::move(m_stack);
     m_stack.clear();
     appendEntry(page);
-    for (auto it = stack.rbegin(); it != stack.rend(); ++it) finishEntry(**it, QVariant());
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it) finishEntry(**it, std::nullopt);
     showTop();
 }
 
@@ -140,7 +140,7 @@ void Navigator::pop(const QVariant &result)
     finishEntry(*old, result);
 }
 
-void Navigator::remove(Page *page, const QVariant &result)
+void Navigator::remove(Page *page, std::optional<QVariant> result)
 {
     if (!page) return;
     const auto it = std::find_if(m_stack.begin(), m_stack.end(), [page](const auto &e) { return e->page == page; });
@@ -164,13 +164,15 @@ bool Navigator::maybePop()
     return true;
 }
 
-void Navigator::finishEntry(Entry &entry, const QVariant &result)
+void Navigator::finishEntry(Entry &entry, std::optional<QVariant> result)
 {
+    // Asked while the page still holds everything it shows (a player's position, say).
+    if (!result) result = entry.page ? entry.page->onTakenAway() : QVariant();
     if (entry.page) {
         entry.page->hide();
         entry.page->deleteLater();
     }
-    entry.slot->deliver(result);
+    entry.slot->deliver(*result);
 }
 
 void Navigator::showTop()

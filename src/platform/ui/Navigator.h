@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <qcoro/qcorotask.h>
@@ -40,15 +41,18 @@ public:
 
     QCoro::Task<QVariant> push(Page *page);
     QCoro::Task<QVariant> pushNamed(const QString &name);
-    // Replaces the top page; the replaced page's awaiter gets no result.
+    // Replaces the top page; the replaced page's awaiter gets what the page gives when taken away
+    // (Page::onTakenAway; no result unless the page says otherwise).
     void replaceNamed(const QString &name);
     void replace(Page *page);
-    // Removes every page and every open dialog, then shows the named page alone.
+    // Removes every page and every open dialog, then shows the named page alone; each page removed
+    // is taken away (Page::onTakenAway).
     void replaceAllNamed(const QString &name);
     void pop(const QVariant &result = {});
     // Removes `page` wherever it is in the stack (a page leaving after a delay takes itself away,
-    // not whatever is on top by then); nothing when it is no longer there.
-    void remove(Page *page, const QVariant &result = {});
+    // not whatever is on top by then); nothing when it is no longer there. Without a result the
+    // page is taken away (Page::onTakenAway gives its awaiter's result).
+    void remove(Page *page, std::optional<QVariant> result = std::nullopt);
     // A system back request: goes to the top dialog, else to the top page, which may refuse.
     // Returns whether something was closed.
     bool maybePop();
@@ -86,7 +90,9 @@ private:
     // Puts `page` on top of the stack as this navigator's child; the caller shows it.
     Entry &appendEntry(Page *page);
     void showTop();
-    void finishEntry(Entry &entry, const QVariant &result);
+    // Hides and deletes the entry's page and hands its awaiter `result`, or, without one, what
+    // the page gives when taken away.
+    void finishEntry(Entry &entry, std::optional<QVariant> result);
     void closeAllDialogs();
     void layoutChildren();
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <QVariant>
 #include <QWidget>
 
 // A page of the navigator. Pages rebuild their texts on a language change and may refuse a
@@ -18,6 +19,10 @@ public:
     // Called with true while an overlay of the whole window (the prayer lock, an adhkar video)
     // covers the page: a page that plays media pauses it, and on false resumes only what it paused.
     virtual void setMediaHeld(bool held) { Q_UNUSED(held); }
+    // Called once when the navigator takes the page away without the page closing itself (it is
+    // replaced, a replace-all sweeps it, or it is removed without a result): the page keeps now
+    // what it would keep on its own way out, and gives the result its awaiter gets.
+    virtual QVariant onTakenAway() { return {}; }
 
     QString routeName() const { return m_routeName; }
     void setRouteName(const QString &name) { m_routeName = name; }

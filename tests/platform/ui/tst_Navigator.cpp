@@ -46,6 +46,17 @@ protected:
     }
 };
 
+// A page that, like a player, gives its position when it is taken away.
+class LeavingPage final : public Page {
+public:
+    int takenAway = 0;
+    QVariant onTakenAway() override
+    {
+        ++takenAway;
+        return QVariantList{42, 90};
+    }
+};
+
 struct Captured {
     bool done = false;
     QVariant value;
@@ -65,6 +76,8 @@ private Q_SLOTS:
     void keysNormalize();
     void pushAwaitsResult();
     void replaceAllClosesDialogsAndPages();
+    void takenAwayPageGivesItsResult_data();
+    void takenAwayPageGivesItsResult();
     void systemBackAsksThePage();
     void routesWithoutScreensLeaveTheStackAsItIs();
     void dialogTakesKeysAndGivesFocusBack();
@@ -126,6 +139,52 @@ void tst_Navigator::pushAwaitsResult()
     QTRY_VERIFY(out2->done);
     QVERIFY(!out2->value.isValid());
     QCOMPARE(nav.depth(), 2);
+}
+
+void tst_Navigator::takenAwayPageGivesItsResult_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("askedTimes");
+    QTest::addColumn<QVariant>("expected");
+    const QVariant own = QVariantList{42, 90};
+    QTest::newRow("replace") << "replace" << 1 << own;
+    QTest::newRow("replace-all") << "replace-all" << 1 << own;
+    QTest::newRow("remove without a result") << "remove" << 1 << own;
+    // A page that closes (or is closed) with a result is not asked.
+    QTest::newRow("pop") << "pop" << 0 << QVariant(7);
+    QTest::newRow("remove with a result") << "remove-result" << 0 << QVariant(7);
+}
+
+// Whatever takes a page away asks it once, while it is still whole, and its awaiter gets that.
+void tst_Navigator::takenAwayPageGivesItsResult()
+{
+    QFETCH(QString, how);
+    QFETCH(int, askedTimes);
+    QFETCH(QVariant, expected);
+    Navigator nav;
+    StandInPage::addRoutes(nav, {QStringLiteral("/"), QStringLiteral("/next")});
+    nav.resize(640, 360);
+    nav.show();
+    nav.replaceAllNamed(QStringLiteral("/"));
+    auto *page = new LeavingPage;
+    QPointer<LeavingPage> alive(page);
+    auto out = std::make_shared<Captured>();
+    auto t = capture(nav.push(page), out);
+    // Another page over it: removal and replace-all reach below the top.
+    std::optional<QCoro::Task<QVariant>> cover;
+    if (how == QLatin1String("remove") || how == QLatin1String("replace-all") || how == QLatin1String("remove-result"))
+        cover.emplace(nav.pushNamed(QStringLiteral("/next")));
+    if (how == QLatin1String("replace")) nav.replaceNamed(QStringLiteral("/next"));
+    else if (how == QLatin1String("replace-all")) nav.replaceAllNamed(QStringLiteral("/next"));
+    else if (how == QLatin1String("remove")) nav.remove(page);
+    else if (how == QLatin1String("remove-result")) nav.remove(page, QVariant(7));
+    else nav.pop(QVariant(7));
+    QVERIFY(alive);
+    QCOMPARE(page->takenAway, askedTimes);
+    QVERIFY(!nav.holds(page));
+    QTRY_VERIFY(out->done);
+    QCOMPARE(out->value, expected);
+    QTRY_VERIFY(!alive);
 }
 
 void tst_Navigator::replaceAllClosesDialogsAndPages()

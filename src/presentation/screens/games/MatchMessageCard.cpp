@@ -55,8 +55,6 @@ MatchMessageCard::MatchMessageCard(Kind kind, std::function<void()> onPill, QWid
         badge->setFixedHeight(kBadgeHeight);
         badge->setPixmap(successBadge(devicePixelRatioF()));
         column->addWidget(badge);
-    } else {
-        column->addWidget(plainLabel(QStringLiteral("🎉"), MyThemApp::font(40), Qt::white, this));
     }
     m_title = plainLabel(QString(), MyThemApp::font(22, QFont::Bold), Qt::white, this);
     column->addWidget(m_title);
@@ -69,10 +67,14 @@ MatchMessageCard::MatchMessageCard(Kind kind, std::function<void()> onPill, QWid
 
 void MatchMessageCard::retranslate()
 {
-    m_title->setText(i18n::tr(QStringLiteral("well_done")));
+    // Nothing could be loaded: that is no success to celebrate.
+    m_title->setText(i18n::tr(m_kind == Kind::StageCleared ? QStringLiteral("well_done")
+                                                           : QStringLiteral("could_not_load_content")));
     m_pill->setLabel(i18n::tr(m_kind == Kind::StageCleared ? QStringLiteral("next_stage") : QStringLiteral("back")));
     updateGeometry();
 }
+
+QString MatchMessageCard::titleText() const { return m_title->text(); }
 
 QSize MatchMessageCard::sizeHint() const
 {

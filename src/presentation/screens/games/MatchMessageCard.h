@@ -6,7 +6,7 @@ class DialogChoice;
 class QLabel;
 
 // The red box of the matching games' messages: the stage-cleared dialog (the success badge,
-// "well done" and the next-stage pill) and the unavailable view (a party emoji, "well done" and the
+// "well done" and the next-stage pill) and the unavailable view ("could not load content" and the
 // back pill). It takes the keyboard focus when shown; select, enter and A run the pill, every
 // other key travels on.
 class MatchMessageCard final : public QWidget {
@@ -18,6 +18,7 @@ public:
 
     Kind kind() const { return m_kind; }
     DialogChoice *pill() const { return m_pill; }
+    QString titleText() const;
     void retranslate();
 
     QSize sizeHint() const override;

@@ -97,5 +97,3 @@ void LivePlayerScreen::refreshRows()
     // The name is set once when the row is built; only the badge's text follows the language.
     if (m_badge) m_badge->setText(i18n::tr(QStringLiteral("live_badge")));
 }
-
-void LivePlayerScreen::goBack() { closeScreen(); }

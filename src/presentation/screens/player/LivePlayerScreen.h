@@ -29,7 +29,6 @@ public:
 protected:
     QList<QList<PlayerButton>> rows() override;
     QBoxLayout *buildRow(int row, const QList<FsBtn *> &buttons) override;
-    void goBack() override;
     void refreshRows() override;
 
 private:

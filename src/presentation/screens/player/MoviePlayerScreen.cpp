@@ -39,10 +39,10 @@ void MoviePlayerScreen::onNotified(const AppVideoValue &value)
     DetachedTask::start(IptvSessionApi{}.logWatchEvent(m_title, QStringLiteral("movie")));
 }
 
-void MoviePlayerScreen::goBack()
+QVariant MoviePlayerScreen::leavingResult()
 {
     const qint64 pos = std::chrono::floor<std::chrono::seconds>(position()).count();
     const qint64 dur = std::chrono::floor<std::chrono::seconds>(duration()).count();
-    if (pos > 0) closeScreen(QVariantList{pos, dur});
-    else closeScreen();
+    if (pos > 0) return QVariantList{pos, dur};
+    return {};
 }

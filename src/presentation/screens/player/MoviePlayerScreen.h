@@ -7,8 +7,9 @@ class PlayerTitleLabel;
 
 // Plays one movie full screen with the player overlay (two rows; the focus starts on
 // play/pause). Pushed without a route name; closes with QVariantList{position, duration} in whole
-// seconds when the position is at least one second, with no result otherwise. Sends the watch
-// event ("movie") once, on the first initialised notification.
+// seconds when the position is at least one second, with no result otherwise, and gives the same
+// when the navigator takes it away (the screen time running out); the caller keeps the position.
+// Sends the watch event ("movie") once, on the first initialised notification.
 class MoviePlayerScreen final : public PlayerScreenBase {
     Q_OBJECT
 public:
@@ -21,7 +22,8 @@ public:
 protected:
     QList<QList<PlayerButton>> rows() override;
     QBoxLayout *buildRow(int row, const QList<FsBtn *> &buttons) override;
-    void goBack() override;
+    // Position and duration in whole seconds when at least a second has played, else none.
+    QVariant leavingResult() override;
     void onNotified(const AppVideoValue &value) override;
 
 private:

@@ -304,15 +304,26 @@ bool PlayerScreenBase::onPopRequested()
     return false;
 }
 
-void PlayerScreenBase::closeScreen(const QVariant &result)
+QVariant PlayerScreenBase::leaveOnce()
+{
+    if (!m_closing) {
+        m_closing = true;
+        m_hideTimer.stop();
+        m_leavingResult = leavingResult();
+    }
+    return m_leavingResult;
+}
+
+void PlayerScreenBase::goBack()
 {
     if (m_closing) return;
-    m_closing = true;
-    m_hideTimer.stop();
-    if (Navigator *navigator = Navigator::of(this); navigator && navigator->currentPage() == this)
-        navigator->pop(result);
+    const QVariant result = leaveOnce();
+    // This page, wherever it lies; the result goes with it, so the navigator does not ask again.
+    if (Navigator *navigator = Navigator::of(this)) navigator->remove(this, result);
     Q_EMIT closed(result);
 }
+
+QVariant PlayerScreenBase::onTakenAway() { return leaveOnce(); }
 
 void PlayerScreenBase::retranslate() { refresh(); }
 
@@ -376,7 +387,9 @@ void PlayerScreenBase::rewind10s()
 
 void PlayerScreenBase::forward10s()
 {
-    seekTo(std::min(m_duration, m_position + kStep));
+    const Duration target = m_position + kStep;
+    // A duration of 0 is not known yet (the stream has not said): there is nothing to stop at.
+    seekTo(m_duration > Duration(0) ? std::min(m_duration, target) : target);
     scheduleHide();
 }
 

@@ -40,8 +40,8 @@ struct PlayerButton {
 // shows and hides the overlay, the buffering spinner, the overlay (top row, free space, lower rows,
 // over a gradient; 250 ms fade; hidden after 5 s), the audio and subtitle panels, the key dispatch
 // (the key rules are PlayerGridFocus and PlayerTrackChooser), and setup and leaving. A screen gives
-// its rows of buttons (rows()), lays each row out (buildRow()), and says what its back action does
-// (goBack()).
+// its rows of buttons (rows()), lays each row out (buildRow()), and says what leaving keeps and
+// returns (leavingResult()), whichever way the screen goes.
 //
 // A subclass, in its constructor, sets up its own members and then calls start(); from then on
 // the base calls rows() whenever the state changes and refreshRows() for the subclass's other
@@ -72,6 +72,9 @@ public:
 
     // A system pop attempt runs the back action instead of closing the screen directly.
     bool onPopRequested() override;
+    // Taken away by the navigator (replace-all when the screen time runs out, a replace, a
+    // removal): leaves as the back action does, without closing anything itself.
+    QVariant onTakenAway() override;
     void retranslate() override;
     // Pauses the video while an overlay covers the screen; plays it on after only if it was playing.
     void setMediaHeld(bool held) override;
@@ -130,9 +133,9 @@ protected:
     // The layout of one row, holding that row's buttons (in order) and the subclass's own widgets.
     // Row 0 goes at the top, the other rows at the bottom 8 px apart.
     virtual QBoxLayout *buildRow(int row, const QList<FsBtn *> &buttons) = 0;
-    // The screen's back action (back button, Escape/go-back while the overlay is shown, a system
-    // pop attempt).
-    virtual void goBack() = 0;
+    // What leaving does for this screen, run once whichever way it goes (its back action or being
+    // taken away): keeps what the screen keeps itself and gives the result its caller gets.
+    virtual QVariant leavingResult() { return {}; }
     // Called on every controller notification while the screen is alive, after the copies have
     // been refreshed (watch events).
     virtual void onNotified(const AppVideoValue &value) { Q_UNUSED(value); }
@@ -140,8 +143,10 @@ protected:
     // counters); a notification that only moves the position does not call it.
     virtual void refreshRows() {}
 
-    // Closes the screen through its navigator (once); emits closed() as well.
-    void closeScreen(const QVariant &result = {});
+    // The back action (back button, Escape/go-back while the overlay is shown, a system pop
+    // attempt): leaves (once) and closes the screen through its navigator with the leaving result;
+    // emits closed() as well.
+    void goBack();
 
     // Shared actions.
     void activate();
@@ -200,12 +205,15 @@ private:
     void seekTo(Duration target);
     void setPanelWidget();
     QList<QPair<int, QString>> panelTracks() const;
+    // The first call stops the screen's timer and runs leavingResult(); every call gives its result.
+    QVariant leaveOnce();
 
     std::shared_ptr<AppVideoController> m_ctrl;
     AppVideoController::ListenerId m_listener = 0;
     MediaHold m_hold;
     bool m_started = false;
     bool m_closing = false;
+    QVariant m_leavingResult;
 
     bool m_playing = false;
     bool m_buffering = true;

@@ -201,8 +201,8 @@ QCoro::Task<> SeriesPlayerScreen::runSwitch(QPointer<SeriesPlayerScreen> self, i
     self->scheduleHide();
 }
 
-void SeriesPlayerScreen::goBack()
+QVariant SeriesPlayerScreen::leavingResult()
 {
     saveProgress();
-    closeScreen();
+    return {};
 }

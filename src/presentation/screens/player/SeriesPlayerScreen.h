@@ -12,7 +12,8 @@ class PlayerTitleLabel;
 // Plays the episodes of one season full screen, one at a time, on one controller: the player
 // overlay with a top row (back, title block, subtitles, audio), an episode row (previous, counter,
 // next) and the bottom row of the movie player; the focus starts on play/pause. Each episode's
-// progress goes to the continue-watching series list before a switch and on leaving; every
+// progress goes to the continue-watching series list before a switch and on leaving, however the
+// screen goes (its back, or taken away when the screen time runs out); every
 // episode that opens is reported with a watch event ("series"). Pushed without a route name;
 // closes with no result.
 //
@@ -45,7 +46,8 @@ public:
 protected:
     QList<QList<PlayerButton>> rows() override;
     QBoxLayout *buildRow(int row, const QList<FsBtn *> &buttons) override;
-    void goBack() override;
+    // Saves the current episode's progress; no result.
+    QVariant leavingResult() override;
     void onNotified(const AppVideoValue &value) override;
     void refreshRows() override;
 

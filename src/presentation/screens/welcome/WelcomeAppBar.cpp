@@ -103,25 +103,31 @@ void WelcomeAppBar::applyChild(const std::optional<FamilyMember> &member)
         m_reward->setPictureUrl(reward && reward->imageUrl ? QUrl(*reward->imageUrl) : QUrl());
     }
 
-    const bool hasBirthdate = member && member->birthdate;
-    m_birthdaySlot->setVisible(hasBirthdate);
-    const std::optional<int> days = hasBirthdate ? daysUntilBirthday(*member->birthdate) : std::nullopt;
-    m_birthday->setVisible(days.has_value());
-    if (days) {
-        const bool today = *days == 0;
-        m_birthday->setFill(today ? QColor::fromRgba(MyThemApp::kBirthdayFill) : QColor(Qt::white));
-        m_birthday->setText(today ? i18n::tr(QStringLiteral("happy_birthday"))
-                                  : i18n::tr(QStringLiteral("days_to_birthday"),
-                                             {{QStringLiteral("count"), QString::number(*days)}}));
-    }
     // Each gap goes with the chip after it.
     m_gaps[0]->setVisible(hasMotivation);
-    m_gaps[1]->setVisible(hasBirthdate);
     setSecondsLeft(m_secondsLeft);
+}
+
+void WelcomeAppBar::applyBirthday()
+{
+    const bool hasBirthdate = m_member && m_member->birthdate;
+    m_birthdaySlot->setVisible(hasBirthdate);
+    m_gaps[1]->setVisible(hasBirthdate);
+    const std::optional<int> days = hasBirthdate ? daysUntilBirthday(*m_member->birthdate) : std::nullopt;
+    m_birthday->setVisible(days.has_value());
+    if (!days) return;
+    const bool today = *days == 0;
+    m_birthday->setFill(today ? QColor::fromRgba(MyThemApp::kBirthdayFill) : QColor(Qt::white));
+    m_birthday->setText(today ? i18n::tr(QStringLiteral("happy_birthday"))
+                              : i18n::tr(QStringLiteral("days_to_birthday"),
+                                         {{QStringLiteral("count"), QString::number(*days)}}));
 }
 
 void WelcomeAppBar::setSecondsLeft(std::optional<qint64> seconds)
 {
+    // The day count comes from today's date at every redraw, and the countdown's ticks are the
+    // redraws that carry the home past midnight.
+    applyBirthday();
     m_secondsLeft = seconds;
     m_countdown->setVisible(seconds.has_value());
     m_gaps[2]->setVisible(seconds.has_value());

@@ -29,7 +29,8 @@ public:
 
     explicit WelcomeAppBar(QWidget *parent = nullptr);
 
-    // The kid home's remaining seconds; nothing when the child has no limit.
+    // The kid home's remaining seconds; nothing when the child has no limit. Called at every tick
+    // of the countdown, it also brings the birthday pill to today's date.
     void setSecondsLeft(std::optional<qint64> seconds);
     std::optional<qint64> secondsLeft() const { return m_secondsLeft; }
 
@@ -50,6 +51,8 @@ public:
 
 private:
     void applyChild(const std::optional<FamilyMember> &member);
+    // The birthday pill for the current child and today's date.
+    void applyBirthday();
 
     std::optional<qint64> m_secondsLeft;
     std::optional<FamilyMember> m_member;

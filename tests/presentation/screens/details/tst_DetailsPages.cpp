@@ -45,6 +45,7 @@
 #include "support/ui/PngBytes.h"
 #include "support/ui/QuietBackend.h"
 #include "support/ui/Screenshot.h"
+#include "support/ui/StandInPage.h"
 #include "support/ui/TestWindow.h"
 #include "platform/ui/SystemInterface.h"
 
@@ -57,6 +58,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QStandardPaths>
+#include <QSignalSpy>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -472,6 +474,33 @@ private Q_SLOTS:
         w.key(Qt::Key_Escape);
         QTRY_COMPARE(w.nav->currentPage(), page);
         QVERIFY(w.watching()->state()->movies.isEmpty());
+    }
+
+    // Everything swept away under the player (the kid home's time-up replaces all pages): the
+    // position it had reached is still kept, once.
+    void moviePlayerSweptAwayStillSaves()
+    {
+        World w;
+        StandInPage::addRoutes(*w.nav, {QStringLiteral("/child-selection")});
+        w.iptv.answer(QStringLiteral("get_vod_info/55"), movieReply(w));
+        QPointer<MovieContent> page = w.open(new MovieContent(QStringLiteral("55"), catalogueMovie()));
+        QTRY_COMPARE_WITH_TIMEOUT(page->view(), DetailsView::Page, 20000);
+        w.key(Qt::Key_Return);
+        QTRY_VERIFY(qobject_cast<MoviePlayerScreen *>(w.nav->currentPage()));
+        w.fake->update(Changes{.isPlaying = true, .isInitialized = true, .isBuffering = false, .position = 61700ms,
+                               .duration = 5400900ms});
+        QSignalSpy saves(w.watching(), &StateHolder::stateChanged);
+        w.nav->replaceAllNamed(QStringLiteral("/child-selection"));
+        QTRY_COMPARE(saves.count(), 1);
+        QTRY_VERIFY(!page);
+        QCOMPARE(w.watching()->state()->movies.size(), 1);
+        const WatchingModel entry = w.watching()->state()->movies.first();
+        QCOMPARE(entry.streamId, QStringLiteral("55"));
+        QCOMPARE(entry.sliderValue, 61.0);
+        QCOMPARE(entry.durationStrm, 5400.0);
+        QCOMPARE(entry.title, QStringLiteral("The Lion Cub"));
+        QTest::qWait(100);
+        QCOMPARE(saves.count(), 1);
     }
 
     // Replies without one of their parts are valid: the page shows what it has; without the

@@ -2,6 +2,7 @@
 // what each stage deals, the turning rules and their waits, the match sound and the stage dialog,
 // the three picture tries 300 ms apart, the card back, the unavailable view, and the remote's keys
 // after a tap, a dialog and a change of window activation.
+#include "helpers/Translator.h"
 #include "platform/core/HttpClient.h"
 #include "presentation/screens/games/MatchConfettiLayer.h"
 #include "presentation/screens/games/LettersMatchScreen.h"
@@ -75,6 +76,7 @@ private Q_SLOTS:
     void matchPlaysTheSoundAndStaysUp();
     void leavingDuringTheMatchWaitChangesNothing();
     void aPictureGetsThreeTries300msApart();
+    void everyPictureFailingShowsUnavailable_data();
     void everyPictureFailingShowsUnavailable();
     void aStalledPictureServerDoesNotHoldTheGame();
     void lettersDealAtOnceWhileTheBackLoads();
@@ -333,9 +335,23 @@ void tst_MatchGames::aPictureGetsThreeTries300msApart()
     QCOMPARE(s->focusIndex(), 1);
 }
 
+void tst_MatchGames::everyPictureFailingShowsUnavailable_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("ar") << QStringLiteral("ar_SA") << QStringLiteral("لعبة الذاكرة") << QStringLiteral("تعذر تحميل المحتوى");
+    QTest::newRow("en") << QStringLiteral("en_US") << QStringLiteral("Memory Match") << QStringLiteral("Could not load content");
+}
+
+// Nothing to play with is a failure, not a success: the view says the content could not load
+// (no "well done", no party emoji) and its pill goes back.
 void tst_MatchGames::everyPictureFailingShowsUnavailable()
 {
-    KidActivityWorld w(QStringLiteral("en_US"));
+    QFETCH(QString, language);
+    QFETCH(QString, title);
+    QFETCH(QString, message);
+    KidActivityWorld w(language);
     auto *s = w.push(new MemoryMatchScreen(memoryGame({w.pictureUrl("/missing.png"), QStringLiteral("ftp://x/y.png")})));
     for (int i = 0; i < 4; ++i) {
         QTRY_COMPARE_WITH_TIMEOUT(w.clock->pendingCount(), 1, 20000);
@@ -344,8 +360,21 @@ void tst_MatchGames::everyPictureFailingShowsUnavailable()
     QTRY_VERIFY_WITH_TIMEOUT(s->isUnavailable(), 20000);
     QCOMPARE(w.pictures.requestsTo("/missing.png").size(), 3);
     QVERIFY(!s->isPlaying());
-    QCOMPARE(s->titleText(), QStringLiteral("Memory Match"));
+    QCOMPARE(s->titleText(), title);
     QTRY_VERIFY(s->unavailableView()->hasFocus());
+    MatchMessageCard *view = s->unavailableView();
+    QCOMPARE(view->titleText(), message);
+    QCOMPARE(view->titleText(), i18n::tr(QStringLiteral("could_not_load_content")));
+    for (const QLabel *label : view->findChildren<QLabel *>()) {
+        QVERIFY2(!label->text().contains(QStringLiteral("🎉")), qPrintable(label->text()));
+        QVERIFY(label->text() != i18n::tr(QStringLiteral("well_done")));
+    }
+    QCOMPARE(view->pill()->label(), i18n::tr(QStringLiteral("back")));
+    // The whole message fits in its box, on its lines.
+    for (const QLabel *label : view->findChildren<QLabel *>())
+        if (label->text() == message) QVERIFY(label->height() >= label->heightForWidth(label->width()));
+    QTest::qWait(300);
+    Screenshot::save(&w.window, QStringLiteral("games-memory-unavailable-") + language.left(2));
     // Arrows do nothing; select goes back.
     w.key(Qt::Key_Down);
     QCOMPARE(w.nav->currentPage(), s);

@@ -20,6 +20,7 @@
 #include "support/ui/KeyWalk.h"
 #include "support/ui/PlayerTestSupport.h"
 #include "support/ui/QuietBackend.h"
+#include "support/ui/StandInPage.h"
 #include "support/ui/TestWindow.h"
 
 #include <QElapsedTimer>
@@ -307,6 +308,9 @@ private Q_SLOTS:
         QTest::newRow("rewind at 50.5 s") << false << qint64(50500) << qint64(100000) << qint64(20500);
         QTest::newRow("forward at 10 s") << true << qint64(10000) << qint64(100000) << qint64(40000);
         QTest::newRow("forward near the end") << true << qint64(90000) << qint64(100000) << qint64(100000);
+        // Forward must not jump back to the start while the duration is not known.
+        QTest::newRow("forward, duration unknown") << true << qint64(12000) << qint64(0) << qint64(42000);
+        QTest::newRow("forward at the start, duration unknown") << true << qint64(0) << qint64(0) << qint64(30000);
     }
     void seeksThirtySecondSteps()
     {
@@ -566,6 +570,38 @@ private Q_SLOTS:
             QCOMPARE(shell.result->value.toList().at(1).toLongLong(), expected.toList().at(1).toLongLong());
         }
         QCOMPARE(shell.nav->depth(), 1);
+    }
+
+    // Taken away by the navigator (the kid home's time-up replaces all pages), the screen still
+    // gives its position, so the caller keeps it in continue-watching.
+    void takenAwayGivesThePosition_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<qint64>("positionMs");
+        QTest::addColumn<QVariant>("expected");
+        QTest::newRow("replace-all at 61.7 s") << "replace-all" << qint64(61700) << QVariant(QVariantList{61, 5400});
+        QTest::newRow("replaced at 61.7 s") << "replace" << qint64(61700) << QVariant(QVariantList{61, 5400});
+        QTest::newRow("removed at 61.7 s") << "remove" << qint64(61700) << QVariant(QVariantList{61, 5400});
+        QTest::newRow("replace-all at 0.9 s") << "replace-all" << qint64(900) << QVariant();
+    }
+    void takenAwayGivesThePosition()
+    {
+        QFETCH(QString, how);
+        QFETCH(qint64, positionMs);
+        QFETCH(QVariant, expected);
+        Shell shell;
+        StandInPage::addRoutes(*shell.nav, {QStringLiteral("/child-selection")});
+        shell.initialised(std::chrono::milliseconds(positionMs), 5400900ms);
+        QPointer<MoviePlayerScreen> screen = shell.screen;
+        QSignalSpy closed(shell.screen, &PlayerScreenBase::closed);
+        if (how == QLatin1String("replace-all")) shell.nav->replaceAllNamed(QStringLiteral("/child-selection"));
+        else if (how == QLatin1String("replace")) shell.nav->replaceNamed(QStringLiteral("/child-selection"));
+        else shell.nav->remove(shell.screen);
+        QTRY_VERIFY(shell.result->done);
+        QCOMPARE(shell.result->value, expected);
+        // It did not close itself as well.
+        QCOMPARE(closed.count(), 0);
+        QTRY_VERIFY(!screen);
     }
 
     void leavingReleasesEverything()

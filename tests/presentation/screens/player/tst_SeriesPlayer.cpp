@@ -19,8 +19,10 @@
 #include "support/ui/PlayerTestSupport.h"
 #include "support/ui/QuietBackend.h"
 #include "support/ui/Screenshot.h"
+#include "support/ui/StandInPage.h"
 #include "support/ui/TestWindow.h"
 
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 #include <memory>
@@ -358,8 +360,9 @@ private Q_SLOTS:
         QCOMPARE(rig.saved().at(0).image, expected);
     }
 
-    // Every way out saves first and closes with no result; under one second nothing is saved, so
-    // the older entry of that episode stays.
+    // Every way out saves first, once, and closes with no result, also when the navigator takes
+    // the screen away (the kid home's time-up replaces all pages); under one second nothing is
+    // saved, so the older entry of that episode stays.
     void backSavesThenCloses_data()
     {
         QTest::addColumn<QString>("way");
@@ -374,6 +377,10 @@ private Q_SLOTS:
         QTest::newRow("back button") << "button" << qint64(61700) << moved << 61.0 << 1800.0;
         QTest::newRow("system pop") << "pop" << qint64(61700) << moved << 61.0 << 1800.0;
         QTest::newRow("escape at 0.9 s keeps the older entry") << "escape" << qint64(900) << kept << 300.0 << 1700.0;
+        QTest::newRow("replace-all") << "replace-all" << qint64(61700) << moved << 61.0 << 1800.0;
+        QTest::newRow("removed") << "remove" << qint64(61700) << moved << 61.0 << 1800.0;
+        QTest::newRow("replace-all at 0.9 s keeps the older entry")
+            << "replace-all" << qint64(900) << kept << 300.0 << 1700.0;
     }
     void backSavesThenCloses()
     {
@@ -389,14 +396,19 @@ private Q_SLOTS:
         WatchingCubit *watching = rig.registry.get<WatchingCubit>();
         watching->addSerie(expectedEntry(QStringLiteral("5002"), QStringLiteral("Kite 2"), kCover, 300, 1700));
         watching->addSerie(expectedEntry(QStringLiteral("7777"), QStringLiteral("Other"), kCover, 10, 100));
+        StandInPage::addRoutes(*rig.nav, {QStringLiteral("/child-selection")});
         rig.opened(std::chrono::milliseconds(positionMs), 1800900ms);
+        QSignalSpy saves(watching, &StateHolder::stateChanged);
         if (way == QLatin1String("escape")) rig.key(Qt::Key_Escape);
+        else if (way == QLatin1String("replace-all")) rig.nav->replaceAllNamed(QStringLiteral("/child-selection"));
+        else if (way == QLatin1String("remove")) rig.nav->remove(rig.screen);
         else if (way == QLatin1String("go-back")) rig.key(Qt::Key_Back);
         else if (way == QLatin1String("button")) rig.keys({Qt::Key_Up, Qt::Key_Up, Qt::Key_Left, Qt::Key_Return});
         else QVERIFY(!rig.nav->maybePop());
         QTRY_VERIFY(rig.result->done);
         QVERIFY(!rig.result->value.isValid());
         QCOMPARE(rig.nav->depth(), 1);
+        QCOMPARE(saves.count(), positionMs >= 1000 ? 1 : 0);
         const QList<WatchingModel> saved = rig.stored();
         QStringList ids;
         for (const WatchingModel &m : saved) ids.append(m.streamId);

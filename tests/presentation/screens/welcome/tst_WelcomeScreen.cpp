@@ -15,6 +15,8 @@
 #include "platform/ui/ToastHost.h"
 #include "platform/ui/Units.h"
 #include "presentation/Routes.h"
+#include "presentation/screens/player/SeriesPlayerScreen.h"
+#include "presentation/screens/tv/WatchHistoryScreen.h"
 #include "presentation/screens/welcome/BadgeHexagon.h"
 #include "presentation/screens/welcome/BadgeLabelPopup.h"
 #include "presentation/screens/welcome/BadgesRow.h"
@@ -36,6 +38,7 @@
 #include "support/LogCapture.h"
 #include "support/LoopbackBackend.h"
 #include "support/SoundRecorder.h"
+#include "support/ui/PlayerTestSupport.h"
 #include "support/ui/PngBytes.h"
 #include "support/ui/QuietBackend.h"
 #include "support/ui/Screenshot.h"
@@ -242,6 +245,8 @@ private Q_SLOTS:
     void exit();
     void switchChild();
     void timeUpFromAPageAbove();
+    void timeUpKeepsThePlayersPosition_data();
+    void timeUpKeepsThePlayersPosition();
     void countdownReadsTheClock();
     void spentLimitShowsZero_data();
     void spentLimitShowsZero();
@@ -250,6 +255,7 @@ private Q_SLOTS:
     void rewardText();
     void birthday_data();
     void birthday();
+    void birthdayPillFollowsMidnight();
     void countdownChip_data();
     void countdownChip();
     void badgeLooks_data();
@@ -473,6 +479,61 @@ void tst_WelcomeScreen::timeUpFromAPageAbove()
     QVERIFY(w.toast());
 }
 
+void tst_WelcomeScreen::timeUpKeepsThePlayersPosition_data()
+{
+    QTest::addColumn<bool>("series");
+    QTest::newRow("episode in the series player") << true;
+    QTest::newRow("movie from continue-watching") << false;
+}
+
+// The time running out under a player replaces it with the rest: the position played so far is
+// still kept in continue-watching, by the series player itself or by the movie player's caller.
+void tst_WelcomeScreen::timeUpKeepsThePlayersPosition()
+{
+    using namespace std::chrono_literals;
+    QFETCH(bool, series);
+    std::shared_ptr<FakeVideoController> fake;
+    int made = 0;
+    PlayerTestSupport::useFakeControllers(fake, made);
+    World w;
+    FamilyMember child = plainChild();
+    child.sessionSecondsRemaining = 3;
+    QVERIFY(w.open(child));
+    WatchingCubit *watching = w.registry.get<WatchingCubit>();
+    std::optional<QCoro::Task<QVariant>> page;
+    if (series) {
+        Episode episode;
+        episode.id = u"5001"_s;
+        episode.title = u"Kite 1"_s;
+        episode.containerExtension = u"mkv"_s;
+        page.emplace(w.nav->push(new SeriesPlayerScreen({episode}, 0, u"http://iptv.test"_s, u"u"_s, u"p"_s,
+                                                        QString(), std::nullopt)));
+    } else {
+        WatchingModel film;
+        film.streamId = u"601"_s;
+        film.title = u"Film"_s;
+        film.stream = u"http://iptv.test/movie/u/p/601.mp4"_s;
+        watching->addMovie(film);
+        auto *history = new WatchHistoryScreen;
+        page.emplace(w.nav->push(history));
+        QTRY_VERIFY(history->hasFocus());
+        // The film, played from its start (nothing saved yet, so no question).
+        w.keys({Qt::Key_Right, Qt::Key_Return});
+    }
+    QTRY_VERIFY(qobject_cast<PlayerScreenBase *>(w.nav->currentPage()));
+    QVERIFY(fake);
+    fake->update(AppVideoValue::Changes{.isPlaying = true, .isInitialized = true, .isBuffering = false,
+                                        .position = 61700ms, .duration = 1800900ms});
+    m_clock->advanceMs(3000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.nav->stackRouteNames(), QStringList{"/child-selection"}, 20000);
+    // The movie's caller hears of the result a moment later.
+    const auto kept = [&] { return series ? watching->state()->series : watching->state()->movies; };
+    QTRY_COMPARE(kept().value(0).sliderValue, 61.0);
+    QCOMPARE(kept().size(), 1);
+    QCOMPARE(kept().first().streamId, series ? u"5001"_s : u"601"_s);
+    PlayerScreenBase::setControllerFactory({});
+}
+
 void tst_WelcomeScreen::spentLimitShowsZero_data()
 {
     QTest::addColumn<qint64>("limit");
@@ -627,6 +688,29 @@ void tst_WelcomeScreen::birthday()
         QTest::qWait(50);
         QVERIFY(!home->confetti()->isRunning());
     }
+}
+
+// The home stays up across midnight while the countdown ticks: the pill counts from the new day.
+void tst_WelcomeScreen::birthdayPillFollowsMidnight()
+{
+    m_clock->set(QDateTime(QDate(2026, 12, 16), QTime(23, 59, 58)));
+    World w;
+    FamilyMember child = plainChild();
+    child.birthdate = u"12-17"_s;
+    child.sessionSecondsRemaining = 600;
+    WelcomeScreen *home = w.open(child);
+    QVERIFY(home);
+    WelcomePill *pill = home->appBar()->birthdayPill();
+    QCOMPARE(pill->text(), u"1 days to birthday"_s);
+    QCOMPARE(pill->fill(), QColor(Qt::white));
+    m_clock->advanceMs(1000);
+    QCOMPARE(pill->text(), u"1 days to birthday"_s);
+    m_clock->advanceMs(1000);
+    QCOMPARE(m_clock->currentDateTime().date(), QDate(2026, 12, 17));
+    QCOMPARE(home->secondsLeft(), std::optional<qint64>(598));
+    QCOMPARE(pill->text(), u"Happy Birthday! 🎂"_s);
+    QCOMPARE(pill->fill(), QColor::fromRgba(0xFFFFC93C));
+    QVERIFY(pill->isVisible());
 }
 
 void tst_WelcomeScreen::countdownChip_data()
