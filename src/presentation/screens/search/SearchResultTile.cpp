@@ -135,7 +135,8 @@ void SearchResultTile::paintEvent(QPaintEvent *)
     const qreal textStart = rtl ? chevron.right() + 12 : square.right() + 12;
     const qreal textEnd = rtl ? square.left() - 12 : chevron.left() - 12;
     const QRectF textBox(textStart, box.top() + 10, std::max<qreal>(0, textEnd - textStart), box.height() - 20);
-    const Qt::Alignment align = (rtl ? Qt::AlignRight : Qt::AlignLeft);
+    // Absolute: the painter would mirror a plain right alignment back to the left under right-to-left.
+    const Qt::Alignment align = Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft);
     p.setFont(MyThemApp::font(16, QFont::Bold));
     p.setPen(Qt::white);
     const QFontMetricsF fm(p.font());
