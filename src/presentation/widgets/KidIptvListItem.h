@@ -19,6 +19,8 @@ public:
     static constexpr int kMarginX = 6;
     static constexpr int kMarginY = 4;
     static constexpr int kBadge = 36;
+    // The height one row takes in a list: the row and its margin above and below.
+    static constexpr int kSlot = kHeight + 2 * kMarginY;
 
     explicit KidIptvListItem(QWidget *parent = nullptr);
     KidIptvListItem(char32_t icon, const QString &label, bool selected, bool focused, std::function<void()> onTap,
