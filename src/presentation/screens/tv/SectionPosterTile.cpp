@@ -124,9 +124,9 @@ void SectionPosterTile::paintPoster(QPainter &p, const QRectF &box, const Poster
     p.drawPath(shape);
 
     if (look.focus > 0.5) {
-        // The play badge in the top corner at the end side.
+        // The play badge in the top right corner in both directions, as on the catalogue grid.
         const qreal d = 26;
-        const QRectF badge(look.rtl ? box.left() + 8 : box.right() - 8 - d, box.top() + 8, d, d);
+        const QRectF badge(box.right() - 8 - d, box.top() + 8, d, d);
         p.setPen(Qt::NoPen);
         p.setBrush(MyThemApp::focusRing());
         p.drawEllipse(badge);
