@@ -39,6 +39,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
+#include <QLabel>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTest>
