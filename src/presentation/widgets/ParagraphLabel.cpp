@@ -37,12 +37,14 @@ void ParagraphLabel::paintEvent(QPaintEvent *)
     const QFontMetrics fm(font());
     const QStringList paragraphs = text().split(QLatin1Char('\n'));
     QList<int> heights;
-    int total = 0;
+    // Paragraphs are as far apart as the label's own lines.
+    const int leading = fm.leading();
+    int total = -leading;
     for (const QString &paragraph : paragraphs) {
         // An empty paragraph still takes its line, as in the label's own layout.
         const QString measured = paragraph.isEmpty() ? QStringLiteral(" ") : paragraph;
         heights << fm.boundingRect(QRect(0, 0, area.width(), QWIDGETSIZE_MAX), flags, measured).height();
-        total += heights.last();
+        total += heights.last() + leading;
     }
     int y = area.top();
     if (align & Qt::AlignBottom) y = area.bottom() + 1 - total;
@@ -51,6 +53,6 @@ void ParagraphLabel::paintEvent(QPaintEvent *)
         p.setLayoutDirection(directionOf(paragraphs.at(i), layoutDirection()));
         style()->drawItemText(&p, QRect(area.left(), y, area.width(), heights.at(i)), flags, palette(), isEnabled(),
                               paragraphs.at(i), foregroundRole());
-        y += heights.at(i);
+        y += heights.at(i) + leading;
     }
 }

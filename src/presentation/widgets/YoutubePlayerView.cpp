@@ -88,7 +88,10 @@ void YoutubePlayerView::place()
 
 void YoutubePlayerView::refresh()
 {
-    m_failure->setVisible(!m_player || m_player->state() == EmbeddedYoutubePlayer::State::Failed);
+    const bool failed = !m_player || m_player->state() == EmbeddedYoutubePlayer::State::Failed;
+    m_failure->setVisible(failed);
+    // Nothing to play: the controls' play sign would sit on the words.
+    m_controls->setVisible(!failed);
     if (!m_player) return;
     m_controls->setProgress(m_player->position(), m_player->duration());
     m_controls->setPlaying(m_player->isPlaying());

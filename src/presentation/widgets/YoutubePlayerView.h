@@ -12,7 +12,7 @@ class YoutubePlayerControls;
 // under our own controls (YoutubePlayerControls), which hide kControlsHideDelay after they were
 // last shown. The player is owned here and released with the widget. Nothing here takes the
 // keyboard focus: the screen around it keeps the remote's keys. A video that cannot load (a null
-// player, or one that failed) says so in words over the black box.
+// player, or one that failed) says so in words over the black box, without the controls.
 class YoutubePlayerView final : public QWidget {
     Q_OBJECT
 public:

@@ -199,12 +199,16 @@ private Q_SLOTS:
         label.resize(width, height);
         const QImage drawn = label.grab().toImage();
 
-        // The reference: one plain label per paragraph, each set to its text's own direction.
+        // The reference: one plain label per paragraph, each set to its text's own direction,
+        // as far apart as the lines of one label.
+        const int leading = QFontMetrics(font).leading();
         QImage expected(drawn.size(), drawn.format());
-        expected.fill(Qt::transparent);
+        // The gap between paragraphs shows the label's background, as a grab draws it.
+        expected.fill(label.palette().color(QPalette::Window));
         QPainter p(&expected);
-        int y = 0;
+        int y = -leading;
         for (const QString &paragraph : paragraphs) {
+            y += leading;
             QLabel one(paragraph);
             one.setFont(font);
             one.setWordWrap(true);

@@ -242,6 +242,7 @@ void tst_YoutubePlayerView::videoThatCannotLoadSaysSo()
         FakeYoutubePlayer::last()->fail(QStringLiteral("refused"));
     }
     QVERIFY(words->isVisible());
+    QVERIFY(!host.view->controls()->isVisible());
     QVERIFY(host.view->videoRect().contains(words->geometry()));
     Screenshot::save(&host.window, QStringLiteral("youtube-cannot-load-") + (withPlayer ? QStringLiteral("failed-") : QStringLiteral("none-"))
                                        + (rtl ? QStringLiteral("ar") : QStringLiteral("en")));
