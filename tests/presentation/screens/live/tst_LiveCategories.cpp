@@ -828,8 +828,15 @@ private Q_SLOTS:
     {
         QFETCH(bool, rtl);
         World w(rtl);
+        w.iptv.answer(QStringLiteral("get_live_categories"),
+                      list({category("1", rtl ? "رسوم متحركة للصغار" : "Cartoons for little ones"),
+                            category("2", rtl ? "علوم" : "Science")}));
         LiveCategoriesScreen *screen = w.openLoaded();
         QVERIFY(screen);
+        const QString lang = rtl ? QStringLiteral("ar") : QStringLiteral("en");
+        QTest::qWait(300);
+        Screenshot::save(&w.window, QStringLiteral("live-catalogue-") + lang);
+        Screenshot::saveFullHd(&w.window, QStringLiteral("live-catalogue-") + lang);
         w.fake->update(Changes{.isPlaying = true, .isInitialized = true, .isBuffering = false, .position = 65000ms,
                                .duration = 600000ms});
         w.key(Qt::Key_Return);
@@ -851,7 +858,6 @@ private Q_SLOTS:
         // The position at the start side, the duration at the end.
         QCOMPARE(position->geometry().center().x() > duration->geometry().center().x(), rtl);
         QTest::qWait(300);
-        const QString lang = rtl ? QStringLiteral("ar") : QStringLiteral("en");
         Screenshot::save(&w.window, QStringLiteral("live-fullscreen-seekable-") + lang);
         Screenshot::saveFullHd(&w.window, QStringLiteral("live-fullscreen-seekable-") + lang);
     }
