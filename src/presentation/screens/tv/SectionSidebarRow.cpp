@@ -2,12 +2,12 @@
 
 #include "presentation/theme/ColourMix.h"
 #include "presentation/theme/MyThemApp.h"
+#include "presentation/widgets/RowLooks.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QVariantAnimation>
 
 namespace {
 constexpr qreal kRadius = 12;
@@ -25,21 +25,11 @@ QColor withAlpha(QColor c, qreal alpha)
 
 SectionSidebarRow::SectionSidebarRow(char32_t icon, const QString &label, bool selected, bool focused,
                                      std::function<void()> onTap, QWidget *parent)
-    : QWidget(parent), m_icon(icon), m_label(label), m_selected(selected), m_focused(focused),
-      m_selectedLook(selected ? 1 : 0), m_focusedLook(focused ? 1 : 0), m_onTap(std::move(onTap))
+    : QWidget(parent), m_icon(icon), m_label(label), m_looks(new RowLooks(this, selected, focused)),
+      m_onTap(std::move(onTap))
 {
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_animation = new QVariantAnimation(this);
-    m_animation->setDuration(130);
-    m_animation->setStartValue(0.0);
-    m_animation->setEndValue(1.0);
-    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
-        const qreal t = v.toReal();
-        m_selectedLook = m_fromSelected + ((m_selected ? 1.0 : 0.0) - m_fromSelected) * t;
-        m_focusedLook = m_fromFocused + ((m_focused ? 1.0 : 0.0) - m_fromFocused) * t;
-        update();
-    });
 }
 
 void SectionSidebarRow::setLabel(const QString &label)
@@ -48,27 +38,10 @@ void SectionSidebarRow::setLabel(const QString &label)
     update();
 }
 
-void SectionSidebarRow::setSelected(bool selected)
-{
-    if (m_selected == selected) return;
-    m_selected = selected;
-    animate();
-}
-
-void SectionSidebarRow::setFocused(bool focused)
-{
-    if (m_focused == focused) return;
-    m_focused = focused;
-    animate();
-}
-
-void SectionSidebarRow::animate()
-{
-    m_fromSelected = m_selectedLook;
-    m_fromFocused = m_focusedLook;
-    m_animation->stop();
-    m_animation->start();
-}
+void SectionSidebarRow::setSelected(bool selected) { m_looks->setSelected(selected); }
+void SectionSidebarRow::setFocused(bool focused) { m_looks->setFocused(focused); }
+bool SectionSidebarRow::isSelected() const { return m_looks->selected(); }
+bool SectionSidebarRow::isFocused() const { return m_looks->focused(); }
 
 QSize SectionSidebarRow::sizeHint() const { return QSize(170, kHeight + 2 * kMargin); }
 
@@ -82,8 +55,8 @@ void SectionSidebarRow::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF row(rowRect());
-    const qreal s = m_selectedLook;
-    const qreal f = m_focusedLook;
+    const qreal s = m_looks->selectedLook();
+    const qreal f = m_looks->focusedLook();
     const QColor ring = MyThemApp::focusRing();
     QPainterPath shape;
     shape.addRoundedRect(row, kRadius, kRadius);
@@ -117,7 +90,7 @@ void SectionSidebarRow::paintEvent(QPaintEvent *)
     const qreal end = kPadding + kDot + kGap;
     const qreal w = std::max<qreal>(0, row.width() - start - end);
     const QRectF label(rtl ? row.left() + end : row.left() + start, row.top(), w, row.height());
-    p.setFont(MyThemApp::font(15, m_selected ? QFont::Bold : QFont::Medium));
+    p.setFont(MyThemApp::font(15, m_looks->selected() ? QFont::Bold : QFont::Medium));
     p.setPen(text);
     p.drawText(label, Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::TextSingleLine,
                QFontMetricsF(p.font()).elidedText(m_label, Qt::ElideRight, w));

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <functional>
 
-class QVariantAnimation;
+class RowLooks;
 
 // One section row of the favourites sidebar: 52 px, the section icon then its name on one line.
 // Plain rows are grey with dimmed text; the current section is tinted with the primary colour,
@@ -24,9 +24,9 @@ public:
     void setLabel(const QString &label);
     QString label() const { return m_label; }
     void setSelected(bool selected);
-    bool isSelected() const { return m_selected; }
+    bool isSelected() const;
     void setFocused(bool focused);
-    bool isFocused() const { return m_focused; }
+    bool isFocused() const;
     // The row itself, inside its margin.
     QRect rowRect() const;
 
@@ -38,18 +38,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    void animate();
-
     char32_t m_icon;
     QString m_label;
-    bool m_selected;
-    bool m_focused;
-    // Shown looks, moving towards the flags: 0 plain, 1 selected / focused.
-    qreal m_selectedLook;
-    qreal m_focusedLook;
-    qreal m_fromSelected = 0;
-    qreal m_fromFocused = 0;
+    RowLooks *m_looks;
     bool m_pressed = false;
     std::function<void()> m_onTap;
-    QVariantAnimation *m_animation = nullptr;
 };
