@@ -126,7 +126,7 @@ const QList<Row> &rows()
          u"الجميع"_s},
         {u"channels_header"_s, u"CHANNELS"_s,
          u"القنوات"_s},
-        {u"no_channels"_s, u"No channels found"_s,
+        {u"no_channels"_s, u"No channels"_s,
          u"لا توجد قنوات"_s},
         {u"search_channels_hint"_s, u"Search channels..."_s,
          u"ابحث في القنوات..."_s},

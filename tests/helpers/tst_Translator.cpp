@@ -98,6 +98,8 @@ void tst_Translator::lookup_data()
     QTest::newRow("missing key") << u"ar_EG"_s << u"no_such_key"_s << u"no_such_key"_s;
     QTest::newRow("key is case-sensitive") << u"en_US"_s << u"Yes"_s << u"Yes"_s;
     QTest::newRow("empty key") << u"ar_SA"_s << u""_s << u""_s;
+    QTest::newRow("empty channel list, english") << u"en_US"_s << u"no_channels"_s << u"No channels"_s;
+    QTest::newRow("empty channel list, arabic") << u"ar_SA"_s << u"no_channels"_s << u"لا توجد قنوات"_s;
 }
 
 void tst_Translator::lookup()

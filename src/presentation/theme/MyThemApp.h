@@ -148,6 +148,9 @@ public:
     static QFont textStyle(TextSlot slot);
     // Tajawal at a fixed size in logical pixels (at least 1) and `weight`: the views' fixed-size texts.
     static QFont font(int pixelSize, QFont::Weight weight = QFont::Normal);
+    // The medium body style, which the theme keeps at the standard light theme's size (14 px,
+    // regular) in Tajawal; views that use it give their own colour.
+    static QFont bodyMedium() { return font(14); }
 
     // The dark palette of every widget.
     static QPalette themeData();

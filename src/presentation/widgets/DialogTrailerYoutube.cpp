@@ -253,7 +253,7 @@ void DialogTrailerYoutube::paintEvent(QPaintEvent *)
                                                             Qt::ElideRight, area.width());
         p.setFont(font);
         p.setPen(QColor(255, 255, 255, 170));
-        p.drawText(area, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), line);
+        p.drawText(area, Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft), line);
     }
 
     const QRect box = closeBoxRect();

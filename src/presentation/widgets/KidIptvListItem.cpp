@@ -2,6 +2,7 @@
 
 #include "presentation/theme/ColourMix.h"
 #include "presentation/theme/MyThemApp.h"
+#include "presentation/widgets/RowLooks.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -9,7 +10,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmapCache>
-#include <QVariantAnimation>
 #include <algorithm>
 #include <functional>
 
@@ -58,34 +58,19 @@ void drawLayer(QPainter &p, QPointF at, const QPixmap &layer, qreal opacity)
 }
 } // namespace
 
-KidIptvListItem::KidIptvListItem(QWidget *parent) : QWidget(parent)
+KidIptvListItem::KidIptvListItem(QWidget *parent) : QWidget(parent), m_looks(new RowLooks(this, false, false))
 {
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_animation = new QVariantAnimation(this);
-    m_animation->setDuration(130);
-    m_animation->setStartValue(0.0);
-    m_animation->setEndValue(1.0);
-    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
-        const qreal t = v.toReal();
-        m_selectedLook = m_fromSelected + ((m_selected ? 1.0 : 0.0) - m_fromSelected) * t;
-        m_focusedLook = m_fromFocused + ((m_focused ? 1.0 : 0.0) - m_fromFocused) * t;
-        update();
-    });
 }
 
 KidIptvListItem::KidIptvListItem(char32_t icon, const QString &label, bool selected, bool focused,
                                  std::function<void()> onTap, QWidget *parent)
-    : KidIptvListItem(parent)
+    : QWidget(parent), m_icon(icon), m_label(label), m_looks(new RowLooks(this, selected, focused)),
+      m_onTap(std::move(onTap))
 {
-    m_icon = icon;
-    m_label = label;
-    m_selected = selected;
-    m_focused = focused;
-    // A row made with its looks shows them at once; only later changes animate.
-    m_selectedLook = selected ? 1 : 0;
-    m_focusedLook = focused ? 1 : 0;
-    m_onTap = std::move(onTap);
+    setFocusPolicy(Qt::NoFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
 void KidIptvListItem::setIcon(char32_t codePoint, FaIcon::Style style)
@@ -101,27 +86,10 @@ void KidIptvListItem::setLabel(const QString &label)
     update();
 }
 
-void KidIptvListItem::setSelected(bool selected)
-{
-    if (m_selected == selected) return;
-    m_selected = selected;
-    animateTo();
-}
-
-void KidIptvListItem::setFocused(bool focused)
-{
-    if (m_focused == focused) return;
-    m_focused = focused;
-    animateTo();
-}
-
-void KidIptvListItem::animateTo()
-{
-    m_fromSelected = m_selectedLook;
-    m_fromFocused = m_focusedLook;
-    m_animation->stop();
-    m_animation->start();
-}
+void KidIptvListItem::setSelected(bool selected) { m_looks->setSelected(selected); }
+void KidIptvListItem::setFocused(bool focused) { m_looks->setFocused(focused); }
+bool KidIptvListItem::isSelected() const { return m_looks->selected(); }
+bool KidIptvListItem::isFocused() const { return m_looks->focused(); }
 
 void KidIptvListItem::setLeading(QWidget *leading)
 {
@@ -166,7 +134,7 @@ QRect KidIptvListItem::labelRect() const
 
 QFont KidIptvListItem::labelFont() const
 {
-    return MyThemApp::font(16, m_selected ? QFont::Bold : QFont::Medium);
+    return MyThemApp::font(16, m_looks->selected() ? QFont::Bold : QFont::Medium);
 }
 
 QString KidIptvListItem::shownLabel() const
@@ -220,8 +188,8 @@ void KidIptvListItem::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF row = QRectF(rowRect());
-    const qreal s = m_selectedLook;
-    const qreal f = m_focusedLook;
+    const qreal s = m_looks->selectedLook();
+    const qreal f = m_looks->focusedLook();
     const QColor red = MyThemApp::primary();
     const QColor ring = MyThemApp::focusRing();
 

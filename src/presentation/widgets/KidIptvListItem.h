@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <functional>
 
-class QVariantAnimation;
+class RowLooks;
 
 // One row of a catalogue list panel: a round badge (the icon, or a view such as a channel logo)
 // and the label on one line. Plain rows are grey, the panel's current entry is filled red, and
@@ -19,6 +19,8 @@ public:
     static constexpr int kMarginX = 6;
     static constexpr int kMarginY = 4;
     static constexpr int kBadge = 36;
+    // The height one row takes in a list: the row and its margin above and below.
+    static constexpr int kSlot = kHeight + 2 * kMarginY;
 
     explicit KidIptvListItem(QWidget *parent = nullptr);
     KidIptvListItem(char32_t icon, const QString &label, bool selected, bool focused, std::function<void()> onTap,
@@ -28,9 +30,9 @@ public:
     void setLabel(const QString &label);
     QString label() const { return m_label; }
     void setSelected(bool selected);
-    bool isSelected() const { return m_selected; }
+    bool isSelected() const;
     void setFocused(bool focused);
-    bool isFocused() const { return m_focused; }
+    bool isFocused() const;
     void setOnTap(std::function<void()> onTap) { m_onTap = std::move(onTap); }
     // Drawn in the badge instead of the icon; the row takes ownership. nullptr goes back to the icon.
     void setLeading(QWidget *leading);
@@ -56,7 +58,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    void animateTo();
     QFont labelFont() const;
     QRect labelRect() const;
     void placeLeading();
@@ -64,14 +65,7 @@ private:
     char32_t m_icon = 0;
     FaIcon::Style m_iconStyle = FaIcon::Style::Solid;
     QString m_label;
-    bool m_selected = false;
-    bool m_focused = false;
-    // Shown looks, moving towards the flags: 0 plain, 1 selected / focused.
-    qreal m_selectedLook = 0;
-    qreal m_focusedLook = 0;
-    qreal m_fromSelected = 0;
-    qreal m_fromFocused = 0;
-    QVariantAnimation *m_animation = nullptr;
+    RowLooks *m_looks = nullptr;
     QPointer<QWidget> m_leading;
     bool m_pressed = false;
     std::function<void()> m_onTap;

@@ -2,15 +2,20 @@
 
 #include <QLabel>
 
-QLabel *plainTextLabel(const QFont &font, const QColor &colour, QWidget *parent)
+void setPlainLook(QLabel *label, const QFont &font, const QColor &colour)
 {
-    auto *label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setFocusPolicy(Qt::NoFocus);
     label->setFont(font);
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, colour);
     label->setPalette(pal);
+}
+
+QLabel *plainTextLabel(const QFont &font, const QColor &colour, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    setPlainLook(label, font, colour);
     return label;
 }
 

@@ -1,7 +1,12 @@
 #include "presentation/widgets/YoutubePlayerView.h"
 
 #include "platform/ui/EmbeddedYoutubePlayer.h"
+#include "helpers/Translator.h"
+#include "presentation/theme/MyThemApp.h"
+#include "presentation/widgets/PlainLabel.h"
 #include "presentation/widgets/YoutubePlayerControls.h"
+
+#include <QLabel>
 
 #include <QMouseEvent>
 
@@ -13,6 +18,9 @@ YoutubePlayerView::YoutubePlayerView(std::unique_ptr<EmbeddedYoutubePlayer> play
     m_hideTimer.setTimerType(Qt::PreciseTimer);
     m_hideTimer.setInterval(kControlsHideDelay);
     connect(&m_hideTimer, &QTimer::timeout, this, [this] { m_controls->setShown(false); });
+    m_failure = plainLabel(i18n::tr(QStringLiteral("could_not_load_content")), MyThemApp::font(18, QFont::Medium),
+                           MyThemApp::whiteAt(0.7), this);
+    m_failure->setAttribute(Qt::WA_TransparentForMouseEvents);
     if (m_player) {
         if (QWidget *view = m_player->view()) {
             view->setParent(this);
@@ -20,12 +28,14 @@ YoutubePlayerView::YoutubePlayerView(std::unique_ptr<EmbeddedYoutubePlayer> play
             view->show();
         }
         connect(m_player.get(), &EmbeddedYoutubePlayer::positionChanged, this, [this] { refresh(); });
+        connect(m_player.get(), &EmbeddedYoutubePlayer::failed, this, [this] { refresh(); });
         // A start, a pause or a resume shows where the video is.
         connect(m_player.get(), &EmbeddedYoutubePlayer::stateChanged, this, [this] {
             refresh();
             showControls();
         });
     }
+    m_failure->raise();
     m_controls->raise();
     refresh();
     place();
@@ -73,10 +83,15 @@ void YoutubePlayerView::place()
     const QRect video = videoRect();
     if (m_player && m_player->view()) m_player->view()->setGeometry(video);
     m_controls->setGeometry(video);
+    m_failure->setGeometry(video.adjusted(24, 0, -24, 0));
 }
 
 void YoutubePlayerView::refresh()
 {
+    const bool failed = !m_player || m_player->state() == EmbeddedYoutubePlayer::State::Failed;
+    m_failure->setVisible(failed);
+    // Nothing to play: the controls' play sign would sit on the words.
+    m_controls->setVisible(!failed);
     if (!m_player) return;
     m_controls->setProgress(m_player->position(), m_player->duration());
     m_controls->setPlaying(m_player->isPlaying());

@@ -5,12 +5,14 @@
 #include <memory>
 
 class EmbeddedYoutubePlayer;
+class QLabel;
 class YoutubePlayerControls;
 
 // The embedded YouTube player as the screens show it: the video at 16:9, centred in this widget,
 // under our own controls (YoutubePlayerControls), which hide kControlsHideDelay after they were
 // last shown. The player is owned here and released with the widget. Nothing here takes the
-// keyboard focus: the screen around it keeps the remote's keys. A null player shows nothing.
+// keyboard focus: the screen around it keeps the remote's keys. A video that cannot load (a null
+// player, or one that failed) says so in words over the black box, without the controls.
 class YoutubePlayerView final : public QWidget {
     Q_OBJECT
 public:
@@ -24,6 +26,8 @@ public:
     void showControls();
     bool controlsShown() const;
     YoutubePlayerControls *controls() const { return m_controls; }
+    // The words shown while the video cannot load; hidden otherwise.
+    QLabel *failureLabel() const { return m_failure; }
     // The largest 16:9 rectangle centred in `area`.
     static QRect videoRect(const QRect &area);
     QRect videoRect() const { return videoRect(rect()); }
@@ -38,5 +42,6 @@ private:
 
     std::unique_ptr<EmbeddedYoutubePlayer> m_player;
     YoutubePlayerControls *m_controls = nullptr;
+    QLabel *m_failure = nullptr;
     QTimer m_hideTimer;
 };

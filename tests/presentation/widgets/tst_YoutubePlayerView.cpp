@@ -1,6 +1,7 @@
 // The shared YouTube player view: the video at 16:9 in the middle, our own controls over it that
 // hide three seconds after they were last shown, the progress in the theme's colours, and the
 // focus left with the screen around it; then the real web player against the local stand-in.
+#include "helpers/Translator.h"
 #include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/YoutubePlayerControls.h"
 #include "presentation/widgets/YoutubePlayerView.h"
@@ -11,6 +12,7 @@
 
 #include <QElapsedTimer>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -71,6 +73,8 @@ private Q_SLOTS:
     void formatTime();
     void focusStaysWithTheScreen();
     void withoutPlayerShowsNothing();
+    void videoThatCannotLoadSaysSo_data();
+    void videoThatCannotLoadSaysSo();
     void realPlayerShowsTheClip_data();
     void realPlayerShowsTheClip();
 };
@@ -208,6 +212,40 @@ void tst_YoutubePlayerView::withoutPlayerShowsNothing()
     QVERIFY(!host.view->player());
     host.view->showControls();
     QVERIFY(host.edit->hasFocus());
+}
+
+void tst_YoutubePlayerView::videoThatCannotLoadSaysSo_data()
+{
+    QTest::addColumn<bool>("withPlayer");
+    QTest::addColumn<bool>("rtl");
+    QTest::newRow("no player, en") << false << false;
+    QTest::newRow("no player, ar") << false << true;
+    QTest::newRow("failed player, en") << true << false;
+    QTest::newRow("failed player, ar") << true << true;
+}
+
+void tst_YoutubePlayerView::videoThatCannotLoadSaysSo()
+{
+    QFETCH(bool, withPlayer);
+    QFETCH(bool, rtl);
+    Translator::instance().setLocale(localeFromCode(rtl ? QStringLiteral("ar_SA") : QStringLiteral("en_US")));
+    std::unique_ptr<EmbeddedYoutubePlayer> player;
+    if (withPlayer) player = EmbeddedYoutubePlayer::create(QStringLiteral("aqz-KE-bpKQ"), nullptr);
+    QCOMPARE(bool(player), withPlayer);
+    Host host(std::move(player), rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    QVERIFY(host.show());
+    QLabel *words = host.view->failureLabel();
+    QCOMPARE(words->text(), i18n::tr(QStringLiteral("could_not_load_content")));
+    if (withPlayer) {
+        // A player that is loading shows no words; one that failed does.
+        QVERIFY(!words->isVisible());
+        FakeYoutubePlayer::last()->fail(QStringLiteral("refused"));
+    }
+    QVERIFY(words->isVisible());
+    QVERIFY(!host.view->controls()->isVisible());
+    QVERIFY(host.view->videoRect().contains(words->geometry()));
+    Screenshot::save(&host.window, QStringLiteral("youtube-cannot-load-") + (withPlayer ? QStringLiteral("failed-") : QStringLiteral("none-"))
+                                       + (rtl ? QStringLiteral("ar") : QStringLiteral("en")));
 }
 
 void tst_YoutubePlayerView::realPlayerShowsTheClip_data()

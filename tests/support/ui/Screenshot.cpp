@@ -25,4 +25,17 @@ QString save(QWidget *widget, const QString &name)
     return path;
 }
 
+QString saveFullHd(QWidget *window, const QString &name)
+{
+    const QSize before = window->size();
+    window->resize(1920, 1080);
+    // Twice: a resize can post layout requests that post more.
+    QApplication::processEvents();
+    QApplication::processEvents();
+    const QString path = save(window, name + QStringLiteral("-1080"));
+    window->resize(before);
+    QApplication::processEvents();
+    return path;
+}
+
 } // namespace Screenshot

@@ -1,6 +1,7 @@
 #include "presentation/screens/details/DetailsHeading.h"
 
 #include "presentation/theme/MyThemApp.h"
+#include "presentation/widgets/ParagraphLabel.h"
 #include "presentation/widgets/PlainLabel.h"
 
 #include <QLabel>
@@ -14,8 +15,9 @@ QLabel *detailsHeading(QWidget *parent)
 
 QLabel *detailsParagraph(QWidget *parent)
 {
-    QLabel *label = plainTextLabel(MyThemApp::font(16), MyThemApp::whiteAt(0.7), parent);
-    label->setWordWrap(true);
+    // Each paragraph in the direction of its own text: plots often come in another language.
+    auto *label = new ParagraphLabel(parent);
+    setPlainLook(label, MyThemApp::font(16), MyThemApp::whiteAt(0.7));
     label->setAlignment(Qt::AlignLeading | Qt::AlignTop);
     return label;
 }

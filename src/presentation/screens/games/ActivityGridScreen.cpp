@@ -33,8 +33,7 @@ ActivityGridScreen::ActivityGridScreen(char32_t icon, QString titleKey, QString 
     auto *bodyBox = new QWidget(content);
     bodyBox->setAttribute(Qt::WA_TranslucentBackground);
     m_body = new QStackedLayout(bodyBox);
-    m_empty = plainLabel(QString(), MyThemApp::textStyle(MyThemApp::TextSlot::titleMedium), MyThemApp::secondary(),
-                         bodyBox);
+    m_empty = plainLabel(QString(), MyThemApp::bodyMedium(), MyThemApp::secondary(), bodyBox);
     m_body->addWidget(m_empty);
     m_grid = new ActivityTileGrid(tileGap, rowGap, bodyBox);
     m_body->addWidget(m_grid);

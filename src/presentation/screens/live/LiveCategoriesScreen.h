@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/Page.h"
+#include "presentation/widgets/KidIptvListItem.h"
 #include "presentation/screens/live/LiveCatalogueFocus.h"
 #include "presentation/screens/player/MediaHold.h"
 #include "repository/models/CategoryModel.h"
@@ -37,7 +38,7 @@ public:
     static constexpr int kCategoriesWidth = 210;
     static constexpr int kChannelsWidth = 260;
     static constexpr int kDivider = 1;
-    static constexpr int kRowHeight = 64;
+    static constexpr int kRowHeight = KidIptvListItem::kSlot;
     static constexpr int kCollapseMs = 280;
     static constexpr int kScrollMs = 150;
     static inline const QString kAllId = QStringLiteral("__all__");

@@ -208,7 +208,7 @@ void LiveFullscreenControls::buildRows()
                     Q_UNUSED(seeking);
                 }
             },
-            m_bottomRow);
+            m_bottomRow, PlayerPositionRow::Shape::stacked);
         row->addWidget(m_positionRow, 1);
         row->addWidget(buttons.at(3));
     } else {

@@ -5,6 +5,7 @@
 #include "presentation/theme/MyThemApp.h"
 
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <cmath>
 
@@ -23,14 +24,11 @@ QLabel *timeLabel(QWidget *parent)
 }
 } // namespace
 
-PlayerPositionRow::PlayerPositionRow(std::function<void(Duration)> onSeek, QWidget *parent)
+PlayerPositionRow::PlayerPositionRow(std::function<void(Duration)> onSeek, QWidget *parent, Shape shape)
     : QWidget(parent), m_onSeek(std::move(onSeek))
 {
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
     m_position = timeLabel(this);
     m_durationLabel = timeLabel(this);
     m_slider = new PositionSlider(
@@ -39,6 +37,22 @@ PlayerPositionRow::PlayerPositionRow(std::function<void(Duration)> onSeek, QWidg
             m_onSeek(Duration(std::llround(value * double(m_duration.count()))));
         },
         this);
+    if (shape == Shape::stacked) {
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(2);
+        column->addWidget(m_slider);
+        auto *times = new QHBoxLayout;
+        times->setContentsMargins(0, 0, 0, 0);
+        times->addWidget(m_position);
+        times->addStretch(1);
+        times->addWidget(m_durationLabel);
+        column->addLayout(times);
+        return;
+    }
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
     row->addWidget(m_position);
     row->addWidget(m_slider, 1);
     row->addWidget(m_durationLabel);

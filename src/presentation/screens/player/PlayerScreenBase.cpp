@@ -179,6 +179,22 @@ void PlayerScreenBase::layoutStack()
         const QSize s = m_trackPanel->sizeHint();
         m_trackPanel->setGeometry(width() - kPanelRight - s.width(), kPanelTop, s.width(), s.height());
     }
+    liftSubtitles();
+}
+
+void PlayerScreenBase::liftSubtitles()
+{
+    if (!m_view || !m_overlay) return;
+    int top = height();
+    if (m_overlayShown) {
+        // The rows' places, now rather than at the layout's next turn.
+        if (QLayout *layout = m_overlay->layout()) layout->activate();
+        // Every row after the first sits at the bottom.
+        for (int r = 1; r < m_buttons.size(); ++r)
+            for (const FsBtn *button : m_buttons.at(r)) top = std::min(top, button->geometry().top());
+        if (m_positionRow && m_buttons.size() > 1) top = std::min(top, m_positionRow->geometry().top());
+    }
+    m_view->setSubtitleClearance(height() - top);
 }
 
 void PlayerScreenBase::resizeEvent(QResizeEvent *event)
@@ -342,6 +358,7 @@ void PlayerScreenBase::showOverlay()
     m_overlayShown = true;
     if (m_overlay) m_overlay->setShown(true);
     applyButtons();
+    liftSubtitles();
 }
 
 void PlayerScreenBase::hideOverlay()
@@ -350,6 +367,7 @@ void PlayerScreenBase::hideOverlay()
     m_overlayShown = false;
     if (m_overlay) m_overlay->setShown(false);
     applyButtons();
+    liftSubtitles();
 }
 
 void PlayerScreenBase::toggleControls()

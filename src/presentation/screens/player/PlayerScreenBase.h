@@ -195,6 +195,8 @@ private:
     void loadTracks();
     void buildOverlay();
     void layoutStack();
+    // Keeps the subtitles above the bottom rows of buttons while they show.
+    void liftSubtitles();
     void applyButtons();
     void moveFocus(int row, int column);
     // The button count of each row of the grid.

@@ -150,7 +150,7 @@ void VodTrackPanel::paintEvent(QPaintEvent *)
     const QRectF titleRect = rtl ? header.adjusted(0, 0, -(iconSize + 8), 0) : header.adjusted(iconSize + 8, 0, 0, 0);
     const QString title =
         i18n::tr(m_subtitles ? QStringLiteral("subtitles_header") : QStringLiteral("audio_tracks_header"));
-    p.drawText(titleRect, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::TextSingleLine,
+    p.drawText(titleRect, Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::TextSingleLine,
                QFontMetricsF(p.font()).elidedText(title, Qt::ElideRight, titleRect.width()));
 
     // Rows, clipped to the list area.
@@ -175,7 +175,7 @@ void VodTrackPanel::paintEvent(QPaintEvent *)
         p.setFont(rowFont);
         p.setPen(QColor::fromRgbF(1, 1, 1, float(0.6 + 0.4 * lit)));
         const QRectF textRect = r.adjusted(12, 0, -12, 0);
-        p.drawText(textRect, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::TextSingleLine,
+        p.drawText(textRect, Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::TextSingleLine,
                    rowMetrics.elidedText(rowText(i), Qt::ElideRight, textRect.width()));
     }
 }

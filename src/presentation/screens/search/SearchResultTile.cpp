@@ -3,6 +3,7 @@
 #include "helpers/Translator.h"
 #include "presentation/theme/FaIcon.h"
 #include "presentation/theme/MyThemApp.h"
+#include "presentation/widgets/ArcSpinner.h"
 #include "presentation/widgets/CoverPixmap.h"
 #include "presentation/widgets/NetworkImageLoader.h"
 
@@ -40,6 +41,8 @@ SearchResultTile::SearchResultTile(SearchHit hit, bool focused, std::function<vo
     m_picture = NetworkImageLoader::instance().cached(url);
     if (m_picture.isNull() && NetworkImageLoader::isLoadable(url)) {
         m_loading = true;
+        m_spinner = new ArcSpinner({MyThemApp::primary(), 2, 18, 1000}, this);
+        m_spinner->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto loading = load(QPointer<SearchResultTile>(this), address);
         Q_UNUSED(loading);
     }
@@ -60,6 +63,7 @@ QCoro::Task<> SearchResultTile::load(QPointer<SearchResultTile> self, QString ad
     const QPixmap picture = co_await NetworkImageLoader::instance().load(QUrl(address), self.data());
     if (!self) co_return;
     self->m_loading = false;
+    if (self->m_spinner) self->m_spinner->hide();
     self->m_picture = picture;
     self->update();
 }
@@ -76,6 +80,25 @@ void SearchResultTile::setFocused(bool focused)
 QSize SearchResultTile::sizeHint() const { return {400, kHeight + kGap}; }
 
 QRectF SearchResultTile::boxRect() const { return QRectF(0, 0, width(), kHeight).adjusted(2, 2, -2, -2); }
+
+QRectF SearchResultTile::squareRect() const
+{
+    const QRectF box = boxRect();
+    const qreal top = box.top() + (box.height() - kPicture) / 2;
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    return QRectF(rtl ? box.right() - kPadding - kPicture : box.left() + kPadding, top, kPicture, kPicture);
+}
+
+void SearchResultTile::placeSpinner()
+{
+    if (m_spinner) m_spinner->setGeometry(squareRect().toAlignedRect());
+}
+
+void SearchResultTile::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeSpinner();
+}
 
 void SearchResultTile::paintEvent(QPaintEvent *)
 {
@@ -98,10 +121,7 @@ void SearchResultTile::paintEvent(QPaintEvent *)
     p.fillPath(shape, MyThemApp::card());
 
     // The picture square at the start side.
-    const qreal side = kPicture;
-    const qreal top = box.top() + (box.height() - side) / 2;
-    const qreal startX = rtl ? box.right() - kPadding - side : box.left() + kPadding;
-    const QRectF square(startX, top, side, side);
+    const QRectF square = squareRect();
     QPainterPath clip;
     clip.addRoundedRect(square, 8, 8);
     p.fillPath(clip, MyThemApp::panelDark());
@@ -110,10 +130,7 @@ void SearchResultTile::paintEvent(QPaintEvent *)
         p.setClipPath(clip);
         p.drawPixmap(square.topLeft(), coverPixmap(m_picture, square.size().toSize(), devicePixelRatioF()));
         p.restore();
-    } else if (m_loading) {
-        p.setPen(QPen(MyThemApp::primary(), 2, Qt::SolidLine, Qt::RoundCap));
-        p.drawArc(QRectF(square.center() - QPointF(9, 9), QSizeF(18, 18)), 90 * 16, 270 * 16);
-    } else {
+    } else if (!m_loading) {
         FaIcon::paint(p, square.adjusted(12, 12, -12, -12), iconOf(m_hit.type), FaIcon::Style::Solid,
                       MyThemApp::primary());
     }
@@ -135,7 +152,8 @@ void SearchResultTile::paintEvent(QPaintEvent *)
     const qreal textStart = rtl ? chevron.right() + 12 : square.right() + 12;
     const qreal textEnd = rtl ? square.left() - 12 : chevron.left() - 12;
     const QRectF textBox(textStart, box.top() + 10, std::max<qreal>(0, textEnd - textStart), box.height() - 20);
-    const Qt::Alignment align = (rtl ? Qt::AlignRight : Qt::AlignLeft);
+    // Absolute: the painter would mirror a plain right alignment back to the left under right-to-left.
+    const Qt::Alignment align = Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft);
     p.setFont(MyThemApp::font(16, QFont::Bold));
     p.setPen(Qt::white);
     const QFontMetricsF fm(p.font());
@@ -159,7 +177,10 @@ void SearchResultTile::paintEvent(QPaintEvent *)
 void SearchResultTile::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LayoutDirectionChange) update();
+    if (event->type() == QEvent::LayoutDirectionChange) {
+        placeSpinner();
+        update();
+    }
 }
 
 void SearchResultTile::mousePressEvent(QMouseEvent *event)

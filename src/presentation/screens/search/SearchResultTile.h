@@ -8,6 +8,7 @@
 
 #include <qcoro/qcorotask.h>
 
+class ArcSpinner;
 class QVariantAnimation;
 
 // One row of the search results: 64 px, a rounded dark row with, from the start side, a square
@@ -34,6 +35,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -41,6 +43,9 @@ protected:
 private:
     static QCoro::Task<> load(QPointer<SearchResultTile> self, QString address);
     QRectF boxRect() const;
+    // The picture square at the start side.
+    QRectF squareRect() const;
+    void placeSpinner();
 
     SearchHit m_hit;
     bool m_focused = false;
@@ -52,4 +57,6 @@ private:
     QString m_typeLabel;
     std::function<void()> m_onTap;
     QVariantAnimation *m_animation = nullptr;
+    // Turning over the square while the picture loads.
+    ArcSpinner *m_spinner = nullptr;
 };

@@ -42,7 +42,7 @@ const AuthSuccess *signedIn(const std::shared_ptr<const AuthState> &state)
 
 FavouriteScreen::FavouriteScreen(QWidget *parent)
     : SectionsScreen(QStringLiteral("favourites"), kHeart, FaIcon::Style::Regular, visibleSections(),
-                     ScrollRule::keepInView, parent)
+                     ScrollRule::keepInView, SidebarRows::sections, parent)
 {
     setObjectName(QStringLiteral("FavouriteScreen"));
     if (FavoritesCubit *cubit = holder<FavoritesCubit>())

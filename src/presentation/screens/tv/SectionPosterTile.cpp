@@ -77,7 +77,7 @@ void SectionPosterTile::paintPoster(QPainter &p, const QRectF &box, const Poster
         const QRectF text(caption.left() + 8, caption.top() + 8, caption.width() - 16, textH);
         p.setFont(font);
         p.setPen(look.selected ? QColor(Qt::white) : MyThemApp::whiteAt(0.7));
-        QTextOption option((look.rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignBottom);
+        QTextOption option(Qt::AlignAbsolute | (look.rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignBottom);
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         p.drawText(text, fitted(fm, text, data.title), option);
         const QRectF bar(caption.left() + 8, text.bottom() + 5, caption.width() - 16, 3);
@@ -124,9 +124,9 @@ void SectionPosterTile::paintPoster(QPainter &p, const QRectF &box, const Poster
     p.drawPath(shape);
 
     if (look.focus > 0.5) {
-        // The play badge in the top corner at the end side.
+        // The play badge in the top right corner in both directions, as on the catalogue grid.
         const qreal d = 26;
-        const QRectF badge(look.rtl ? box.left() + 8 : box.right() - 8 - d, box.top() + 8, d, d);
+        const QRectF badge(box.right() - 8 - d, box.top() + 8, d, d);
         p.setPen(Qt::NoPen);
         p.setBrush(MyThemApp::focusRing());
         p.drawEllipse(badge);
@@ -155,7 +155,7 @@ void SectionPosterTile::paintChannelRow(QPainter &p, const QRectF &box, const QS
     p.setFont(MyThemApp::font(15, look.selected ? QFont::Bold : QFont::Medium));
     p.setPen(look.selected ? QColor(Qt::white) : MyThemApp::dimmedWhite());
     const QFontMetricsF fm(p.font());
-    p.drawText(text, int((look.rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter),
+    p.drawText(text, int(Qt::AlignAbsolute | (look.rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter),
                fm.elidedText(name, Qt::ElideRight, std::max<qreal>(0, text.width())));
     if (look.focus > 0 || look.selected) {
         QColor ring = look.focus > 0 ? MyThemApp::focusRing() : MyThemApp::primary();

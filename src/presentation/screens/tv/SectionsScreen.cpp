@@ -3,6 +3,7 @@
 #include "helpers/Translator.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Navigator.h"
+#include "presentation/screens/tv/SectionSidebarRow.h"
 #include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/IptvAppBar.h"
 #include "presentation/widgets/IptvEmptyState.h"
@@ -16,11 +17,23 @@
 
 namespace {
 constexpr int kGap = 10;
+
+// Both kinds of sidebar row take the same looks; false when `widget` is not a `Row`.
+template<typename Row>
+bool updateRow(QWidget *widget, bool selected, bool focused, const QString &label)
+{
+    auto *row = qobject_cast<Row *>(widget);
+    if (!row) return false;
+    row->setSelected(selected);
+    row->setFocused(focused);
+    row->setLabel(label);
+    return true;
+}
 } // namespace
 
 SectionsScreen::SectionsScreen(QString titleKey, char32_t icon, FaIcon::Style iconStyle, QList<Section> sections,
-                               ScrollRule rule, QWidget *parent)
-    : Page(parent), m_titleKey(std::move(titleKey)), m_sections(std::move(sections)), m_rule(rule)
+                               ScrollRule rule, SidebarRows rows, QWidget *parent)
+    : Page(parent), m_titleKey(std::move(titleKey)), m_sections(std::move(sections)), m_rule(rule), m_rows(rows)
 {
     setFocusPolicy(Qt::StrongFocus);
     m_focus.sectionCount = int(m_sections.size());
@@ -88,10 +101,7 @@ QString SectionsScreen::emptyText() const
     return empty ? empty->text() : QString();
 }
 
-KidIptvListItem *SectionsScreen::sidebarRow(int index) const
-{
-    return qobject_cast<KidIptvListItem *>(m_sidebar->item(index));
-}
+QWidget *SectionsScreen::sidebarRow(int index) const { return m_sidebar->item(index); }
 
 // ---- keys
 
@@ -156,27 +166,32 @@ void SectionsScreen::rebuildSidebar()
 {
     m_sidebar->setItems(int(m_sections.size()), [this](int i) -> QWidget * {
         const bool selected = i == m_focus.section;
-        return new KidIptvListItem(m_sections.at(i).icon, i18n::tr(m_sections.at(i).titleKey), selected,
-                                   selected && m_focus.zone == 1 && !m_focus.appBarFocused, [this, i] {
-                                       m_focus.section = i;
-                                       m_focus.zone = 2;
-                                       m_focus.appBarFocused = false;
-                                       refreshContent();
-                                       if (m_rule == ScrollRule::keepInView) scrollContent();
-                                       refreshSidebar();
-                                       refreshAppBar();
-                                   });
+        const bool focused = selected && m_focus.zone == 1 && !m_focus.appBarFocused;
+        auto tap = [this, i] {
+            m_focus.section = i;
+            m_focus.zone = 2;
+            m_focus.appBarFocused = false;
+            refreshContent();
+            if (m_rule == ScrollRule::keepInView) scrollContent();
+            refreshSidebar();
+            refreshAppBar();
+        };
+        const Section &s = m_sections.at(i);
+        if (m_rows == SidebarRows::sections)
+            return new SectionSidebarRow(s.icon, i18n::tr(s.titleKey), selected, focused, tap);
+        return new KidIptvListItem(s.icon, i18n::tr(s.titleKey), selected, focused, tap);
     });
 }
 
 void SectionsScreen::refreshSidebar()
 {
     for (int i = 0; i < m_sections.size(); ++i) {
-        KidIptvListItem *row = sidebarRow(i);
-        if (!row) continue;
+        QWidget *row = sidebarRow(i);
         const bool selected = i == m_focus.section;
-        row->setSelected(selected);
-        row->setFocused(selected && m_focus.zone == 1 && !m_focus.appBarFocused);
+        const bool focused = selected && m_focus.zone == 1 && !m_focus.appBarFocused;
+        const QString label = i18n::tr(m_sections.at(i).titleKey);
+        if (!updateRow<SectionSidebarRow>(row, selected, focused, label))
+            updateRow<KidIptvListItem>(row, selected, focused, label);
     }
 }
 
@@ -210,10 +225,8 @@ void SectionsScreen::retranslate()
 {
     m_appBar->setTitle(i18n::tr(m_titleKey));
     m_sidebar->setTitle(i18n::tr(QStringLiteral("sections_header")));
-    for (int i = 0; i < m_sections.size(); ++i) {
-        m_empty.at(i)->setText(i18n::tr(m_sections.at(i).emptyKey));
-        if (KidIptvListItem *row = sidebarRow(i)) row->setLabel(i18n::tr(m_sections.at(i).titleKey));
-    }
+    for (int i = 0; i < m_sections.size(); ++i) m_empty.at(i)->setText(i18n::tr(m_sections.at(i).emptyKey));
+    refreshSidebar();
     refreshAppBar();
 }
 
@@ -234,6 +247,8 @@ void SectionsScreen::layoutParts()
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     auto place = [&](QWidget *w, int x, int width) { w->setGeometry(rtl ? this->width() - x - width : x, top, width, h); };
     place(m_sidebar, 0, kSidebarWidth);
+    // The panel keeps a margin inside its column, as the catalogue panels do.
+    m_sidebar->setGeometry(m_sidebar->geometry().adjusted(kGap, kGap, -kGap, -kGap));
     place(m_divider, kSidebarWidth, kDivider);
     place(m_content, kSidebarWidth + kDivider, std::max(0, width() - kSidebarWidth - kDivider));
 }

@@ -10,7 +10,6 @@
 class IptvAppBar;
 class IptvEmptyState;
 class IptvFullBleedBackground;
-class KidIptvListItem;
 class KidIptvPanel;
 class QKeyEvent;
 class QStackedWidget;
@@ -37,6 +36,9 @@ public:
     // Favourites keep the entry in view with the least move, and scroll on entering the content;
     // continue-watching puts the entry's row at the top and does not scroll on entering.
     enum class ScrollRule { keepInView, rowToTop };
+    // Continue-watching lists its sections in catalogue panel rows; favourites in its own
+    // section rows.
+    enum class SidebarRows { panel, sections };
 
     void retranslate() override;
 
@@ -51,13 +53,14 @@ public:
     QString emptyText() const;
     IptvAppBar *appBar() const { return m_appBar; }
     KidIptvPanel *sidebar() const { return m_sidebar; }
-    KidIptvListItem *sidebarRow(int index) const;
+    // A KidIptvListItem or a SectionSidebarRow, by the screen's sidebar rows.
+    QWidget *sidebarRow(int index) const;
     SectionItemsView *itemsView() const { return m_items; }
     void finishAnimations();
 
 protected:
     SectionsScreen(QString titleKey, char32_t icon, FaIcon::Style iconStyle, QList<Section> sections, ScrollRule rule,
-                   QWidget *parent = nullptr);
+                   SidebarRows rows, QWidget *parent = nullptr);
 
     // The entries of the section `id` as they are now.
     virtual QList<PosterTileData> entriesOf(int id) const = 0;
@@ -84,6 +87,7 @@ private:
     QString m_titleKey;
     QList<Section> m_sections;
     ScrollRule m_rule;
+    SidebarRows m_rows;
     SectionGridFocus::Model m_focus;
     int m_shownSection = -1;
 

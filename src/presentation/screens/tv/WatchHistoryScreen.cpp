@@ -37,7 +37,7 @@ QList<WatchingModel> listOf(const WatchingState &state, int id)
 
 WatchHistoryScreen::WatchHistoryScreen(QWidget *parent)
     : SectionsScreen(QStringLiteral("catch_up"), kHistory, FaIcon::Style::Solid, visibleSections(),
-                     ScrollRule::rowToTop, parent)
+                     ScrollRule::rowToTop, SidebarRows::panel, parent)
 {
     setObjectName(QStringLiteral("WatchHistoryScreen"));
     if (WatchingCubit *cubit = holder<WatchingCubit>())

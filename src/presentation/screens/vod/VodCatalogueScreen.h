@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/Page.h"
+#include "presentation/widgets/KidIptvListItem.h"
 #include "presentation/screens/vod/VodCatalogueFocus.h"
 #include "repository/models/CategoryModel.h"
 #include "repository/models/TypeCategory.h"
@@ -40,7 +41,7 @@ public:
         TypeCategory type;
     };
 
-    static constexpr int kRowHeight = 56;
+    static constexpr int kRowHeight = KidIptvListItem::kSlot;
     static constexpr int kScrollMs = 150;
     static inline const QString kAllId = QStringLiteral("__all__");
 

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QVariantAnimation>
+#include <algorithm>
 
 WelcomeCircleButton::WelcomeCircleButton(const QString &label, char32_t icon, FaIcon::Style iconStyle,
                                          const QColor &color, int size, QWidget *parent)
@@ -29,12 +30,20 @@ void WelcomeCircleButton::setLabel(const QString &label)
 {
     if (label == m_label) return;
     m_label = label;
+    // Another language's label may need another width.
+    setFixedSize(sizeHint());
     update();
+}
+
+int WelcomeCircleButton::labelWidth() const
+{
+    const int text = QFontMetrics(labelFont()).horizontalAdvance(m_label) + 1;
+    return std::clamp(text, kLabelWidth, kMaxLabelWidth);
 }
 
 QString WelcomeCircleButton::shownLabel() const
 {
-    return QFontMetrics(labelFont()).elidedText(m_label, Qt::ElideRight, kLabelWidth);
+    return QFontMetrics(labelFont()).elidedText(m_label, Qt::ElideRight, labelWidth());
 }
 
 void WelcomeCircleButton::setFocused(bool focused)
@@ -59,7 +68,7 @@ QRect WelcomeCircleButton::circleRect() const
 
 QSize WelcomeCircleButton::sizeHint() const
 {
-    const int width = std::max(m_size + 2 * kRoom, kLabelWidth);
+    const int width = std::max(m_size + 2 * kRoom, labelWidth());
     const int height = kRoom + m_size + kRoom / 2 + kLabelGap + QFontMetrics(labelFont()).height();
     return QSize(width, height);
 }
@@ -103,5 +112,6 @@ void WelcomeCircleButton::paintEvent(QPaintEvent *)
     option.setWrapMode(QTextOption::NoWrap);
     option.setTextDirection(layoutDirection());
     const int labelTop = kRoom + m_size + kRoom / 2 + kLabelGap;
-    p.drawText(QRectF((width() - kLabelWidth) / 2.0, labelTop, kLabelWidth, height() - labelTop), shownLabel(), option);
+    const int label = labelWidth();
+    p.drawText(QRectF((width() - label) / 2.0, labelTop, label, height() - labelTop), shownLabel(), option);
 }

@@ -19,7 +19,10 @@ public:
     static constexpr int kAnimationMs = 150;
     static constexpr int kRoom = 14;
     static constexpr int kLabelGap = 8;
+    // The label takes the width of its text, at least the circle's box; only a label wider
+    // than kMaxLabelWidth is cut.
     static constexpr int kLabelWidth = kSize + 2 * kRoom;
+    static constexpr int kMaxLabelWidth = 2 * kLabelWidth;
     static constexpr int kLabelPixelSize = 16;
 
     WelcomeCircleButton(const QString &label, char32_t icon, FaIcon::Style iconStyle, const QColor &color,
@@ -43,6 +46,7 @@ protected:
 
 private:
     QFont labelFont() const;
+    int labelWidth() const;
 
     QString m_label;
     char32_t m_icon;

@@ -88,9 +88,10 @@ WelcomeScreen::WelcomeScreen(QWidget *parent) : Page(parent), m_sound(SoundPlaye
         m_circleTaps << tap;
     }
     if (!m_circles.isEmpty()) {
-        const int box = m_circles.first()->width();
+        // Circles 28 px apart: the boxes' room beside the circle counts towards the gap. A box
+        // widened by a long label keeps its labels apart instead.
         const QRect circle = m_circles.first()->circleRect();
-        m_tiles->setGaps(kCircleGap - (box - circle.width()),
+        m_tiles->setGaps(kCircleGap - 2 * WelcomeCircleButton::kRoom,
                          kCircleGap - (m_circles.first()->height() - circle.bottom() - 1) - circle.top());
     }
     for (KidTapEffect *tap : m_circleTaps) m_tiles->addWidget(tap);

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 
 AppVideoView *buildPlayer(AppVideoController *controller, double fallbackRatio, QWidget *parent)
@@ -93,7 +94,17 @@ void AppVideoView::placeBox()
     const QRect box = pictureRect();
     m_surface->widget()->setGeometry(box);
     m_subtitles->setGeometry(box);
+    // Only the part of the band that lies over the picture needs lifting out of.
+    m_subtitles->setBottomInset(m_subtitleClearance - (height() - 1 - box.bottom()));
     update();
+}
+
+void AppVideoView::setSubtitleClearance(int clearance)
+{
+    clearance = std::max(0, clearance);
+    if (clearance == m_subtitleClearance) return;
+    m_subtitleClearance = clearance;
+    placeBox();
 }
 
 void AppVideoView::onValue()

@@ -26,6 +26,10 @@ public:
     // Where the box sits in the view: centred (the default), or e.g. at the top start corner.
     void setBoxAlignment(Qt::Alignment alignment);
 
+    // Keeps the subtitle text above the bottom `clearance` px of the view (0: no such band).
+    void setSubtitleClearance(int clearance);
+    int subtitleClearance() const { return m_subtitleClearance; }
+
     QRect pictureRect() const;
     PlayerSurface *surface() const { return m_surface; }
     QString subtitleText() const;
@@ -50,6 +54,7 @@ private:
     PlayerSubtitleOverlay *m_subtitles = nullptr;
     double m_fallbackRatio;
     Qt::Alignment m_alignment = Qt::AlignCenter;
+    int m_subtitleClearance = 0;
     QString m_aspectText;
     // Whether the screen is kept awake for this view; unknown before the first notification.
     std::optional<bool> m_keptAwake;

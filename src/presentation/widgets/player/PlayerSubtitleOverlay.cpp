@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QTextLayout>
 #include <QTextOption>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -27,6 +28,14 @@ void PlayerSubtitleOverlay::setText(const QString &text)
 {
     if (text == m_text) return;
     m_text = text;
+    update();
+}
+
+void PlayerSubtitleOverlay::setBottomInset(int inset)
+{
+    inset = std::max(0, inset);
+    if (inset == m_bottomInset) return;
+    m_bottomInset = inset;
     update();
 }
 
@@ -58,7 +67,7 @@ void PlayerSubtitleOverlay::paintEvent(QPaintEvent *)
     }
     layout.endLayout();
 
-    const QPointF origin(kSidePadding, height() - kBottomPadding - y);
+    const QPointF origin(kSidePadding, height() - kBottomPadding - m_bottomInset - y);
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
     for (int i = 0; i < layout.lineCount(); ++i) {

@@ -12,10 +12,14 @@ public:
 
     void setText(const QString &text);
     QString text() const { return m_text; }
+    // Extra room kept free under the text (the player's controls while they show).
+    void setBottomInset(int inset);
+    int bottomInset() const { return m_bottomInset; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     QString m_text;
+    int m_bottomInset = 0;
 };

@@ -41,6 +41,9 @@
 
 #include <QApplication>
 #include <QLabel>
+#include "presentation/screens/player/PlayerPositionRow.h"
+#include "presentation/screens/player/PositionSlider.h"
+#include "support/ui/Screenshot.h"
 #include <QLineEdit>
 #include <QPointer>
 #include <QStandardPaths>
@@ -811,6 +814,52 @@ private Q_SLOTS:
         w.keys({Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Return});
         QCOMPARE(c->aspectText(), QStringLiteral("4:3"));
         QCOMPARE(w.fake->videoAspectRatio(), QStringLiteral("4:3"));
+    }
+
+    // The full-screen position block of a seekable stream: the slider above a row with the
+    // position time at the start and the duration time at the end.
+    void fullScreenPositionBlock_data()
+    {
+        QTest::addColumn<bool>("rtl");
+        QTest::newRow("en") << false;
+        QTest::newRow("ar") << true;
+    }
+    void fullScreenPositionBlock()
+    {
+        QFETCH(bool, rtl);
+        World w(rtl);
+        w.iptv.answer(QStringLiteral("get_live_categories"),
+                      list({category("1", rtl ? "رسوم متحركة للصغار" : "Cartoons for little ones"),
+                            category("2", rtl ? "علوم" : "Science")}));
+        LiveCategoriesScreen *screen = w.openLoaded();
+        QVERIFY(screen);
+        const QString lang = rtl ? QStringLiteral("ar") : QStringLiteral("en");
+        QTest::qWait(300);
+        Screenshot::save(&w.window, QStringLiteral("live-catalogue-") + lang);
+        Screenshot::saveFullHd(&w.window, QStringLiteral("live-catalogue-") + lang);
+        w.fake->update(Changes{.isPlaying = true, .isInitialized = true, .isBuffering = false, .position = 65000ms,
+                               .duration = 600000ms});
+        w.key(Qt::Key_Return);
+        LiveFullscreenControls *c = screen->fullscreenControls();
+        QVERIFY(c);
+        QTRY_VERIFY(c->positionRow());
+        PlayerPositionRow *block = c->positionRow();
+        QTRY_VERIFY(block->isVisible() && block->width() > 100);
+        const QRect slider = block->slider()->geometry();
+        QLabel *position = nullptr;
+        QLabel *duration = nullptr;
+        for (QLabel *label : block->findChildren<QLabel *>()) {
+            if (label->text() == block->positionText()) position = label;
+            if (label->text() == block->durationText()) duration = label;
+        }
+        QVERIFY(position && duration && position != duration);
+        QVERIFY(position->geometry().top() >= slider.bottom());
+        QVERIFY(duration->geometry().top() >= slider.bottom());
+        // The position at the start side, the duration at the end.
+        QCOMPARE(position->geometry().center().x() > duration->geometry().center().x(), rtl);
+        QTest::qWait(300);
+        Screenshot::save(&w.window, QStringLiteral("live-fullscreen-seekable-") + lang);
+        Screenshot::saveFullHd(&w.window, QStringLiteral("live-fullscreen-seekable-") + lang);
     }
 
     // Keys go on from the focus model after a tap, a late reply and the window losing and

@@ -6,10 +6,12 @@
 #include "presentation/screens/player/FsBtn.h"
 #include "presentation/screens/player/MoviePlayerScreen.h"
 #include "presentation/screens/player/PlayerIcons.h"
+#include "presentation/screens/player/PlayerPositionRow.h"
 #include "presentation/screens/player/StreamPlayerPage.h"
 #include "presentation/screens/player/VodTrackPanel.h"
 #include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/player/AppVideoView.h"
+#include "presentation/widgets/player/PlayerSubtitleOverlay.h"
 #include "support/TempStore.h"
 #include "support/ui/FakeVideoController.h"
 #include "support/ui/Screenshot.h"
@@ -34,6 +36,44 @@ void useLocale(bool rtl)
 {
     Translator::instance().setLocale(localeFromCode(rtl ? QStringLiteral("ar_SA") : QStringLiteral("en_US")));
 }
+
+// A 1280 x 720 window with a navigator showing the movie player over a fake controller.
+struct MovieRig {
+    QWidget window;
+    Navigator *nav = nullptr;
+    std::shared_ptr<FakeVideoController> fake;
+    MoviePlayerScreen *screen = nullptr;
+
+    explicit MovieRig(bool rtl)
+    {
+        useLocale(rtl);
+        window.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        nav = new Navigator(&window);
+        layout->addWidget(nav);
+        window.resize(1280, 720);
+        Units::setWindow(&window);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window)) qWarning("window not exposed");
+        auto first = nav->push(new Page);
+        Q_UNUSED(first);
+        PlayerScreenBase::setControllerFactory([this](const QString &url, std::optional<AppVideoValue::Duration> s) {
+            fake = std::make_shared<FakeVideoController>(url, s);
+            return fake;
+        });
+        screen = new MoviePlayerScreen(QStringLiteral("http://x/movie/u/p/1.mp4"),
+                                       rtl ? QStringLiteral("رحلة إلى القمر") : QStringLiteral("Trip to the Moon"),
+                                       std::nullopt);
+        auto pushed = nav->push(screen);
+        Q_UNUSED(pushed);
+    }
+    ~MovieRig()
+    {
+        PlayerScreenBase::setControllerFactory({});
+        Units::setWindow(nullptr);
+    }
+};
 
 } // namespace
 
@@ -157,31 +197,12 @@ private Q_SLOTS:
     void panelGallery()
     {
         QFETCH(bool, rtl);
-        useLocale(rtl);
-        QWidget window;
-        window.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
-        auto *layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto *nav = new Navigator(&window);
-        layout->addWidget(nav);
-        window.resize(1280, 720);
-        Units::setWindow(&window);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        auto first = nav->push(new Page);
-        std::shared_ptr<FakeVideoController> fake;
-        PlayerScreenBase::setControllerFactory([&](const QString &url, std::optional<AppVideoValue::Duration> s) {
-            fake = std::make_shared<FakeVideoController>(url, s);
-            return fake;
-        });
-        auto *screen = new MoviePlayerScreen(QStringLiteral("http://x/movie/u/p/1.mp4"),
-                                             rtl ? QStringLiteral("رحلة إلى القمر") : QStringLiteral("Trip to the Moon"),
-                                             std::nullopt);
-        auto pushed = nav->push(screen);
-        fake->setAudioLabels({{0, "English"}, {1, ""}, {2, "ara"}});
-        fake->setSpuLabels({{0, "Track 1"}});
-        fake->update(Changes{.isPlaying = true, .isInitialized = true, .isBuffering = false, .position = 754s,
-                             .duration = 5400s});
+        MovieRig rig(rtl);
+        MoviePlayerScreen *screen = rig.screen;
+        rig.fake->setAudioLabels({{0, "English"}, {1, ""}, {2, "ara"}});
+        rig.fake->setSpuLabels({{0, "Track 1"}});
+        rig.fake->update(Changes{.isPlaying = true, .isInitialized = true, .isBuffering = false, .position = 754s,
+                                 .duration = 5400s});
         QTest::keyClick(screen, Qt::Key_Up);
         QTest::keyClick(screen, rtl ? Qt::Key_Left : Qt::Key_Right);
         QTest::keyClick(screen, Qt::Key_Return);
@@ -189,9 +210,49 @@ private Q_SLOTS:
         QVERIFY(screen->trackPanel());
         QTest::qWait(200);
         screen->finishAnimations();
-        Screenshot::save(&window, rtl ? "movie_player_panel_ar" : "movie_player_panel_en");
-        PlayerScreenBase::setControllerFactory({});
-        Units::setWindow(nullptr);
+        Screenshot::save(&rig.window, rtl ? "movie_player_panel_ar" : "movie_player_panel_en");
+    }
+
+    // The subtitle line stays above the bottom row of controls while they show, and goes back
+    // down to its place when they hide.
+    void subtitlesClearTheControls_data()
+    {
+        QTest::addColumn<bool>("rtl");
+        QTest::newRow("english") << false;
+        QTest::newRow("arabic") << true;
+    }
+    void subtitlesClearTheControls()
+    {
+        QFETCH(bool, rtl);
+        // The controls stay until the test lets them go.
+        PlayerScreenBase::setHideDelay(std::chrono::minutes(10));
+        MovieRig rig(rtl);
+        MoviePlayerScreen *screen = rig.screen;
+        rig.fake->update(Changes{.isPlaying = true, .isInitialized = true, .isBuffering = false, .position = 754s,
+                                 .duration = 5400s, .subtitleText = rtl ? QStringLiteral("مرحبا بكم") : QStringLiteral("Hello there")});
+        QVERIFY(screen->isOverlayShown());
+        auto *lines = screen->videoView()->findChild<PlayerSubtitleOverlay *>();
+        auto *row = screen->findChild<PlayerPositionRow *>();
+        QVERIFY(lines && row);
+        // Where the text's lowest line ends, and where the controls begin, in the screen.
+        auto textBottom = [&] {
+            return lines->mapTo(screen, QPoint(0, lines->height())).y() - 24 - lines->bottomInset();
+        };
+        QTRY_VERIFY(lines->bottomInset() > 0);
+        QVERIFY2(textBottom() <= row->mapTo(screen, QPoint(0, 0)).y(),
+                 qPrintable(QStringLiteral("text to %1, controls from %2").arg(textBottom()).arg(row->mapTo(screen, QPoint(0, 0)).y())));
+        screen->finishAnimations();
+        const QString lang = rtl ? QStringLiteral("ar") : QStringLiteral("en");
+        Screenshot::save(&rig.window, QStringLiteral("movie_player_subtitles_controls_") + lang);
+        Screenshot::saveFullHd(&rig.window, QStringLiteral("movie_player_subtitles_controls_") + lang);
+        // An arrow restarts the hide timer, now a short one.
+        PlayerScreenBase::setHideDelay(std::chrono::milliseconds(50));
+        QTest::keyClick(screen, Qt::Key_Down);
+        QTRY_VERIFY(!screen->isOverlayShown());
+        QCOMPARE(lines->bottomInset(), 0);
+        screen->finishAnimations();
+        Screenshot::save(&rig.window, QStringLiteral("movie_player_subtitles_") + lang);
+        PlayerScreenBase::setHideDelay(std::nullopt);
     }
 };
 

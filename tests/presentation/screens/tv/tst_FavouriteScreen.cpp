@@ -20,9 +20,11 @@
 #include "presentation/screens/player/PlayerScreenBase.h"
 #include "presentation/screens/tv/FavouriteScreen.h"
 #include "presentation/screens/tv/SectionGridFocus.h"
+#include "presentation/screens/tv/SectionSidebarRow.h"
 #include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/IptvAppBar.h"
 #include "presentation/widgets/KidIptvListItem.h"
+#include "presentation/widgets/KidIptvPanel.h"
 #include "repository/locale/FavoriteLocale.h"
 #include "repository/locale/LocaleApi.h"
 #include "repository/models/FamilyMember.h"
@@ -37,6 +39,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
+#include <QLabel>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTest>
@@ -157,6 +160,11 @@ struct World : LoopbackBackend {
         for (int k : ks) key(k);
     }
 };
+
+SectionSidebarRow *sectionRow(FavouriteScreen *screen, int index)
+{
+    return qobject_cast<SectionSidebarRow *>(screen->sidebarRow(index));
+}
 
 } // namespace
 
@@ -298,15 +306,15 @@ private Q_SLOTS:
         QCOMPARE(screen->sections().size(), 3);
         QCOMPARE(screen->currentSectionId(), int(FavouriteScreen::channels));
         QCOMPARE(screen->contentShown(), QStringLiteral("items"));
-        QVERIFY(screen->sidebarRow(0)->isFocused());
+        QVERIFY(sectionRow(screen, 0)->isFocused());
         QCOMPARE(screen->appBar()->titleShown(), i18n::tr(QStringLiteral("favourites")).toUpper());
 
         w.key(Qt::Key_Up);
         QCOMPARE(screen->appBar()->focusedIndex(), std::optional<int>(0));
-        QVERIFY(!screen->sidebarRow(0)->isFocused());
+        QVERIFY(!sectionRow(screen, 0)->isFocused());
         w.key(Qt::Key_Down);
         QCOMPARE(screen->appBar()->focusedIndex(), std::nullopt);
-        QVERIFY(screen->sidebarRow(0)->isFocused());
+        QVERIFY(sectionRow(screen, 0)->isFocused());
 
         w.keys({Qt::Key_Down, Qt::Key_Right});
         QCOMPARE(screen->currentSectionId(), int(FavouriteScreen::movies));
@@ -486,12 +494,19 @@ private Q_SLOTS:
         w.keys({forward, Qt::Key_Down});
         QTest::qWait(300);
         Screenshot::save(&w.window, QStringLiteral("favourites-channels-") + lang);
+        Screenshot::saveFullHd(&w.window, QStringLiteral("favourites-channels-") + lang);
+        // The sections' own rows, and a heading kept off the window's edges.
+        QCOMPARE(sectionRow(screen, 0)->rowRect().height(), SectionSidebarRow::kHeight);
+        const QRect heading(screen->sidebar()->titleLabel()->mapTo(&w.window, QPoint(0, 0)),
+                            screen->sidebar()->titleLabel()->size());
+        QVERIFY2(heading.left() >= 10 && heading.right() < w.window.width() - 10, qPrintable(QStringLiteral("heading at %1..%2").arg(heading.left()).arg(heading.right())));
         w.keys({backward, Qt::Key_Down, forward, forward});
         QCOMPARE(screen->currentIndex(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(screen->itemsView()->pictureState(0) == SectionPosterTile::Picture::shown, 20000);
         QTest::qWait(200);
         QTest::qWait(300);
         Screenshot::save(&w.window, QStringLiteral("favourites-movies-") + lang);
+        Screenshot::saveFullHd(&w.window, QStringLiteral("favourites-movies-") + lang);
         w.keys({backward, backward, Qt::Key_Down});
         QCOMPARE(screen->contentShown(), QStringLiteral("empty"));
         QCOMPARE(screen->emptyText(), i18n::tr(QStringLiteral("no_favourite_series")));

@@ -162,7 +162,7 @@ private Q_SLOTS:
         QVERIFY(screen);
         QCOMPARE(screen->appBar()->titleShown(), i18n::tr(QStringLiteral("catch_up")).toUpper());
         QCOMPARE(screen->currentSectionId(), int(WatchHistoryScreen::movies));
-        QVERIFY(screen->sidebarRow(0)->isFocused());
+        QVERIFY(qobject_cast<KidIptvListItem *>(screen->sidebarRow(0))->isFocused());
         QCOMPARE(screen->itemsView()->columns(), 4);
         QCOMPARE(screen->itemsView()->items().at(1).progress, std::make_optional(std::make_pair(120.0, 1200.0)));
         w.key(Qt::Key_Up);

@@ -567,6 +567,9 @@ private Q_SLOTS:
         QVERIFY(screen);
         QCOMPARE(screen->focus().zone, 0);
         QVERIFY(screen->categoryRow(0)->isFocused());
+        // Each row has room for its margins, so neither its bottom nor the lit row's glow is cut.
+        QCOMPARE(screen->categoryRow(0)->height(), KidIptvListItem::kSlot);
+        QCOMPARE(screen->categoryRow(0)->rowRect().bottom(), KidIptvListItem::kSlot - KidIptvListItem::kMarginY - 1);
         w.key(Qt::Key_Down, true); // a press and its repeat
         QCOMPARE(screen->focus().categoryIndex, 2);
         QVERIFY(screen->categoryRow(2)->isFocused());
@@ -942,6 +945,7 @@ private Q_SLOTS:
             if (i != 4) QTRY_COMPARE(screen->grid()->pictureState(i), PosterTile::Picture::Ready);
         AnimationClock::instance()->setTime(0);
         Screenshot::save(&w.window, QStringLiteral("vod-%1-%2").arg(seriesGrid ? "series" : "movies", rtl ? "ar" : "en"));
+        Screenshot::saveFullHd(&w.window, QStringLiteral("vod-%1-%2").arg(seriesGrid ? "series" : "movies", rtl ? "ar" : "en"));
         AnimationClock::instance()->resumeRealTime();
     }
 };

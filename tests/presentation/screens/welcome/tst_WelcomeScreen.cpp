@@ -989,6 +989,9 @@ void tst_WelcomeScreen::screenshots()
     AnimationClock::instance()->setTime(0);
     QTest::qWait(200);
     Screenshot::save(&w.window, name);
+    Screenshot::saveFullHd(&w.window, name);
+    // The row has room for every label whole (the storybooks' Arabic one is the longest).
+    for (const WelcomeCircleButton *circle : home->circles()) QCOMPARE(circle->shownLabel(), circle->label());
     if (who == 0) {
         // The label of the second badge, opened by keys.
         w.keys({Qt::Key_Down, w.backward(), w.backward(), w.backward(), w.backward()});
