@@ -110,6 +110,8 @@ void BM_CatalogueLoadStall(benchmark::State &state)
 
 QUrl g_catalogueUrl;
 
+HttpResponse fetch(const QUrl &url);
+
 double medianOf(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
