@@ -73,7 +73,9 @@ void spin(qint64 limitMs, Done done)
     runLoopUntil(done, int(limitMs), 2);
 }
 
-Run playOnce(Kind kind)
+// firstPictureOnly: stops at the first picture (the process's first open, which also loads the
+// library and the decoders, so that the timed runs compare warm opens).
+Run playOnce(Kind kind, bool firstPictureOnly = false)
 {
     Run out;
     MpvProfile profile = MpvProfile::iptv(g_cacheDir);
@@ -105,7 +107,7 @@ Run playOnce(Kind kind)
     out.firstPictureMs = double(sinceOpen.nsecsElapsed()) / 1e6;
     if (frames == 0) {
         std::fprintf(stderr, "no frame within %lld ms\n", kFirstFrameLimitMs);
-    } else {
+    } else if (!firstPictureOnly) {
         std::vector<double> late;
         late.reserve(12000);
         QElapsedTimer clock;
@@ -227,6 +229,9 @@ int main(int argc, char **argv)
     } else {
         std::printf("no OpenGL context here; the application draws the picture with the software surface\n");
     }
+    const Run warmUp = playOnce(Kind::Software, true);
+    std::printf("first open of the process (library and decoders loaded): first picture after %.0f ms\n",
+                warmUp.firstPictureMs);
     std::fflush(stdout);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
