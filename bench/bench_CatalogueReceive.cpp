@@ -197,16 +197,9 @@ void reportBody(const char *what, qint64 size, double heldBytes)
 
 int main(int argc, char **argv)
 {
-    // Large blocks returned on free, so the memory marks see what each reply really touches.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-
     QCoreApplication app(argc, argv);
     TempStore temp;
     temp.awaitOpen();
-
-    const double cap = double(HttpClient::maxBodyBytes());
-    reportBody("300 MB chunked body, 256 MiB cap", qint64(300) * 1000 * 1000, cap);
-    reportBody("200 MB chunked body, under the cap", qint64(200) * 1000 * 1000, 200e6);
 
     ScriptServer server;
     // With a charset the test server sends the body uncompressed, as a plain catalogue server would.
@@ -236,5 +229,12 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+
+    // After the timed loads, which run with the allocator's defaults as the application does:
+    // large blocks returned on free, so the memory marks see what each reply really touches.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    const double cap = double(HttpClient::maxBodyBytes());
+    reportBody("300 MB chunked body, 256 MiB cap", qint64(300) * 1000 * 1000, cap);
+    reportBody("200 MB chunked body, under the cap", qint64(200) * 1000 * 1000, 200e6);
     return 0;
 }
