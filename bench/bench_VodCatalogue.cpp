@@ -42,6 +42,7 @@
 #include "support/ui/QuietBackend.h"
 #include "support/ui/TestWindow.h"
 
+#include "LiveChannels.h"
 #include "UiThreadGaps.h"
 
 #include "Verdict.h"
@@ -153,13 +154,7 @@ bool setUp(Fixture &f)
     const QByteArray clipBytes = TestMedia::read(clip);
     QByteArrayList channels;
     for (int i = 0; i < kChannels; ++i) {
-        channels << QStringLiteral("{\"num\":%1,\"name\":\"Channel %1\",\"stream_type\":\"live\",\"stream_id\":%1,"
-                                   "\"stream_icon\":\"\",\"epg_channel_id\":null,\"added\":\"%2\",\"is_adult\":\"0\","
-                                   "\"category_id\":\"1\",\"custom_sid\":\"\",\"tv_archive\":0,\"direct_source\":\"\","
-                                   "\"tv_archive_duration\":0}")
-                        .arg(i)
-                        .arg(100000 + i)
-                        .toUtf8();
+        channels << liveChannelJson(i);
         f.iptv.serveFile(QStringLiteral("/bench/bench/%1").arg(i), clipBytes, "video/mp2t");
     }
     f.iptv.answer(QStringLiteral("get_live_categories"), QByteArray("[{\"category_id\":\"1\",\"category_name\":\"All kinds\"}]"));
