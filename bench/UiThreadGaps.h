@@ -3,6 +3,8 @@
 // key down through a screen.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QEventLoop>
 #include <QObject>
 #include <QString>
 #include <QThread>
@@ -54,13 +56,47 @@ inline double threadCpuMs()
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
+// Waiting runs a real event loop, in which the thread sleeps until its next event: a loop of
+// processEvents() calls never sleeps, so the thread would spin, its idle polling would count as its
+// own work, and a loaded host would preempt it more.
+inline void runLoopFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Runs the event loop until done() holds (looked at every `pollMs`) or `ms` have gone by.
+template <class F>
+bool runLoopUntil(F done, int ms, int pollMs = 5)
+{
+    if (done()) return true;
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(pollMs);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done()) loop.quit();
+    });
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    poll.start();
+    loop.exec();
+    return done();
+}
+
+// The host's load average (1, 5, 15 minutes), printed beside a figure: the machine may be shared.
+inline QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().split(' ').mid(0, 3).join(' ')) : QString();
+}
+
 struct Gaps {
     double wall = 0;
     double busy = 0;
 };
 
 // Runs `body` while a 1 ms watchdog measures the longest gap between its ticks, in wall time and
-// in the UI thread's own CPU time.
+// in the UI thread's own CPU time, each less the 1 ms the watchdog waits by design.
 template <class F>
 Gaps watched(F body)
 {
@@ -75,7 +111,7 @@ Gaps watched(F body)
         const qint64 now = watch.nsecsElapsed();
         const double cpu = threadCpuMs();
         out.wall = std::max(out.wall, double(now - last) / 1e6 - 1.0);
-        out.busy = std::max(out.busy, cpu - lastCpu);
+        out.busy = std::max(out.busy, cpu - lastCpu - 1.0);
         last = now;
         lastCpu = cpu;
     });

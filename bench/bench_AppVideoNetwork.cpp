@@ -1,13 +1,19 @@
 // Opening a movie as the player screens do: time from AppVideoController::network(url) (which
 // starts the open at once) to the first decoded frame drawn by mpv's software renderer, for the
 // 40 s 160x90 test movie served from loopback; and the process's resident memory growth once
-// that frame is there. The first open of the process, which also loads the decoders, is reported
-// on its own. The engine keeps the application's profile, so sound goes to whatever output the
+// that frame is there. As in the application, whose TV hub loads libmpv on a worker thread and
+// keeps it loaded, the library is loaded once before any open and stays loaded, so no open
+// reloads it; that cold load is timed and reported on its own, and so is the first open of the
+// process, which also loads the decoders. The engine keeps the application's profile, so sound goes to whatever output the
 // host has; an open that shows no frame within 10 s is counted as stalled and tried again.
 #include "logic/player/AppVideoController.h"
+#include "logic/player/MpvLibrary.h"
+#include "logic/player/MpvProfile.h"
 #include "logic/player/MpvRenderContext.h"
 #include "support/MediaServer.h"
 #include "support/TestMedia.h"
+
+#include "Verdict.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,8 +24,13 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <mpv/client.h>
+#include <mpv/render.h>
 #include <qcoro/qcorotask.h>
 #include <unistd.h>
 
@@ -53,11 +64,13 @@ Open openOnce()
     std::unique_ptr<MpvRenderContext> context = controller->createRenderContext(MpvRenderContext::Api::Software);
     if (context) {
         QImage frame(640, 360, QImage::Format_RGBX8888);
-        QObject::connect(context.get(), &MpvRenderContext::updateRequested, context.get(), [&] {
+        QEventLoop loop;
+        QObject::connect(context.get(), &MpvRenderContext::updateRequested, &loop, [&] {
             if (context->takeFrameUpdate()) out.drawn = context->renderSoftware(frame) || out.drawn;
+            if (out.drawn) loop.quit();
         });
-        while (!out.drawn && clock.elapsed() < kLimitMs)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        QTimer::singleShot(kLimitMs, &loop, &QEventLoop::quit);
+        loop.exec();
         out.seconds = double(clock.nsecsElapsed()) / 1e9;
         out.grownBytes = residentBytes() - before;
         if (!out.drawn) {
@@ -74,11 +87,153 @@ Open openOnce()
     return out;
 }
 
+// mpv's own open of the same file, the reference: one engine with its software render context
+// made once and kept, as a running mpv has them, and "loadfile" timed to the first frame drawn.
+class OwnMpv final : public QObject {
+public:
+    explicit OwnMpv(const MpvProfile &profile)
+    {
+        m_mpv = MpvLibrary::get();
+        if (!m_mpv) return;
+        m_handle = m_mpv->create();
+        if (!m_handle) return;
+        for (const MpvProfile::Option &option : profile.options())
+            m_mpv->set_option_string(m_handle, option.first.constData(), option.second.constData());
+        m_mpv->set_option_string(m_handle, "vo", "libmpv");
+        m_mpv->set_option_string(m_handle, "vid", "auto");
+        m_mpv->set_option_string(m_handle, "hwdec", "auto");
+        if (m_mpv->initialize(m_handle) < 0) return;
+        m_mpv->set_wakeup_callback(m_handle, &OwnMpv::wake, this);
+        mpv_render_param params[] = {
+            {MPV_RENDER_PARAM_API_TYPE, const_cast<char *>(MPV_RENDER_API_TYPE_SW)},
+            {MPV_RENDER_PARAM_INVALID, nullptr},
+        };
+        if (m_mpv->render_context_create(&m_render, m_handle, params) < 0) m_render = nullptr;
+        if (m_render) m_mpv->render_context_set_update_callback(m_render, &OwnMpv::wake, this);
+    }
+    ~OwnMpv() override
+    {
+        if (m_render) m_mpv->render_context_free(m_render);
+        if (m_handle) m_mpv->terminate_destroy(m_handle);
+    }
+    bool isValid() const { return m_render != nullptr; }
+
+    // Milliseconds from loadfile to the first frame drawn; negative when none came in time.
+    double open(const QString &url)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        const QByteArray address = url.toUtf8();
+        const char *load[] = {"loadfile", address.constData(), nullptr};
+        m_mpv->command_async(m_handle, 0, load);
+        const bool drawn = until([this] { return drawFrame(); });
+        const double ms = double(clock.nsecsElapsed()) / 1e6;
+        // Back to idle before the next open.
+        m_ended = false;
+        const char *stop[] = {"stop", nullptr};
+        m_mpv->command_async(m_handle, 0, stop);
+        until([this] { return m_ended; });
+        return drawn ? ms : -1;
+    }
+
+private:
+    static void wake(void *self)
+    {
+        QMetaObject::invokeMethod(static_cast<OwnMpv *>(self), [self] { static_cast<OwnMpv *>(self)->drain(); },
+                                  Qt::QueuedConnection);
+    }
+    void drain()
+    {
+        for (;;) {
+            const mpv_event *event = m_mpv->wait_event(m_handle, 0);
+            if (!event || event->event_id == MPV_EVENT_NONE) break;
+            if (event->event_id == MPV_EVENT_END_FILE) m_ended = true;
+        }
+        if (m_step && m_step()) m_loop.quit();
+    }
+    bool drawFrame()
+    {
+        if (!(m_mpv->render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME)) return false;
+        int size[2] = {m_frame.width(), m_frame.height()};
+        size_t stride = size_t(m_frame.bytesPerLine());
+        char format[] = "rgb0";
+        int block = 0;
+        mpv_render_param params[] = {
+            {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
+            {MPV_RENDER_PARAM_SW_SIZE, size},
+            {MPV_RENDER_PARAM_SW_FORMAT, format},
+            {MPV_RENDER_PARAM_SW_STRIDE, &stride},
+            {MPV_RENDER_PARAM_SW_POINTER, m_frame.bits()},
+            {MPV_RENDER_PARAM_INVALID, nullptr},
+        };
+        return m_mpv->render_context_render(m_render, params) >= 0;
+    }
+    template <class F>
+    bool until(F step)
+    {
+        bool done = false;
+        m_step = [&] { return done = done || step(); };
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, &m_loop, &QEventLoop::quit);
+        limit.start(kLimitMs);
+        m_loop.exec();
+        m_step = nullptr;
+        return done;
+    }
+
+    const MpvLibrary *m_mpv = nullptr;
+    mpv_handle *m_handle = nullptr;
+    mpv_render_context *m_render = nullptr;
+    QImage m_frame{640, 360, QImage::Format_RGBX8888};
+    QEventLoop m_loop;
+    std::function<bool()> m_step;
+    bool m_ended = false;
+};
+
+double g_ownMedianMs = -1;
+constexpr double kWithinOwnMs = 5;
+
+double median(QList<double> values)
+{
+    if (values.isEmpty()) return -1;
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+void BM_MpvOwnOpen(benchmark::State &state)
+{
+    OwnMpv mpv(MpvProfile::iptv(MpvProfile::defaultCacheDir()));
+    if (!mpv.isValid()) {
+        state.SkipWithError("libmpv refused the engine or its render context");
+        return;
+    }
+    // Its own first open loads the decoders, as the application's first open does.
+    mpv.open(g_url);
+    QList<double> times;
+    for (auto _ : state) {
+        const double ms = mpv.open(g_url);
+        if (ms < 0) {
+            state.SkipWithError("no frame within 10 s");
+            return;
+        }
+        times << ms;
+        state.SetIterationTime(ms / 1000.0);
+    }
+    g_ownMedianMs = median(times);
+    state.counters["median_ms"] = g_ownMedianMs;
+    std::printf("mpv's own open of the same file (engine and render context kept): median %.1f ms to the first frame "
+                "(the reference)\n",
+                g_ownMedianMs);
+}
+BENCHMARK(BM_MpvOwnOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
 void BM_NetworkToFirstFrame(benchmark::State &state)
 {
     double grownSum = 0;
     double grownPeak = 0;
     int stalled = 0;
+    QList<double> times;
     for (auto _ : state) {
         Open open = openOnce();
         for (int retry = 0; !open.drawn && retry < 9; ++retry) {
@@ -90,6 +245,7 @@ void BM_NetworkToFirstFrame(benchmark::State &state)
             break;
         }
         state.SetIterationTime(open.seconds);
+        times << open.seconds * 1000.0;
         grownSum += open.grownBytes;
         grownPeak = std::max(grownPeak, open.grownBytes);
     }
@@ -98,6 +254,14 @@ void BM_NetworkToFirstFrame(benchmark::State &state)
         state.counters["rss_growth_peak_MiB"] = grownPeak / (1024.0 * 1024.0);
         state.counters["stalled_opens"] = stalled;
     }
+    const double warm = median(times);
+    if (warm < 0) return;
+    state.counters["median_ms"] = warm;
+    std::printf("AppVideoController::network to the first frame, warm: median %.1f ms against mpv's own %.1f ms in "
+                "this run (target: within %.0f ms of it)\n",
+                warm, g_ownMedianMs, kWithinOwnMs);
+    if (g_ownMedianMs >= 0)
+        printVerdict("player, network() to the first frame, warm, median", warm, g_ownMedianMs + kWithinOwnMs, "ms");
 }
 BENCHMARK(BM_NetworkToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -118,6 +282,18 @@ int main(int argc, char **argv)
     server.serve(QStringLiteral("/movie/bench/bench/1.mkv"), TestMedia::read(movie), "video/x-matroska");
     g_url = server.baseUrl().toString() + QStringLiteral("/movie/bench/bench/1.mkv");
 
+    // Loaded and kept as the TV hub does.
+    const double rssBeforeLibrary = residentBytes();
+    QElapsedTimer libraryClock;
+    libraryClock.start();
+    MpvLibrary::pin();
+    if (!MpvLibrary::preload().result()) {
+        std::fprintf(stderr, "libmpv could not be loaded\n");
+        return 1;
+    }
+    std::printf("cold load of libmpv (on a worker thread, kept loaded from then on): %.1f ms, resident memory "
+                "+%.1f MiB\n",
+                double(libraryClock.nsecsElapsed()) / 1e6, (residentBytes() - rssBeforeLibrary) / (1024.0 * 1024.0));
     const double rssBefore = residentBytes();
     const Open cold = openOnce();
     if (cold.drawn) {

@@ -4,8 +4,10 @@
 // - 200 Down steps through the channel list, posted at a held key's repeat rate (30 a second)
 //   as separate key-downs (the screen acts on key-downs only): the longest gap of the UI thread,
 //   measured by a 1 ms watchdog timer, and the longest single key's handling;
-// - OK on a channel to its first decoded frame drawn, for channel after channel on the reused
-//   player.
+// - OK on a channel to the first frame of its own stream drawn, for channel after channel on the
+//   reused player. Even channels serve a red clip and odd ones a blue one, so a drawn frame tells
+//   which stream it is from: the reused player keeps drawing the old stream for a while after the
+//   new address is acknowledged, and those frames do not count.
 // Run by hand in a Release build (see CMakeLists.txt); QT_QPA_PLATFORM=offscreen on a headless host.
 #include "logic/HolderRegistry.h"
 #include "logic/blocs/ChannelsBloc.h"
@@ -36,6 +38,7 @@
 #include "support/ui/QuietBackend.h"
 #include "support/ui/TestWindow.h"
 
+#include "LiveChannels.h"
 #include "UiThreadGaps.h"
 
 #include "Verdict.h"
@@ -45,6 +48,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -72,37 +76,27 @@ struct Fixture {
 
 void pump(int ms)
 {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    runLoopFor(ms);
 }
 
 template <class F>
 bool waitFor(F done, int ms)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    return done();
+    return runLoopUntil(done, ms);
 }
 
 bool setUp(Fixture &f)
 {
     f.store.awaitOpen();
     f.store.awaitOpen(QStringLiteral("favorites"));
-    const QString clip = TestMedia::segment(f.dir.path());
-    if (clip.isEmpty()) return false;
-    const QByteArray bytes = TestMedia::read(clip);
+    const QString red = TestMedia::colourSegment(f.dir.path(), QStringLiteral("red"));
+    const QString blue = TestMedia::colourSegment(f.dir.path(), QStringLiteral("blue"));
+    if (red.isEmpty() || blue.isEmpty()) return false;
+    const QByteArray clips[2] = {TestMedia::read(red), TestMedia::read(blue)};
     QByteArrayList items;
     for (int i = 0; i < kChannels + 1000; ++i) {
-        items << QStringLiteral("{\"num\":%1,\"name\":\"Channel %1\",\"stream_type\":\"live\",\"stream_id\":%1,"
-                                "\"stream_icon\":\"\",\"epg_channel_id\":null,\"added\":\"%2\",\"is_adult\":\"0\","
-                                "\"category_id\":\"1\",\"custom_sid\":\"\",\"tv_archive\":0,\"direct_source\":\"\","
-                                "\"tv_archive_duration\":0}")
-                     .arg(i)
-                     .arg(100000 + i)
-                     .toUtf8();
-        f.iptv.serveFile(QStringLiteral("/bench/bench/%1").arg(i), bytes, "video/mp2t");
+        items << liveChannelJson(i);
+        f.iptv.serveFile(QStringLiteral("/bench/bench/%1").arg(i), clips[i % 2], "video/mp2t");
     }
     f.iptv.answer(QStringLiteral("get_live_categories"), QByteArray("[{\"category_id\":\"1\",\"category_name\":\"All kinds\"}]"));
     f.iptv.answer(QStringLiteral("get_live_streams"), "[" + items.join(',') + "]");
@@ -213,44 +207,90 @@ void BM_HeldDownThrough5000(benchmark::State &state)
 }
 BENCHMARK(BM_HeldDownThrough5000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Which clip the surface's last picture comes from: 0 red (even channels), 1 blue (odd), -1
+// neither (none yet, or a picture between the two).
+int clipOf(const MpvSoftwareSurface *surface)
+{
+    const QImage frame = surface->frame();
+    if (frame.isNull()) return -1;
+    const QColor c = frame.pixelColor(frame.width() / 2, frame.height() / 2);
+    if (c.red() > 160 && c.blue() < 90) return 0;
+    if (c.blue() > 160 && c.red() < 90) return 1;
+    return -1;
+}
+
 void BM_OkToFirstFrame(benchmark::State &state)
 {
     LiveCategoriesScreen *screen = g_fixture->screen;
     QList<double> times;
+    QList<double> acknowledged;
+    int oldFramesAfterOk = 0;
     for (auto _ : state) {
         sendKey(screen, Qt::Key_Down);
         pump(200);
         const QString wanted = screen->focusedChannel()->streamId;
-        bool drawn = false;
+        const int wantedClip = wanted.toInt() % 2;
+        double ackMs = -1;
+        double frameMs = -1;
         QElapsedTimer clock;
-        QMetaObject::Connection c;
+        QEventLoop loop;
+        QPointer<MpvSoftwareSurface> watchedSurface;
+        QMetaObject::Connection drawn;
+        // The surface may be replaced with the controller: follow it.
+        const auto follow = [&] {
+            MpvSoftwareSurface *surface = surfaceOf(screen);
+            if (surface == watchedSurface) return;
+            QObject::disconnect(drawn);
+            watchedSurface = surface;
+            if (!surface) return;
+            drawn = QObject::connect(surface, &MpvSoftwareSurface::frameDrawn, &loop, [&, surface] {
+                const bool playing = screen->playingChannel() && screen->playingChannel()->streamId == wanted;
+                if (!playing) return;
+                if (clipOf(surface) != wantedClip) {
+                    ++oldFramesAfterOk;
+                    return;
+                }
+                frameMs = double(clock.nsecsElapsed()) / 1e6;
+                loop.quit();
+            });
+        };
+        QTimer poll;
+        poll.setTimerType(Qt::PreciseTimer);
+        poll.setInterval(1);
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            follow();
+            if (ackMs < 0 && screen->playingChannel() && screen->playingChannel()->streamId == wanted &&
+                screen->controller() && screen->controller()->value().isInitialized)
+                ackMs = double(clock.nsecsElapsed()) / 1e6;
+        });
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        follow();
         clock.start();
         sendKey(screen, Qt::Key_Return);
-        // The first picture drawn once the new stream is open on the (reused) player.
-        waitFor([&] {
-            if (!screen->playingChannel() || screen->playingChannel()->streamId != wanted) return false;
-            if (!screen->controller() || !screen->controller()->value().isInitialized) return false;
-            MpvSoftwareSurface *surface = surfaceOf(screen);
-            if (surface && !c) c = QObject::connect(surface, &MpvSoftwareSurface::frameDrawn, [&] { drawn = true; });
-            return drawn;
-        }, 10000);
-        QObject::disconnect(c);
-        const double ms = double(clock.nsecsElapsed()) / 1e6;
-        if (!drawn) {
-            state.SkipWithError("no frame within 10 s");
+        poll.start();
+        if (frameMs < 0) loop.exec();
+        poll.stop();
+        QObject::disconnect(drawn);
+        if (frameMs < 0) {
+            state.SkipWithError("no frame of the new stream within 10 s");
             break;
         }
-        times << ms;
-        state.SetIterationTime(ms / 1000.0);
+        times << frameMs;
+        if (ackMs >= 0) acknowledged << ackMs;
+        state.SetIterationTime(frameMs / 1000.0);
     }
     if (times.isEmpty()) return;
     std::sort(times.begin(), times.end());
+    std::sort(acknowledged.begin(), acknowledged.end());
     const double median = times.at(times.size() / 2);
     state.counters["median_ms"] = median;
     state.counters["max_ms"] = times.last();
-    std::printf("OK on a channel to its first decoded frame: median %.0f ms, longest %.0f ms (target <= %.0f ms)\n",
-                median, times.last(), kFrameTargetMs);
-    printVerdict("live, OK to the first frame, longest", times.last(), kFrameTargetMs, "ms");
+    state.counters["old_frames_after_ok"] = oldFramesAfterOk;
+    std::printf("OK on a channel to the first frame of its own stream: median %.0f ms, longest %.0f ms (target <= %.0f "
+                "ms); the open acknowledged after a median %.0f ms; %d frames of the channel before drawn meanwhile\n",
+                median, times.last(), kFrameTargetMs,
+                acknowledged.isEmpty() ? -1.0 : acknowledged.at(acknowledged.size() / 2), oldFramesAfterOk);
+    printVerdict("live, OK to the first frame of the new stream, longest", times.last(), kFrameTargetMs, "ms");
 }
 BENCHMARK(BM_OkToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 

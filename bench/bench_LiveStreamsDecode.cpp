@@ -1,7 +1,9 @@
 // A whole live catalogue as a large IPTV server sends it: 50,000 channels (about 17 MB) in one
 // get_live_streams reply, served from loopback. Measured: decode + cap at 5000 + sort by name,
-// as the whole-catalogue load does it, on one core; and the same steps with QJsonDocument as a
-// reference. Target: at most 60 ms, and a peak of extra memory at most twice the body.
+// as the whole-catalogue load does it, on one core, steady and as the first decode of a fresh
+// process; beside simdjson's own whole parse of the same body (the reference) and the same steps
+// with QJsonDocument. Targets: 15 ms steady, 20 ms in a fresh process, and a peak of extra memory
+// at most twice the body.
 #include "platform/core/HttpClient.h"
 #include "repository/api/IpTvApi.h"
 #include "repository/api/IptvListDecoder.h"
@@ -28,12 +30,25 @@
 #include <malloc.h>
 #include <qcoro/qcorotask.h>
 #include <sched.h>
+#include <simdjson.h>
 #include <string>
 #include <chrono>
 
 namespace {
 
 constexpr int kChannels = 50000;
+constexpr double kSteadyTargetMs = 15;
+constexpr double kFreshTargetMs = 20;
+
+double loadAverage()
+{
+    double one = 0;
+    if (FILE *f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &one) != 1) one = 0;
+        std::fclose(f);
+    }
+    return one;
+}
 
 QString textOf(const QJsonValue &v)
 {
@@ -86,7 +101,28 @@ void BM_DecodeCapSort(benchmark::State &state)
     }
     state.SetBytesProcessed(state.iterations() * g_body.size());
     const double totalMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    if (state.iterations() > 0) printVerdict("decode + cap 5000 + sort, mean", totalMs / double(state.iterations()), 60, "ms");
+    if (state.iterations() == 0) return;
+    std::printf("decode + cap + sort, steady: mean %.1f ms (target <= %.0f ms), load %.1f\n",
+                totalMs / double(state.iterations()), kSteadyTargetMs, loadAverage());
+    printVerdict("decode + cap 5000 + sort, steady, mean", totalMs / double(state.iterations()), kSteadyTargetMs, "ms");
+}
+
+// The reference: simdjson's own parse of the whole body into its document, nothing more.
+void BM_SimdjsonParseReference(benchmark::State &state)
+{
+    simdjson::dom::parser parser;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        simdjson::dom::element root;
+        if (parser.parse(g_body.constData(), size_t(g_body.size()), false).get(root))
+            state.SkipWithError("simdjson refused the body");
+        benchmark::DoNotOptimize(root);
+    }
+    state.SetBytesProcessed(state.iterations() * g_body.size());
+    const double totalMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (state.iterations() > 0)
+        std::printf("reference, simdjson's own whole parse: mean %.1f ms, load %.1f\n",
+                    totalMs / double(state.iterations()), loadAverage());
 }
 
 void BM_QJsonDocumentReference(benchmark::State &state)
@@ -169,7 +205,9 @@ int main(int argc, char **argv)
         benchmark::DoNotOptimize(items.data());
     });
     std::printf("body: %d channels, %.1f MB\n", kChannels, bodyBytes / 1e6);
-    std::printf("first decode + cap + sort of the process (fresh memory): %.1f ms\n", coldMs);
+    std::printf("first decode + cap + sort of the process (fresh memory): %.1f ms (target <= %.0f ms), load %.1f\n",
+                coldMs, kFreshTargetMs, loadAverage());
+    printVerdict("decode + cap 5000 + sort, first of a fresh process", coldMs, kFreshTargetMs, "ms");
     std::printf("peak extra memory, decode + cap + sort: %.1f MB (%.2f x body; target <= 2.00)\n", simdPeak / 1e6,
                 simdPeak / bodyBytes);
     printVerdict("decode + cap + sort, peak extra memory", simdPeak / bodyBytes, 2.0, "x body");
@@ -183,7 +221,9 @@ int main(int argc, char **argv)
     mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
 
-    benchmark::RegisterBenchmark("decode+cap5000+sort (target <= 60 ms)", BM_DecodeCapSort)
+    benchmark::RegisterBenchmark("decode+cap5000+sort (target <= 15 ms)", BM_DecodeCapSort)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("reference: simdjson's own whole parse", BM_SimdjsonParseReference)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("reference: QJsonDocument, same steps", BM_QJsonDocumentReference)
         ->Unit(benchmark::kMillisecond);

@@ -17,6 +17,7 @@
 #include "support/TestMedia.h"
 #include "support/ui/QuietBackend.h"
 
+#include "UiThreadGaps.h"
 #include "Verdict.h"
 
 #include <benchmark/benchmark.h>
@@ -40,11 +41,25 @@ constexpr qint64 kPlaybackMs = 10000;
 constexpr qint64 kFirstFrameLimitMs = 15000;
 constexpr double kTargetMs = 16.0;
 
-enum class Kind { Software, OpenGl };
+// SoftwareDefaultScalers: the software surface with mpv's own scalers (the profile's cheap ones
+// taken out), to show what they save in the same run.
+enum class Kind { Software, SoftwareDefaultScalers, OpenGl };
+
+const char *nameOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::Software: return "software";
+    case Kind::SoftwareDefaultScalers: return "software (mpv's default scalers)";
+    case Kind::OpenGl: return "OpenGL";
+    }
+    return "";
+}
 
 struct Run {
     bool played = false;
+    double firstPictureMs = 0;
     double longestMs = 0;
+    double longestBusyMs = 0;
     double p99Ms = 0;
     int over16 = 0;
     int ticks = 0;
@@ -55,23 +70,27 @@ struct Run {
 template <typename Done>
 void spin(qint64 limitMs, Done done)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    runLoopUntil(done, int(limitMs), 2);
 }
 
-Run playOnce(Kind kind)
+// firstPictureOnly: stops at the first picture (the process's first open, which also loads the
+// library and the decoders, so that the timed runs compare warm opens).
+Run playOnce(Kind kind, bool firstPictureOnly = false)
 {
     Run out;
     MpvProfile profile = MpvProfile::iptv(g_cacheDir);
     profile.set("ao", "null");
+    if (kind == Kind::SoftwareDefaultScalers)
+        for (const char *name : {"zimg-scaler", "zimg-dither", "sws-scaler"}) profile.remove(name);
+    QElapsedTimer sinceOpen;
+    sinceOpen.start();
     auto controller = MpvVideoController::create(g_url, std::nullopt, profile);
 
     QWidget window;
     window.resize(1280, 720);
     QWidget *surface = nullptr;
     int frames = 0;
-    if (kind == Kind::Software) {
+    if (kind != Kind::OpenGl) {
         auto *software = new MpvSoftwareSurface(controller.get(), &window);
         QObject::connect(software, &MpvSoftwareSurface::frameDrawn, software, [&frames] { ++frames; });
         surface = software;
@@ -85,9 +104,10 @@ Run playOnce(Kind kind)
 
     // Timing starts with the picture, not with the open.
     spin(kFirstFrameLimitMs, [&] { return frames > 0; });
+    out.firstPictureMs = double(sinceOpen.nsecsElapsed()) / 1e6;
     if (frames == 0) {
         std::fprintf(stderr, "no frame within %lld ms\n", kFirstFrameLimitMs);
-    } else {
+    } else if (!firstPictureOnly) {
         std::vector<double> late;
         late.reserve(12000);
         QElapsedTimer clock;
@@ -95,13 +115,18 @@ Run playOnce(Kind kind)
         tick.setTimerType(Qt::PreciseTimer);
         tick.setInterval(1);
         qint64 last = 0;
+        double lastCpu = 0;
         QObject::connect(&tick, &QTimer::timeout, &tick, [&] {
             const qint64 now = clock.nsecsElapsed();
+            const double cpu = threadCpuMs();
             late.push_back(std::max(0.0, double(now - last) / 1e6 - 1.0));
+            out.longestBusyMs = std::max(out.longestBusyMs, cpu - lastCpu - 1.0);
             last = now;
+            lastCpu = cpu;
         });
         const int framesBefore = frames;
         clock.start();
+        lastCpu = threadCpuMs();
         tick.start();
         spin(kPlaybackMs + 1000, [&] { return clock.elapsed() >= kPlaybackMs; });
         tick.stop();
@@ -138,25 +163,36 @@ void report(benchmark::State &state, Kind kind)
         }
         state.SetIterationTime(run.longestMs / 1000.0);
         if (run.longestMs >= worst.longestMs) worst = run;
-        std::printf("%s surface: longest UI-thread gap %.1f ms, 99th percentile %.1f ms, %d ticks late by more than "
-                    "16 ms, %d frames in 10 s (target: no gap above %.0f ms)\n",
-                    kind == Kind::Software ? "software" : "OpenGL", run.longestMs, run.p99Ms, run.over16, run.frames,
-                    kTargetMs);
+        std::printf("%s surface: first picture %.0f ms after the open; longest UI-thread gap %.1f ms (%.1f ms of the "
+                    "thread's own work), 99th percentile %.1f ms, %d ticks late by more than 16 ms, %d frames in 10 s "
+                    "(target: no gap above %.0f ms); load %s\n",
+                    nameOf(kind), run.firstPictureMs, run.longestMs, run.longestBusyMs, run.p99Ms, run.over16,
+                    run.frames, kTargetMs, qPrintable(loadAverage()));
         std::fflush(stdout);
     }
     state.counters["longest_gap_ms"] = worst.longestMs;
+    state.counters["longest_busy_ms"] = worst.longestBusyMs;
     state.counters["p99_gap_ms"] = worst.p99Ms;
     state.counters["gaps_over_16ms"] = worst.over16;
     state.counters["frames"] = worst.frames;
     state.counters["target_ms"] = kTargetMs;
-    printVerdict(kind == Kind::Software ? "playback, software surface, longest UI-thread gap"
-                                        : "playback, OpenGL surface, longest UI-thread gap",
-                 worst.longestMs, kTargetMs, "ms");
+    state.counters["first_picture_ms"] = worst.firstPictureMs;
+    // mpv's default scalers are the comparison, not a way the application plays.
+    if (kind == Kind::SoftwareDefaultScalers) return;
+    const QByteArray surface = kind == Kind::Software ? "software" : "OpenGL";
+    printVerdict(("playback, " + surface + " surface, longest UI-thread gap").constData(), worst.longestMs, kTargetMs,
+                 "ms");
+    printVerdict(("playback, " + surface + " surface, longest UI-thread own work").constData(), worst.longestBusyMs,
+                 kTargetMs, "ms");
 }
 
 void BM_UiGapSoftwareSurface(benchmark::State &state)
 {
     report(state, Kind::Software);
+}
+void BM_UiGapSoftwareSurfaceDefaultScalers(benchmark::State &state)
+{
+    report(state, Kind::SoftwareDefaultScalers);
 }
 void BM_UiGapOpenGlSurface(benchmark::State &state)
 {
@@ -164,6 +200,7 @@ void BM_UiGapOpenGlSurface(benchmark::State &state)
 }
 // The reported time is the longest gap of the run.
 BENCHMARK(BM_UiGapSoftwareSurface)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_UiGapSoftwareSurfaceDefaultScalers)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_UiGapOpenGlSurface)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
@@ -185,6 +222,17 @@ int main(int argc, char **argv)
     server.serve(QStringLiteral("/movie/bench/bench/1.mkv"), TestMedia::read(movie), "video/x-matroska");
     g_url = server.baseUrl().toString() + QStringLiteral("/movie/bench/bench/1.mkv");
 
+    if (PlayerSurface::openGlAvailable()) {
+        const QByteArray renderer = PlayerSurface::openGlRenderer();
+        std::printf("OpenGL renderer here: %s; the application draws the picture with the %s surface\n",
+                    renderer.constData(), PlayerSurface::isSoftwareRenderer(renderer) ? "software" : "OpenGL");
+    } else {
+        std::printf("no OpenGL context here; the application draws the picture with the software surface\n");
+    }
+    const Run warmUp = playOnce(Kind::Software, true);
+    std::printf("first open of the process (library and decoders loaded): first picture after %.0f ms\n",
+                warmUp.firstPictureMs);
+    std::fflush(stdout);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -18,6 +18,7 @@
 #include "support/TempStore.h"
 #include "support/ui/PngBytes.h"
 
+#include "UiThreadGaps.h"
 #include "Verdict.h"
 
 #include <benchmark/benchmark.h>
@@ -39,10 +40,11 @@ namespace {
 // Time this thread has run, so a gap can be told apart from the machine running others.
 qint64 threadCpuNs()
 {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+    return qint64(threadCpuMs() * 1e6);
 }
+
+// The probe waits 1 ms between ticks by design; the wall and CPU figures both leave it out.
+constexpr qint64 kProbeNs = 1000000;
 
 constexpr int kRunMs = 10000;
 constexpr double kTargetMs = 16;
@@ -105,25 +107,24 @@ void BM_TvHubLongestGap(benchmark::State &state)
         qint64 lastCpu = threadCpuNs();
         std::vector<qint64> gaps;
         gaps.reserve(20000);
-        QElapsedTimer run, sinceTick;
+        QElapsedTimer sinceTick;
         QTimer probe;
         probe.setTimerType(Qt::PreciseTimer);
         probe.setInterval(1);
         QObject::connect(&probe, &QTimer::timeout, &probe, [&] {
-            const qint64 gap = sinceTick.nsecsElapsed();
+            const qint64 gap = std::max<qint64>(0, sinceTick.nsecsElapsed() - kProbeNs);
             longestNs = std::max(longestNs, gap);
             gaps.push_back(gap);
             const qint64 cpu = threadCpuNs();
-            longestCpuNs = std::max(longestCpuNs, cpu - lastCpu);
+            longestCpuNs = std::max(longestCpuNs, cpu - lastCpu - kProbeNs);
             lastCpu = cpu;
             sinceTick.restart();
             ++ticks;
         });
         const qreal startOffset = hub->movieStrip()->offset();
-        run.start();
         sinceTick.start();
         probe.start();
-        while (run.elapsed() < kRunMs) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        runLoopFor(kRunMs);
         probe.stop();
 
         std::sort(gaps.begin(), gaps.end());

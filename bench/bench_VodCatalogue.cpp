@@ -4,29 +4,45 @@
 // - 300 Down steps through the poster grid as a held key sends them (a key-down, then
 //   auto-repeats at 30 a second; the screen takes repeats): the longest gap of the UI thread,
 //   measured by a 1 ms watchdog timer, in wall time and in the thread's own CPU time;
-// - the process's resident memory at the end.
+// - the process's resident memory at the end;
+// - the application's own sequence, whose memory must level off once its caches are full: the TV
+//   hub (which loads the player library and keeps it), the live catalogue playing a channel, then
+//   600 rows down the movie grid, and back to the live catalogue and the grid again, three times;
+//   resident memory sampled every 150 rows.
 // Run by hand in a Release build (see CMakeLists.txt); QT_QPA_PLATFORM=offscreen on a headless host.
 #include "logic/HolderRegistry.h"
 #include "logic/blocs/ChannelsBloc.h"
+#include "logic/blocs/LiveCatyBloc.h"
 #include "logic/blocs/MovieCatyBloc.h"
+#include "logic/cubits/FavoritesCubit.h"
 #include "logic/cubits/SelectedChildCubit.h"
 #include "platform/ui/Navigator.h"
 #include "platform/ui/Page.h"
 #include "platform/ui/SystemInterface.h"
 #include "platform/ui/Units.h"
+#include "presentation/screens/live/LiveCategoriesScreen.h"
+#include "presentation/screens/live/LivePlayerPanel.h"
+#include "presentation/screens/player/StreamPlayerPage.h"
+#include "presentation/screens/tv/TvHubScreen.h"
 #include "presentation/screens/vod/MovieCategoriesScreen.h"
+#include "presentation/widgets/player/AppVideoView.h"
+#include "presentation/widgets/player/PlayerSurface.h"
 #include "presentation/screens/vod/PosterGrid.h"
 #include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/NetworkImageLoader.h"
+#include "repository/api/BackendClient.h"
 #include "repository/api/IpTvApi.h"
+#include "repository/locale/FavoriteLocale.h"
 #include "repository/locale/LocaleApi.h"
 #include "repository/models/UserModel.h"
 #include "support/IptvStandIn.h"
 #include "support/TempStore.h"
+#include "support/TestMedia.h"
 #include "support/ui/PngBytes.h"
 #include "support/ui/QuietBackend.h"
 #include "support/ui/TestWindow.h"
 
+#include "LiveChannels.h"
 #include "UiThreadGaps.h"
 
 #include "Verdict.h"
@@ -41,6 +57,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -56,8 +73,17 @@ constexpr double kGapTargetMs = 16;
 // The two bounded picture caches (the loader's 100 MiB, the grid's scaled 24 MiB) over the
 // application's own start.
 constexpr double kResidentTargetMiB = 350;
+// The application's sequence: the same caches, and the player library, over the same start.
+constexpr int kChannels = 50;
+constexpr int kSequenceRows = 600;
+constexpr int kSampleRows = 150;
+constexpr int kSequenceRounds = 3;
+constexpr double kSequenceTargetMiB = 300;
+// "Flat": what the last round may add once the caches have filled in the rounds before it.
+constexpr double kFlatTargetMiB = 5;
 
 struct Fixture {
+    QTemporaryDir dir;
     TempStore store;
     IptvStandIn iptv;
     HolderRegistry registry;
@@ -68,18 +94,13 @@ struct Fixture {
 
 void pump(int ms)
 {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    runLoopFor(ms);
 }
 
 template <class F>
 bool waitFor(F done, int ms)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    return done();
+    return runLoopUntil(done, ms);
 }
 
 double residentMiB()
@@ -110,6 +131,7 @@ QByteArray poster(int i)
 bool setUp(Fixture &f)
 {
     f.store.awaitOpen();
+    f.store.awaitOpen(QStringLiteral("favorites"));
     // Every poster comes over the network in the timed walk, none from an earlier run's disk copy.
     QDir(NetworkImageLoader::diskCacheFolder()).removeRecursively();
     QByteArrayList items;
@@ -126,6 +148,17 @@ bool setUp(Fixture &f)
                      .arg(2000000000 - i)
                      .toUtf8();
     }
+    // A few live channels, each serving a short clip, for the application's sequence.
+    const QString clip = TestMedia::segment(f.dir.path());
+    if (clip.isEmpty()) return false;
+    const QByteArray clipBytes = TestMedia::read(clip);
+    QByteArrayList channels;
+    for (int i = 0; i < kChannels; ++i) {
+        channels << liveChannelJson(i);
+        f.iptv.serveFile(QStringLiteral("/bench/bench/%1").arg(i), clipBytes, "video/mp2t");
+    }
+    f.iptv.answer(QStringLiteral("get_live_categories"), QByteArray("[{\"category_id\":\"1\",\"category_name\":\"All kinds\"}]"));
+    f.iptv.answer(QStringLiteral("get_live_streams"), "[" + channels.join(',') + "]");
     f.iptv.answer(QStringLiteral("get_vod_categories"), QByteArray("[{\"category_id\":\"1\",\"category_name\":\"All kinds\"}]"));
     f.iptv.answer(QStringLiteral("get_vod_streams"), "[" + items.join(',') + "]");
     UserModel user;
@@ -141,6 +174,8 @@ bool setUp(Fixture &f)
 
     auto api = std::make_shared<IpTvApi>();
     f.registry.declare<MovieCatyBloc>([api] { return std::make_unique<MovieCatyBloc>(api); });
+    f.registry.declare<LiveCatyBloc>([api] { return std::make_unique<LiveCatyBloc>(api); });
+    f.registry.declare<FavoritesCubit>([] { return std::make_unique<FavoritesCubit>(std::make_shared<FavoriteLocale>()); });
     f.registry.declare<ChannelsBloc>([api] { return std::make_unique<ChannelsBloc>(api); });
     f.registry.declare<SelectedChildCubit>([] { return std::make_unique<SelectedChildCubit>(); });
 
@@ -226,6 +261,99 @@ void BM_HeldDownThroughPosters(benchmark::State &state)
 }
 BENCHMARK(BM_HeldDownThroughPosters)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// Down through the grid at the key-repeat rate, `rows` rows, sampling resident memory every
+// kSampleRows rows.
+void walkRows(MovieCategoriesScreen *screen, int rows, QList<double> &samples)
+{
+    int sent = 0;
+    QEventLoop loop;
+    QTimer repeat;
+    repeat.setTimerType(Qt::PreciseTimer);
+    repeat.setInterval(kRepeatMs);
+    QObject::connect(&repeat, &QTimer::timeout, &loop, [&] {
+        sendDown(screen, sent > 0);
+        if (++sent % kSampleRows == 0) samples << residentMiB();
+        if (sent == rows) loop.quit();
+    });
+    repeat.start();
+    loop.exec();
+}
+
+// The channel list shown and its first channel playing: the player library and an engine in use.
+bool showLive(Navigator *nav)
+{
+    auto *live = new LiveCategoriesScreen;
+    auto pushed = nav->push(live);
+    Q_UNUSED(pushed);
+    const bool playing = waitFor(
+        [&] {
+            if (live->channels().size() != kChannels || !live->controller()) return false;
+            AppVideoView *view = live->playerPanel()->player()->videoView();
+            return view && view->surface() && view->surface()->hasFrame();
+        },
+        20000);
+    pump(1000);
+    nav->pop();
+    pump(500);
+    return playing;
+}
+
+void BM_AppSequenceMemory(benchmark::State &state)
+{
+    Navigator *nav = g_fixture->nav;
+    // The grid of the walk above goes; the sequence starts from the hub, as the application does.
+    nav->pop();
+    pump(300);
+    NetworkImageLoader::instance().clearMemoryCache();
+    QDir(NetworkImageLoader::diskCacheFolder()).removeRecursively();
+    auto *hub = new TvHubScreen;
+    auto onHub = nav->push(hub);
+    Q_UNUSED(onHub);
+    pump(2000);
+    QList<double> samples;
+    QList<double> roundEnds;
+    for (auto _ : state) {
+        for (int round = 0; round < kSequenceRounds; ++round) {
+            if (!showLive(nav)) {
+                state.SkipWithError("the live catalogue showed no picture");
+                return;
+            }
+            auto *movies = new MovieCategoriesScreen;
+            auto pushed = nav->push(movies);
+            Q_UNUSED(pushed);
+            if (!waitFor([&] { return movies->movies().size() == kMovies && !movies->isLoading() && movies->hasFocus(); },
+                         60000)) {
+                state.SkipWithError("the movie catalogue did not load");
+                return;
+            }
+            QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+            QApplication::sendEvent(movies, &right);
+            walkRows(movies, kSequenceRows, samples);
+            waitFor([] { return NetworkImageLoader::instance().downloadsInFlight() == 0; }, 30000);
+            pump(500);
+            roundEnds << residentMiB();
+            std::printf("round %d: resident memory every %d rows:", round + 1, kSampleRows);
+            for (qsizetype i = samples.size() - kSequenceRows / kSampleRows; i < samples.size(); ++i)
+                std::printf(" %.0f", samples.at(i));
+            std::printf(" MiB; %.0f MiB at the end (load %s)\n", roundEnds.last(), qPrintable(loadAverage()));
+            std::fflush(stdout);
+            nav->pop();
+            pump(500);
+        }
+    }
+    const double peak = *std::max_element(samples.begin(), samples.end());
+    const double lastRound = roundEnds.size() > 1 ? roundEnds.last() - roundEnds.at(roundEnds.size() - 2) : 0;
+    state.counters["peak_resident_MiB"] = peak;
+    state.counters["last_round_growth_MiB"] = lastRound;
+    std::printf("hub, live catalogue, %d grid rows, back and forth %d times: peak resident memory %.0f MiB (target <= "
+                "%.0f MiB), the last round added %.1f MiB (target <= %.0f MiB)\n",
+                kSequenceRows, kSequenceRounds, peak, kSequenceTargetMiB, lastRound, kFlatTargetMiB);
+    printVerdict("app sequence (hub, live, movie grid, back and forth), peak resident memory", peak, kSequenceTargetMiB,
+                 "MiB");
+    printVerdict("app sequence, growth over the last round", lastRound, kFlatTargetMiB, "MiB");
+}
+BENCHMARK(BM_AppSequenceMemory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -236,6 +364,8 @@ int main(int argc, char **argv)
     MyThemApp::loadFonts();
     SystemInterface::setBackend(std::make_unique<QuietBackend>());
     Fixture fixture;
+    // The hub's posts ask the stand-in, which has none: the hub shows without them.
+    BackendClient::setBaseUrl(fixture.iptv.baseUrl().toString());
     if (!setUp(fixture)) {
         std::fprintf(stderr, "the catalogue or its first posters did not load\n");
         return 1;
@@ -244,8 +374,9 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    fixture.nav->pop();
+    while (fixture.nav->depth() > 1) fixture.nav->pop();
     pump(300);
+    BackendClient::restoreBaseUrl();
     Units::setWindow(nullptr);
     return 0;
 }

@@ -14,6 +14,18 @@ bool runFfmpeg(const QStringList &args)
     return ffmpeg.waitForFinished(60000) && ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0;
 }
 
+// 4 s of MPEG-TS with this video source and a tone.
+QString tsSegment(const QString &out, const QString &video)
+{
+    const bool ok = runFfmpeg({
+        "-f", "lavfi", "-i", video,
+        "-f", "lavfi", "-i", "sine=frequency=440:duration=4",
+        "-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac", "-b:a", "32k",
+        "-f", "mpegts", out,
+    });
+    return ok ? out : QString();
+}
+
 } // namespace
 
 QString TestMedia::movie(const QString &dir)
@@ -41,14 +53,13 @@ QString TestMedia::movie(const QString &dir)
 
 QString TestMedia::segment(const QString &dir)
 {
-    const QString out = dir + QStringLiteral("/segment.ts");
-    const bool ok = runFfmpeg({
-        "-f", "lavfi", "-i", "testsrc=size=160x90:rate=25:duration=4",
-        "-f", "lavfi", "-i", "sine=frequency=440:duration=4",
-        "-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac", "-b:a", "32k",
-        "-f", "mpegts", out,
-    });
-    return ok ? out : QString();
+    return tsSegment(dir + QStringLiteral("/segment.ts"), QStringLiteral("testsrc=size=160x90:rate=25:duration=4"));
+}
+
+QString TestMedia::colourSegment(const QString &dir, const QString &colour)
+{
+    return tsSegment(dir + QStringLiteral("/segment-%1.ts").arg(colour),
+                     QStringLiteral("color=c=%1:size=160x90:rate=25:duration=4").arg(colour));
 }
 
 QByteArray TestMedia::read(const QString &path)

@@ -11,6 +11,9 @@ public:
     static QString movie(const QString &dir);
     // 4 s MPEG-TS with video and audio (one HLS segment).
     static QString segment(const QString &dir);
+    // The same segment in one solid colour (an ffmpeg colour name, e.g. "red"), so that a drawn
+    // frame tells which stream it came from.
+    static QString colourSegment(const QString &dir, const QString &colour);
     static QByteArray read(const QString &path);
 
     static const QString kSubtitleLine;

@@ -48,6 +48,11 @@ QList<MpvProfile::Option> commonOptions(const QString &cacheDir)
         {"scale", "bilinear"},
         {"dscale", "bilinear"},
         {"dither", "no"},
+        // The same for mpv's software renderer (headless hosts, no usable OpenGL), which has its
+        // own scalers: by default they filter with a costly kernel on the UI thread.
+        {"zimg-scaler", "bilinear"},
+        {"zimg-dither", "no"},
+        {"sws-scaler", "fast-bilinear"},
         {"cache", "yes"},
         {"cache-on-disk", "yes"},
         {"cache-dir", QFile::encodeName(cacheDir)},

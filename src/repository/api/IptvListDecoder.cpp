@@ -36,6 +36,71 @@ QString ondemandTypeName(simdjson::ondemand::json_type type)
     return QStringLiteral("an unknown value");
 }
 
+// Nesting deeper than this fails, as it does in the element parser.
+constexpr int kMaxDepth = int(simdjson::DEFAULT_MAX_DEPTH);
+
+// Checks a value past the cap in the walk itself, as the element parser would have: every
+// string, number and literal read, every object's and list's punctuation followed. No second
+// parse of its text.
+simdjson::error_code validate(simdjson::ondemand::value value, int depth)
+{
+    if (depth > kMaxDepth)
+        return simdjson::DEPTH_ERROR;
+    simdjson::ondemand::json_type type;
+    if (const auto error = value.type().get(type))
+        return error;
+    switch (type) {
+    case simdjson::ondemand::json_type::object: {
+        simdjson::ondemand::object object;
+        if (const auto error = value.get_object().get(object))
+            return error;
+        for (auto field : object) {
+            std::string_view key;
+            if (const auto error = field.unescaped_key().get(key))
+                return error;
+            simdjson::ondemand::value inner;
+            if (const auto error = field.value().get(inner))
+                return error;
+            if (const auto error = validate(inner, depth + 1))
+                return error;
+        }
+        return simdjson::SUCCESS;
+    }
+    case simdjson::ondemand::json_type::array: {
+        simdjson::ondemand::array array;
+        if (const auto error = value.get_array().get(array))
+            return error;
+        for (auto item : array) {
+            simdjson::ondemand::value inner;
+            if (const auto error = item.get(inner))
+                return error;
+            if (const auto error = validate(inner, depth + 1))
+                return error;
+        }
+        return simdjson::SUCCESS;
+    }
+    case simdjson::ondemand::json_type::string: {
+        std::string_view text;
+        return value.get_string().get(text);
+    }
+    case simdjson::ondemand::json_type::number: {
+        simdjson::ondemand::number number;
+        return value.get_number().get(number);
+    }
+    case simdjson::ondemand::json_type::boolean: {
+        bool flag = false;
+        return value.get_bool().get(flag);
+    }
+    case simdjson::ondemand::json_type::null: {
+        bool null = false;
+        if (const auto error = value.is_null().get(null))
+            return error;
+        return null ? simdjson::SUCCESS : simdjson::N_ATOM_ERROR;
+    }
+    }
+    return simdjson::INCORRECT_TYPE;
+}
+
 // Walks the list once. The document index is built over the whole body, but no tree of it:
 // each element is cut out as its own small text and decoded alone, so memory stays near the
 // body's size however long the list is.
@@ -85,34 +150,29 @@ QString scan(QByteArray &body, qsizetype limit, const Read &read, qsizetype *rec
         if (const auto error = value.type().get(type))
             return notJson(error);
         const bool wanted = limit < 0 || index < limit;
-        if (wanted && type != simdjson::ondemand::json_type::object)
+        if (!wanted) {
+            // Past the cap: only checked, in this same walk.
+            if (const auto error = validate(value, 1))
+                return notJson(error);
+            ++index;
+            continue;
+        }
+        if (type != simdjson::ondemand::json_type::object)
             return QStringLiteral("[%1]: expected an object, found ").arg(index) + ondemandTypeName(type);
 
         std::string_view raw;
-        if (type == simdjson::ondemand::json_type::object) {
-            simdjson::ondemand::object object;
-            if (const auto error = value.get_object().get(object))
-                return notJson(error);
-            if (const auto error = object.raw_json().get(raw))
-                return notJson(error);
-        } else if (type == simdjson::ondemand::json_type::array) {
-            simdjson::ondemand::array inner;
-            if (const auto error = value.get_array().get(inner))
-                return notJson(error);
-            if (const auto error = inner.raw_json().get(raw))
-                return notJson(error);
-        } else {
-            raw = value.raw_json_token();
-        }
+        simdjson::ondemand::object object;
+        if (const auto error = value.get_object().get(object))
+            return notJson(error);
+        if (const auto error = object.raw_json().get(raw))
+            return notJson(error);
         // The element's text lies inside the padded body, so the bytes after it are readable.
         JsonReaders::Element element;
         if (const auto error = elementParser.parse(raw.data(), raw.size(), false).get(element))
             return notJson(error);
-        if (wanted) {
-            const QString failed = read(element);
-            if (!failed.isEmpty())
-                return QStringLiteral("[%1]: ").arg(index) + failed;
-        }
+        const QString failed = read(element);
+        if (!failed.isEmpty())
+            return QStringLiteral("[%1]: ").arg(index) + failed;
         ++index;
     }
     const char *location = nullptr;

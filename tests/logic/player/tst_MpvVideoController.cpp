@@ -324,6 +324,10 @@ private Q_SLOTS:
         QCOMPARE(engine.propertyText("cache-on-disk"), QByteArray("yes"));
         QCOMPARE(engine.propertyText("cache-dir"), QFile::encodeName(m_dir.path()));
         QCOMPARE(engine.propertyText("demuxer-max-bytes"), QByteArray("33554432"));
+        // Cheap scaling in the software renderer too, not only in the OpenGL one.
+        QCOMPARE(engine.propertyText("zimg-scaler"), QByteArray("bilinear"));
+        QCOMPARE(engine.propertyText("zimg-dither"), QByteArray("no"));
+        QCOMPARE(engine.propertyText("sws-scaler"), QByteArray("fast-bilinear"));
         // (Read back without the list's brackets.)
         QCOMPARE(engine.propertyText("demuxer-lavf-o"),
                  QByteArray("seg_max_retry=5,strict=experimental,allowed_extensions=ALL,"

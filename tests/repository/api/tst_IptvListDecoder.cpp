@@ -27,6 +27,8 @@ class tst_IptvListDecoder final : public QObject {
 
 private Q_SLOTS:
     void paddingIsTheRoomAfterTheData();
+    void itemsPastTheCapAreCheckedAsJson_data();
+    void itemsPastTheCapAreCheckedAsJson();
 };
 
 void tst_IptvListDecoder::paddingIsTheRoomAfterTheData()
@@ -51,6 +53,48 @@ void tst_IptvListDecoder::paddingIsTheRoomAfterTheData()
     QCOMPARE(decoded.items.size(), 2);
     QCOMPARE(decoded.items.at(0).name, QStringLiteral("a"));
     QCOMPARE(decoded.items.at(1).streamId, QStringLiteral("2"));
+}
+
+void tst_IptvListDecoder::itemsPastTheCapAreCheckedAsJson_data()
+{
+    QTest::addColumn<QByteArray>("item");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("object") << QByteArray(R"({"name":"x","stream_id":3,"nested":{"a":[1,2.5,-3e2,true,false,null]}})") << true;
+    QTest::newRow("not a record") << QByteArray(R"({"unknown":[]})") << true;
+    QTest::newRow("number") << QByteArray("42") << true;
+    QTest::newRow("string") << QByteArray(R"("caf\u00e9 \"x\"")") << true;
+    QTest::newRow("literals in a list") << QByteArray("[true,false,null,[],{}]") << true;
+    QTest::newRow("empty object") << QByteArray("{}") << true;
+    QTest::newRow("leading zero") << QByteArray(R"({"n":01})") << false;
+    QTest::newRow("bare minus") << QByteArray(R"({"n":-})") << false;
+    QTest::newRow("cut literal") << QByteArray(R"({"b":tru})") << false;
+    QTest::newRow("wrong literal") << QByteArray(R"([nul])") << false;
+    QTest::newRow("bad escape") << QByteArray(R"({"s":"a\qb"})") << false;
+    QTest::newRow("bad escape in a key") << QByteArray(R"({"a\qb":1})") << false;
+    QTest::newRow("missing comma") << QByteArray(R"({"a":1 "b":2})") << false;
+    QTest::newRow("missing value") << QByteArray(R"({"a":})") << false;
+    QTest::newRow("trailing comma") << QByteArray(R"([1,2,])") << false;
+    QTest::newRow("deep inside") << QByteArray(R"({"a":{"b":[{"c":[1,2,x]}]}})") << false;
+}
+
+// Only the first items become records; the ones after still make a broken reply fail, as the
+// element parser would have judged them.
+void tst_IptvListDecoder::itemsPastTheCapAreCheckedAsJson()
+{
+    QFETCH(QByteArray, item);
+    QFETCH(bool, valid);
+    simdjson::dom::parser reference;
+    QCOMPARE(reference.parse(item.constData(), size_t(item.size())).error() == simdjson::SUCCESS, valid);
+
+    const QByteArray list = R"([{"name":"a","stream_id":1},)" + item + R"(,{"name":"b","stream_id":2}])";
+    const DecodedList<ChannelLive> decoded = IptvListDecoder::decode<ChannelLive>(list, 1);
+    QCOMPARE(decoded.ok(), valid);
+    if (valid) {
+        QCOMPARE(decoded.received, 3);
+        QCOMPARE(decoded.items.size(), 1);
+    } else {
+        QVERIFY(decoded.items.isEmpty());
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_IptvListDecoder)

@@ -1,12 +1,15 @@
 #include "logic/player/MpvProfile.h"
 #include "logic/player/MpvVideoController.h"
+#include "platform/core/DebugLog.h"
 #include "platform/ui/SystemInterface.h"
 #include "presentation/widgets/player/AppVideoView.h"
 #include "presentation/widgets/player/MpvGlSurface.h"
+#include "presentation/widgets/player/MpvSoftwareSurface.h"
 #include "presentation/widgets/player/PlayerSurface.h"
 #include "support/ui/ColourCount.h"
 #include "support/MediaServer.h"
 #include "support/TestMedia.h"
+#include "support/ui/FakeVideoController.h"
 #include "support/ui/Screenshot.h"
 
 #include <QDir>
@@ -45,7 +48,27 @@ private Q_SLOTS:
 
     void cleanupTestCase()
     {
+        PlayerSurface::setSoftwareOpenGlAllowed(false);
         SystemInterface::setBackend(nullptr);
+    }
+
+    // The virtual display's Mesa rasterises on the processor: the view takes mpv's software
+    // renderer and says why in the log. The tests after this one ask for OpenGL regardless.
+    void softwareRendererGetsTheSoftwareSurface()
+    {
+        if (!PlayerSurface::isSoftwareRenderer(PlayerSurface::openGlRenderer()))
+            QSKIP("this display's OpenGL renders on a graphics processor");
+        QStringList lines;
+        DebugLog::setSink([&lines](const QString &line) { lines << line; });
+        FakeVideoController controller;
+        {
+            AppVideoView view(&controller, 16.0 / 9.0);
+            QVERIFY(dynamic_cast<MpvSoftwareSurface *>(view.surface()));
+        }
+        DebugLog::setSink({});
+        QVERIFY2(lines.size() == 1 && lines.first().contains(QString::fromLatin1(PlayerSurface::openGlRenderer())),
+                 qPrintable(lines.join(u'\n')));
+        PlayerSurface::setSoftwareOpenGlAllowed(true);
     }
 
     void drawsADecodedFrame()

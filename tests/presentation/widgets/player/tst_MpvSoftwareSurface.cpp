@@ -61,6 +61,26 @@ private Q_SLOTS:
         SystemInterface::setBackend(nullptr);
     }
 
+    // Processor rasterisers by the names they give; a graphics processor's renderer keeps OpenGL.
+    void softwareRendererNames_data()
+    {
+        QTest::addColumn<QByteArray>("renderer");
+        QTest::addColumn<bool>("software");
+        QTest::newRow("llvmpipe") << QByteArray("llvmpipe (LLVM 15.0.6, 256 bits)") << true;
+        QTest::newRow("softpipe") << QByteArray("softpipe") << true;
+        QTest::newRow("swrast") << QByteArray("Mesa swrast") << true;
+        QTest::newRow("GDI generic") << QByteArray("Software Rasterizer") << true;
+        QTest::newRow("Intel") << QByteArray("Mesa Intel(R) UHD Graphics 620 (KBL GT2)") << false;
+        QTest::newRow("Mali") << QByteArray("Mali-G52") << false;
+        QTest::newRow("unknown") << QByteArray("unknown") << false;
+    }
+    void softwareRendererNames()
+    {
+        QFETCH(QByteArray, renderer);
+        QFETCH(bool, software);
+        QCOMPARE(PlayerSurface::isSoftwareRenderer(renderer), software);
+    }
+
     // Headless there is no OpenGL: the view draws through mpv's software renderer.
     void decodedFrameWithSubtitleToPng()
     {
