@@ -9,6 +9,7 @@
 // It needs its own display and the app's built-in service address (127.0.0.1:8765): it runs
 // under tests/support/run-on-bare-display, which gives it both; elsewhere it skips.
 #include "support/DemoService.h"
+#include "support/ui/EndToEndSupport.h"
 #include "support/ui/Screenshot.h"
 
 #include <QDateTime>
@@ -166,13 +167,7 @@ void tst_BareXSessionByKeys::typeText(const QString &text)
 
 bool tst_BareXSessionByKeys::startApp(const QStringList &arguments)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    const QDir home(m_home.path());
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-    env.insert(QStringLiteral("XDG_DOCUMENTS_DIR"), home.filePath(QStringLiteral("documents")));
+    QProcessEnvironment env = appEnvironment(m_home.path());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
     env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
