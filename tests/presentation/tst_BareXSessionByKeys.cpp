@@ -1,10 +1,10 @@
 // The real executable as a TV box runs it: on an X display with no window manager, where nothing
 // but the app itself can make its window the active one, with every key sent through the X
-// server (XTest, by xdotool) as a remote's receiver would. It walks the pairing screen's exit
-// question and the pairing, a search to a result, the hub's exit question, then, started again
-// from the child area's entry, child selection's log-out question, a child's PIN, a prayer lock
-// that ends by itself, and the kid home after it: a storybook, back, and a game started from the
-// games list. Each step waits on what the demo service is asked or on what the screen shows.
+// server (XTest, by xdotool) as a remote's receiver would. Each walk starts on a fresh home and
+// ends on what the demo service is asked: the pairing after its exit question, a search to a
+// result, child selection after its log-out question, a game from the games list after a
+// storybook, and the kid home after a prayer lock that ends by itself. Between steps it waits on
+// the demo service's log or on the screen having drawn what was asked.
 //
 // It needs its own display and the app's built-in service address (127.0.0.1:8765): it runs
 // under tests/support/run-on-bare-display, which gives it both; elsewhere it skips.
@@ -91,7 +91,12 @@ class tst_BareXSessionByKeys final : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void cleanup();
-    void parentThenChildByKeys();
+    void init();
+    void pairingAfterItsExitQuestion();
+    void searchToAResult();
+    void childSelectionAfterItsLogOutQuestion();
+    void gameFromTheListAfterAStorybook();
+    void kidHomeAfterAPrayerLock();
 
 private:
     // Keys as X key names ("Return", "XF86Back"), one after the other at a remote's pace.
@@ -104,17 +109,28 @@ private:
     bool settled(const QImage &before = {}, int timeoutMs = 30000);
     // Waits for a request of the demo's log; on failure the log says what came instead.
     bool asked(const QRegularExpression &request, int timeoutMs = 30000);
-    // On the built-in address, on the shipped data or `data`; paired devices kept in the test's folder.
+    // On the built-in address, on the shipped data or `data`; paired devices kept in the test's
+    // folder, so that a restart on other data keeps the device paired.
     bool startDemo(const QString &data = {});
-    // The sample data with يوسف's prayer lock running from the current minute for two minutes:
-    // it ends 60 to 120 seconds from now, so that it holds when he is entered; and no adhkar.
-    bool writeLockData(QDateTime *lockEnd);
+    // A fresh start paired by the demo code typed at once, up to the hub.
+    void pairToHub();
+    // The hub's exit question answered "yes" (at the start side, the right): the app ends with
+    // its store saved.
+    void exitFromHub();
+    // Started again from the child area's entry, after a pairing, on `data`.
+    void childSelection(const QString &data);
+    // يوسف's PIN, 1 2 3 4 along the keypad's top row (forward is left), with his tile focused.
+    void enterYusuf();
+    // The sample data without يوسف's adhkar video (it would cover the home the walks go on with),
+    // and with his prayer lock either never due or running from the current minute for two
+    // minutes: it then ends 60 to 120 seconds from now, so that it holds when he is entered.
+    bool writeChildData(QDateTime *lockEnd);
     void shot(const QString &step);
     QString appLog();
 
-    QTemporaryDir m_home;
-    QTemporaryDir m_data;
-    QTemporaryDir m_state;
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<QTemporaryDir> m_data;
+    std::unique_ptr<QTemporaryDir> m_state;
     std::unique_ptr<DemoService> m_demo;
     QProcess m_app;
     QByteArray m_appLog;
@@ -135,6 +151,13 @@ void tst_BareXSessionByKeys::initTestCase()
     wm.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
     if (wm.waitForStarted(5000) && wm.waitForFinished(10000))
         QVERIFY2(!wm.readAllStandardOutput().contains("window id"), "a window manager runs on this display");
+}
+
+void tst_BareXSessionByKeys::init()
+{
+    m_home = std::make_unique<QTemporaryDir>();
+    m_data = std::make_unique<QTemporaryDir>();
+    m_state = std::make_unique<QTemporaryDir>();
 }
 
 void tst_BareXSessionByKeys::cleanup()
@@ -167,7 +190,7 @@ void tst_BareXSessionByKeys::typeText(const QString &text)
 
 bool tst_BareXSessionByKeys::startApp(const QStringList &arguments)
 {
-    QProcessEnvironment env = appEnvironment(m_home.path());
+    QProcessEnvironment env = appEnvironment(m_home->path());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
     env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
@@ -216,7 +239,7 @@ bool tst_BareXSessionByKeys::startDemo(const QString &data)
     m_demo = std::make_unique<DemoService>();
     // Where the executable looks for its service; the device stays paired across restarts.
     m_demo->setPort(8765);
-    m_demo->setStateDir(m_state.path());
+    m_demo->setStateDir(m_state->path());
     QString error;
     if (!m_demo->start(&error, data)) {
         qWarning("demo service on 127.0.0.1:8765: %s", qPrintable(error));
@@ -225,12 +248,12 @@ bool tst_BareXSessionByKeys::startDemo(const QString &data)
     return true;
 }
 
-bool tst_BareXSessionByKeys::writeLockData(QDateTime *lockEnd)
+bool tst_BareXSessionByKeys::writeChildData(QDateTime *lockEnd)
 {
     const QDir source(DemoService::dataDir());
     for (const QString &name : source.entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
-        if (name == QLatin1String("family.json") || QFileInfo::exists(m_data.filePath(name))) continue;
-        if (!QFile::link(source.filePath(name), m_data.filePath(name))) return false;
+        if (name == QLatin1String("family.json") || QFileInfo::exists(m_data->filePath(name))) continue;
+        if (!QFile::link(source.filePath(name), m_data->filePath(name))) return false;
     }
     QFile family(source.filePath(QStringLiteral("family.json")));
     if (!family.open(QIODevice::ReadOnly)) return false;
@@ -238,7 +261,7 @@ bool tst_BareXSessionByKeys::writeLockData(QDateTime *lockEnd)
     QJsonArray members = root.value(QStringLiteral("family_members")).toArray();
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const QTime minute(now.time().hour(), now.time().minute());
-    *lockEnd = QDateTime(now.date(), minute, QTimeZone::UTC).addSecs(120);
+    if (lockEnd) *lockEnd = QDateTime(now.date(), minute, QTimeZone::UTC).addSecs(120);
     bool found = false;
     for (qsizetype i = 0; i < members.size(); ++i) {
         QJsonObject member = members[i].toObject();
@@ -247,17 +270,16 @@ bool tst_BareXSessionByKeys::writeLockData(QDateTime *lockEnd)
         QJsonObject times = reminder.value(QStringLiteral("times")).toObject();
         for (const QString &prayer : times.keys()) times.insert(prayer, minute.toString(QStringLiteral("HH:mm")));
         reminder.insert(QStringLiteral("times"), times);
-        reminder.insert(QStringLiteral("lock_minutes"), 2);
+        reminder.insert(QStringLiteral("lock_minutes"), lockEnd ? 2 : 0);
         member.insert(QStringLiteral("prayer_reminder"), reminder);
-        // No adhkar video after the lock: it would cover the home the walk goes on with.
         member.insert(QStringLiteral("adhkar_reminders"), QJsonValue::Null);
         members[i] = member;
         found = !times.isEmpty();
     }
     root.insert(QStringLiteral("family_members"), members);
     const QByteArray text = QJsonDocument(root).toJson();
-    QFile::remove(m_data.filePath(QStringLiteral("family.json")));
-    QFile variant(m_data.filePath(QStringLiteral("family.json")));
+    QFile::remove(m_data->filePath(QStringLiteral("family.json")));
+    QFile variant(m_data->filePath(QStringLiteral("family.json")));
     return found && variant.open(QIODevice::WriteOnly) && variant.write(text) == text.size();
 }
 
@@ -268,16 +290,64 @@ void tst_BareXSessionByKeys::shot(const QString &step)
     if (!image.isNull()) image.save(Screenshot::folder() + QStringLiteral("/bare-x-session-%1.png").arg(step));
 }
 
-void tst_BareXSessionByKeys::parentThenChildByKeys()
+void tst_BareXSessionByKeys::pairToHub()
+{
+    QVERIFY(startApp({}));
+    QVERIFY(asked(line(QStringLiteral("GET /api/auth-background 200"))));
+    QVERIFY(settled());
+    typeText(QStringLiteral("ZELKA1"));
+    QVERIFY(asked(line(QStringLiteral("POST /api/devices/pair 201"))));
+    QVERIFY(asked(line(QStringLiteral("GET /api/telegram/posts.* 200"))));
+    QVERIFY(settled());
+}
+
+void tst_BareXSessionByKeys::exitFromHub()
+{
+    const QImage before = grabScreen();
+    keys({QStringLiteral("XF86Back")});
+    QVERIFY(settled(before));
+    shot(QStringLiteral("hub-exit-question"));
+    keys({QStringLiteral("Right"), QStringLiteral("Return")});
+    QVERIFY2(m_app.waitForFinished(30000), "the exit question's yes did not end the app");
+    QCOMPARE(m_app.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_app.exitCode(), 0);
+}
+
+void tst_BareXSessionByKeys::childSelection(const QString &data)
 {
     QVERIFY(startDemo());
+    pairToHub();
+    if (QTest::currentTestFailed()) return;
+    exitFromHub();
+    if (QTest::currentTestFailed()) return;
+    m_demo.reset();
+    QVERIFY(startDemo(data));
+    QVERIFY(startApp({QStringLiteral("/child-selection")}));
+    QVERIFY(asked(line(QStringLiteral("GET /api/family-members 200"))));
+    QVERIFY(settled());
+    shot(QStringLiteral("child-selection"));
+}
 
-    // Pairing: the exit question, "no" (its default), then the code typed goes to the field.
+void tst_BareXSessionByKeys::enterYusuf()
+{
+    const QImage before = grabScreen();
+    keys({QStringLiteral("Return")});
+    QVERIFY(settled(before));
+    keys({QStringLiteral("Return"), QStringLiteral("Left"), QStringLiteral("Return"), QStringLiteral("Left"),
+          QStringLiteral("Return"), QStringLiteral("Left"), QStringLiteral("Return")});
+    QVERIFY(asked(line(QStringLiteral("POST /api/family-members/12/enter 200"))));
+    QVERIFY(settled());
+}
+
+// The pairing screen's exit question, "no" (its default): the code typed then reaches the field.
+void tst_BareXSessionByKeys::pairingAfterItsExitQuestion()
+{
+    QVERIFY(startDemo());
     QVERIFY(startApp({}));
     QVERIFY(asked(line(QStringLiteral("GET /api/auth-background 200"))));
     QVERIFY(settled());
     shot(QStringLiteral("pairing"));
-    QImage before = grabScreen();
+    const QImage before = grabScreen();
     keys({QStringLiteral("XF86Back")});
     QVERIFY(settled(before));
     shot(QStringLiteral("pairing-exit-question"));
@@ -285,14 +355,17 @@ void tst_BareXSessionByKeys::parentThenChildByKeys()
     typeText(QStringLiteral("ZELKA1"));
     QVERIFY(asked(line(QStringLiteral("POST /api/devices/pair 201"))));
     QCOMPARE(m_app.state(), QProcess::Running);
+}
 
-    // The hub; the search, its fifth header button: the query typed, OK, forward to the search
-    // button, OK; the first result opens its movie.
-    QVERIFY(asked(line(QStringLiteral("GET /api/telegram/posts.* 200"))));
-    QVERIFY(settled());
+// The hub's fifth header button (forward is left under the default Arabic): the query typed, OK,
+// forward to the search button, OK; the first result opens its movie.
+void tst_BareXSessionByKeys::searchToAResult()
+{
+    QVERIFY(startDemo());
+    pairToHub();
+    if (QTest::currentTestFailed()) return;
     shot(QStringLiteral("hub"));
-    before = grabScreen();
-    // Forward is left under the default right-to-left Arabic.
+    const QImage before = grabScreen();
     keys({QStringLiteral("Up"), QStringLiteral("Left"), QStringLiteral("Left"), QStringLiteral("Left"),
           QStringLiteral("Left"), QStringLiteral("Return")});
     QVERIFY(settled(before));
@@ -305,56 +378,39 @@ void tst_BareXSessionByKeys::parentThenChildByKeys()
     keys({QStringLiteral("Return")});
     QVERIFY(asked(line(QStringLiteral("GET /player_api\\.php\\?action=get_vod_info"))));
     QVERIFY(settled());
-    shot(QStringLiteral("search-result-opened"));
-
-    // Back to the hub, and its exit question answered "yes" (at the start side, the right): the
-    // app ends, its store saved.
+    shot(QStringLiteral("search-result"));
+    // Back to the hub, where the keys go on to its exit question.
     keys({QStringLiteral("XF86Back"), QStringLiteral("XF86Back")});
     QVERIFY(settled());
-    before = grabScreen();
-    keys({QStringLiteral("XF86Back")});
-    QVERIFY(settled(before));
-    shot(QStringLiteral("hub-exit-question"));
-    keys({QStringLiteral("Right"), QStringLiteral("Return")});
-    QVERIFY2(m_app.waitForFinished(30000), "the exit question's yes did not end the app");
-    QCOMPARE(m_app.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(m_app.exitCode(), 0);
+    exitFromHub();
+}
 
-    // The child area's entry, with the lock due: child selection, its log-out question, "no",
-    // then يوسف by keys.
-    m_demo.reset();
-    QDateTime lockEnd;
-    QVERIFY(writeLockData(&lockEnd));
-    QVERIFY(startDemo(m_data.path()));
-    QVERIFY(startApp({QStringLiteral("/child-selection")}));
-    QVERIFY(asked(line(QStringLiteral("GET /api/family-members 200"))));
-    QVERIFY(settled());
-    shot(QStringLiteral("child-selection"));
-    before = grabScreen();
+// Child selection's log-out question, "no": the keys then go on to a child and his PIN.
+void tst_BareXSessionByKeys::childSelectionAfterItsLogOutQuestion()
+{
+    QVERIFY(writeChildData(nullptr));
+    childSelection(m_data->path());
+    if (QTest::currentTestFailed()) return;
+    QImage before = grabScreen();
     keys({QStringLiteral("Down"), QStringLiteral("Return")});
     QVERIFY(settled(before));
     shot(QStringLiteral("log-out-question"));
     before = grabScreen();
     keys({QStringLiteral("Return")});
     QVERIFY(settled(before));
-    before = grabScreen();
-    keys({QStringLiteral("Up"), QStringLiteral("Return")});
-    QVERIFY(settled(before));
-    // His PIN, 1 2 3 4 along the keypad's top row (forward is left).
-    keys({QStringLiteral("Return"), QStringLiteral("Left"), QStringLiteral("Return"), QStringLiteral("Left"),
-          QStringLiteral("Return"), QStringLiteral("Left"), QStringLiteral("Return")});
-    QVERIFY(asked(line(QStringLiteral("POST /api/family-members/12/enter 200"))));
+    keys({QStringLiteral("Up")});
+    enterYusuf();
+}
 
-    // The prayer lock covers the kid home at the gate's next check and closes by itself.
-    QVERIFY2(QDateTime::currentDateTimeUtc().secsTo(lockEnd) > 25, "too late for the lock: the machine is too slow");
-    QTRY_VERIFY_WITH_TIMEOUT(lockBackgroundShare(grabScreen()) > 0.8, 40000);
-    shot(QStringLiteral("prayer-lock"));
-    const qint64 left = QDateTime::currentDateTimeUtc().msecsTo(lockEnd);
-    QTRY_VERIFY_WITH_TIMEOUT(lockBackgroundShare(grabScreen()) < 0.5, int(std::max<qint64>(left, 0)) + 30000);
-    QVERIFY(settled());
-    shot(QStringLiteral("kid-home-after-lock"));
-
-    // The kid home has the keys: the storybooks, the second circle, and the first book opens.
+// A storybook opened and left, then the games circle, the first game and its play button.
+void tst_BareXSessionByKeys::gameFromTheListAfterAStorybook()
+{
+    QVERIFY(writeChildData(nullptr));
+    childSelection(m_data->path());
+    if (QTest::currentTestFailed()) return;
+    enterYusuf();
+    if (QTest::currentTestFailed()) return;
+    shot(QStringLiteral("kid-home"));
     m_demo->clearRequests();
     keys({QStringLiteral("Left"), QStringLiteral("Return")});
     QVERIFY(settled());
@@ -362,9 +418,7 @@ void tst_BareXSessionByKeys::parentThenChildByKeys()
     QVERIFY(asked(line(QStringLiteral("GET /assets/.*\\.pdf 200"))));
     QVERIFY(settled());
     shot(QStringLiteral("storybook"));
-
-    // Back to the home, then the games, the third circle: the first game, its play button.
-    before = grabScreen();
+    QImage before = grabScreen();
     keys({QStringLiteral("XF86Back"), QStringLiteral("XF86Back")});
     QVERIFY(settled(before));
     before = grabScreen();
@@ -381,6 +435,40 @@ void tst_BareXSessionByKeys::parentThenChildByKeys()
     QVERIFY(settled());
     shot(QStringLiteral("game"));
     QCOMPARE(m_app.state(), QProcess::Running);
+}
+
+// The lock covers the kid home at the gate's next check and closes by itself; the home has the
+// keys after it: the storybooks' circle, and the first book opens.
+void tst_BareXSessionByKeys::kidHomeAfterAPrayerLock()
+{
+    QVERIFY(startDemo());
+    pairToHub();
+    if (QTest::currentTestFailed()) return;
+    exitFromHub();
+    if (QTest::currentTestFailed()) return;
+    m_demo.reset();
+    QDateTime lockEnd;
+    QVERIFY(writeChildData(&lockEnd));
+    QVERIFY(startDemo(m_data->path()));
+    QVERIFY(startApp({QStringLiteral("/child-selection")}));
+    QVERIFY(asked(line(QStringLiteral("GET /api/family-members 200"))));
+    QVERIFY(settled());
+    enterYusuf();
+    if (QTest::currentTestFailed()) return;
+    QVERIFY2(QDateTime::currentDateTimeUtc().secsTo(lockEnd) > 25, "too late for the lock: the machine is too slow");
+    QTRY_VERIFY_WITH_TIMEOUT(lockBackgroundShare(grabScreen()) > 0.8, 40000);
+    shot(QStringLiteral("prayer-lock"));
+    const qint64 left = QDateTime::currentDateTimeUtc().msecsTo(lockEnd);
+    QTRY_VERIFY_WITH_TIMEOUT(lockBackgroundShare(grabScreen()) < 0.5, int(std::max<qint64>(left, 0)) + 30000);
+    QVERIFY(settled());
+    shot(QStringLiteral("kid-home-after-lock"));
+    m_demo->clearRequests();
+    keys({QStringLiteral("Left"), QStringLiteral("Return")});
+    QVERIFY(settled());
+    keys({QStringLiteral("Return")});
+    QVERIFY(asked(line(QStringLiteral("GET /assets/.*\\.pdf 200"))));
+    QVERIFY(settled());
+    shot(QStringLiteral("storybook-after-lock"));
 }
 
 QTEST_GUILESS_MAIN(tst_BareXSessionByKeys)
