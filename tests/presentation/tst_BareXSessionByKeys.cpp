@@ -20,7 +20,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTimeZone>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -107,6 +106,8 @@ private:
     // Waits until the screen has drawn what the last keys or replies asked for: it changed from
     // `before` (when given) and then stays the same between two grabs.
     bool settled(const QImage &before = {}, int timeoutMs = 30000);
+    // Waits until more than `share` of the screen differs from `before`.
+    bool changed(const QImage &before, double share, int timeoutMs = 30000);
     // Waits for a request of the demo's log; on failure the log says what came instead.
     bool asked(const QRegularExpression &request, int timeoutMs = 30000);
     // On the built-in address, on the shipped data or `data`; paired devices kept in the test's
@@ -223,7 +224,16 @@ bool tst_BareXSessionByKeys::settled(const QImage &before, int timeoutMs)
         if (changed && changedShare(last, now) < 0.002) return true;
         last = now;
     }
-    qWarning("the screen did not settle");
+    qWarning("the screen did not settle (last change %.4f)", changedShare(last, grabScreen()));
+    shot(QStringLiteral("unsettled"));
+    return false;
+}
+
+bool tst_BareXSessionByKeys::changed(const QImage &before, double share, int timeoutMs)
+{
+    if (QTest::qWaitFor([&] { return changedShare(before, grabScreen()) > share; }, timeoutMs)) return true;
+    qWarning("the screen did not change");
+    shot(QStringLiteral("unchanged"));
     return false;
 }
 
@@ -261,7 +271,7 @@ bool tst_BareXSessionByKeys::writeChildData(QDateTime *lockEnd)
     QJsonArray members = root.value(QStringLiteral("family_members")).toArray();
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const QTime minute(now.time().hour(), now.time().minute());
-    if (lockEnd) *lockEnd = QDateTime(now.date(), minute, QTimeZone::UTC).addSecs(120);
+    if (lockEnd) *lockEnd = QDateTime(now.date(), minute, Qt::UTC).addSecs(120);
     bool found = false;
     for (qsizetype i = 0; i < members.size(); ++i) {
         QJsonObject member = members[i].toObject();
@@ -297,15 +307,17 @@ void tst_BareXSessionByKeys::pairToHub()
     QVERIFY(settled());
     typeText(QStringLiteral("ZELKA1"));
     QVERIFY(asked(line(QStringLiteral("POST /api/devices/pair 201"))));
+    // The hub is on top with the keys from before it asks for its posts; its rows keep moving,
+    // so its screen never stands still.
     QVERIFY(asked(line(QStringLiteral("GET /api/telegram/posts.* 200"))));
-    QVERIFY(settled());
 }
 
 void tst_BareXSessionByKeys::exitFromHub()
 {
     const QImage before = grabScreen();
     keys({QStringLiteral("XF86Back")});
-    QVERIFY(settled(before));
+    // The question's barrier dims the whole screen.
+    QVERIFY(changed(before, 0.5));
     shot(QStringLiteral("hub-exit-question"));
     keys({QStringLiteral("Right"), QStringLiteral("Return")});
     QVERIFY2(m_app.waitForFinished(30000), "the exit question's yes did not end the app");
@@ -381,7 +393,6 @@ void tst_BareXSessionByKeys::searchToAResult()
     shot(QStringLiteral("search-result"));
     // Back to the hub, where the keys go on to its exit question.
     keys({QStringLiteral("XF86Back"), QStringLiteral("XF86Back")});
-    QVERIFY(settled());
     exitFromHub();
 }
 

@@ -299,8 +299,8 @@ void tst_Navigator::closedDialogGivesKeysBackInAnInactiveWindow()
     QCOMPARE(nav.focusWidget(), holderGoes ? static_cast<QWidget *>(page) : button.data());
     QTRY_COMPARE(QApplication::activeWindow(), &nav);
     // Keys the window hands on reach that widget's page.
-    QTest::keyClick(nav.windowHandle(), Qt::Key_Up);
-    QCOMPARE(page->keys, QList<int>{Qt::Key_Up});
+    QTest::keyClick(nav.windowHandle(), Qt::Key_F5);
+    QCOMPARE(page->keys, QList<int>{Qt::Key_F5});
 }
 
 QTEST_MAIN(tst_Navigator)
