@@ -163,6 +163,8 @@ void tst_BareXSessionByKeys::init()
 
 void tst_BareXSessionByKeys::cleanup()
 {
+    if (QTest::currentTestFailed())
+        qWarning("app: %s, exit code %d", m_app.state() == QProcess::NotRunning ? "ended" : "running", m_app.exitCode());
     if (m_app.state() != QProcess::NotRunning) {
         m_app.kill();
         m_app.waitForFinished(10000);
@@ -219,9 +221,10 @@ bool tst_BareXSessionByKeys::settled(const QImage &before, int timeoutMs)
     while (timer.elapsed() < timeoutMs) {
         QTest::qWait(150);
         const QImage now = grabScreen();
-        if (!changed && changedShare(before, now) > 0.002) changed = true;
-        // A caret or a spinner may still move: a few hundred pixels are no change of the page.
-        if (changed && changedShare(last, now) < 0.002) return true;
+        if (!changed && changedShare(before, now) > 0.01) changed = true;
+        // A caret, a spinner or the kid home's small animations may still move: a change of a
+        // few per cent is no change of the page.
+        if (changed && changedShare(last, now) < 0.02) return true;
         last = now;
     }
     qWarning("the screen did not settle (last change %.4f)", changedShare(last, grabScreen()));
