@@ -118,8 +118,11 @@ private:
     // The hub's exit question answered "yes" (at the start side, the right): the app ends with
     // its store saved.
     void exitFromHub();
-    // Started again from the child area's entry, after a pairing, on `data`.
-    void childSelection(const QString &data);
+    // Paired, then started again from the child area's entry, the demo service on the child data
+    // (with the prayer lock due when `lockEnd` is given, which then gets its end).
+    void childSelection(QDateTime *lockEnd);
+    // From the kid home with its first circle focused: the storybooks, and the first book opens.
+    void openFirstStorybook(const QString &step);
     // يوسف's PIN, 1 2 3 4 along the keypad's top row (forward is left), with his tile focused.
     void enterYusuf();
     // The sample data without يوسف's adhkar video (it would cover the home the walks go on with),
@@ -328,7 +331,7 @@ void tst_BareXSessionByKeys::exitFromHub()
     QCOMPARE(m_app.exitCode(), 0);
 }
 
-void tst_BareXSessionByKeys::childSelection(const QString &data)
+void tst_BareXSessionByKeys::childSelection(QDateTime *lockEnd)
 {
     QVERIFY(startDemo());
     pairToHub();
@@ -336,11 +339,23 @@ void tst_BareXSessionByKeys::childSelection(const QString &data)
     exitFromHub();
     if (QTest::currentTestFailed()) return;
     m_demo.reset();
-    QVERIFY(startDemo(data));
+    QVERIFY(writeChildData(lockEnd));
+    QVERIFY(startDemo(m_data->path()));
     QVERIFY(startApp({QStringLiteral("/child-selection")}));
     QVERIFY(asked(line(QStringLiteral("GET /api/family-members 200"))));
     QVERIFY(settled());
     shot(QStringLiteral("child-selection"));
+}
+
+void tst_BareXSessionByKeys::openFirstStorybook(const QString &step)
+{
+    m_demo->clearRequests();
+    keys({QStringLiteral("Left"), QStringLiteral("Return")});
+    QVERIFY(settled());
+    keys({QStringLiteral("Return")});
+    QVERIFY(asked(line(QStringLiteral("GET /assets/.*\\.pdf 200"))));
+    QVERIFY(settled());
+    shot(step);
 }
 
 void tst_BareXSessionByKeys::enterYusuf()
@@ -402,8 +417,7 @@ void tst_BareXSessionByKeys::searchToAResult()
 // Child selection's log-out question, "no": the keys then go on to a child and his PIN.
 void tst_BareXSessionByKeys::childSelectionAfterItsLogOutQuestion()
 {
-    QVERIFY(writeChildData(nullptr));
-    childSelection(m_data->path());
+    childSelection(nullptr);
     if (QTest::currentTestFailed()) return;
     QImage before = grabScreen();
     keys({QStringLiteral("Down"), QStringLiteral("Return")});
@@ -419,19 +433,13 @@ void tst_BareXSessionByKeys::childSelectionAfterItsLogOutQuestion()
 // A storybook opened and left, then the games circle, the first game and its play button.
 void tst_BareXSessionByKeys::gameFromTheListAfterAStorybook()
 {
-    QVERIFY(writeChildData(nullptr));
-    childSelection(m_data->path());
+    childSelection(nullptr);
     if (QTest::currentTestFailed()) return;
     enterYusuf();
     if (QTest::currentTestFailed()) return;
     shot(QStringLiteral("kid-home"));
-    m_demo->clearRequests();
-    keys({QStringLiteral("Left"), QStringLiteral("Return")});
-    QVERIFY(settled());
-    keys({QStringLiteral("Return")});
-    QVERIFY(asked(line(QStringLiteral("GET /assets/.*\\.pdf 200"))));
-    QVERIFY(settled());
-    shot(QStringLiteral("storybook"));
+    openFirstStorybook(QStringLiteral("storybook"));
+    if (QTest::currentTestFailed()) return;
     QImage before = grabScreen();
     keys({QStringLiteral("XF86Back"), QStringLiteral("XF86Back")});
     QVERIFY(settled(before));
@@ -455,18 +463,9 @@ void tst_BareXSessionByKeys::gameFromTheListAfterAStorybook()
 // keys after it: the storybooks' circle, and the first book opens.
 void tst_BareXSessionByKeys::kidHomeAfterAPrayerLock()
 {
-    QVERIFY(startDemo());
-    pairToHub();
-    if (QTest::currentTestFailed()) return;
-    exitFromHub();
-    if (QTest::currentTestFailed()) return;
-    m_demo.reset();
     QDateTime lockEnd;
-    QVERIFY(writeChildData(&lockEnd));
-    QVERIFY(startDemo(m_data->path()));
-    QVERIFY(startApp({QStringLiteral("/child-selection")}));
-    QVERIFY(asked(line(QStringLiteral("GET /api/family-members 200"))));
-    QVERIFY(settled());
+    childSelection(&lockEnd);
+    if (QTest::currentTestFailed()) return;
     enterYusuf();
     if (QTest::currentTestFailed()) return;
     QVERIFY2(QDateTime::currentDateTimeUtc().secsTo(lockEnd) > 25, "too late for the lock: the machine is too slow");
@@ -476,13 +475,7 @@ void tst_BareXSessionByKeys::kidHomeAfterAPrayerLock()
     QTRY_VERIFY_WITH_TIMEOUT(lockBackgroundShare(grabScreen()) < 0.5, int(std::max<qint64>(left, 0)) + 30000);
     QVERIFY(settled());
     shot(QStringLiteral("kid-home-after-lock"));
-    m_demo->clearRequests();
-    keys({QStringLiteral("Left"), QStringLiteral("Return")});
-    QVERIFY(settled());
-    keys({QStringLiteral("Return")});
-    QVERIFY(asked(line(QStringLiteral("GET /assets/.*\\.pdf 200"))));
-    QVERIFY(settled());
-    shot(QStringLiteral("storybook-after-lock"));
+    openFirstStorybook(QStringLiteral("storybook-after-lock"));
 }
 
 QTEST_GUILESS_MAIN(tst_BareXSessionByKeys)
