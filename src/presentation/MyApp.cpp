@@ -21,6 +21,7 @@
 #include "platform/ui/SystemInterface.h"
 #include "presentation/widgets/Toasts.h"
 #include "platform/ui/Units.h"
+#include "platform/ui/WindowFocus.h"
 #include "platform/ui/ZelkaApplication.h"
 #include "presentation/Routes.h"
 #include "presentation/screens/gate/ReminderGate.h"
@@ -128,4 +129,12 @@ void MyApp::resizeEvent(QResizeEvent *event)
     const QSize s = event->size();
     m_gate->setGeometry(rect());
     m_gate->setVisible(s.width() > 0 && s.height() > 0);
+}
+
+void MyApp::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // On a TV box's bare X session no window manager activates the window: it asks itself, or
+    // the focus moves from code never reach the widgets.
+    WindowFocus::activate(this);
 }

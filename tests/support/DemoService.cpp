@@ -47,11 +47,11 @@ QString DemoService::dataDir() { return QStringLiteral(ZELKA_DEMO_DATA_DIR); }
 
 bool DemoService::start(QString *error, const QString &data, quint16 port)
 {
-    if (port == 0) port = freePort();
+    if (port == 0) port = m_port ? m_port : freePort();
     m_base = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
     m_process.setProcessChannelMode(QProcess::MergedChannels);
-    // An empty state file: paired devices stay in memory.
-    QStringList arguments{QStringLiteral("--port"), QString::number(port), QStringLiteral("--state"), QString()};
+    // No state folder: paired devices stay in memory.
+    QStringList arguments{QStringLiteral("--port"), QString::number(port), QStringLiteral("--state"), m_stateDir};
     if (!data.isEmpty()) arguments << QStringLiteral("--data") << data;
     m_process.start(binary(), arguments);
     if (!m_process.waitForStarted(5000)) {

@@ -23,8 +23,13 @@ public:
     // The tool's own sample data folder (tools/demo-service/data).
     static QString dataDir();
     // Starts it and waits for its banner; false, with the reason in `error`, when it did not come up.
-    // `data` replaces the sample data folder (a test's variant of it). `port` 0 takes a free one.
+    // `data` replaces the sample data folder (a test's variant of it). `port` 0 takes the one
+    // setPort() gave, or else a free one.
     bool start(QString *error, const QString &data = {}, quint16 port = 0);
+    // Before start(): a fixed port in place of a free one, and a folder where paired devices are
+    // remembered across restarts in place of memory.
+    void setPort(quint16 port) { m_port = port; }
+    void setStateDir(const QString &dir) { m_stateDir = dir; }
     void stop();
     QUrl baseUrl() const { return m_base; }
 
@@ -43,6 +48,8 @@ private:
 
     QProcess m_process;
     QUrl m_base;
+    quint16 m_port = 0;
+    QString m_stateDir;
     QByteArray m_partial;
     QStringList m_requests;
     QStringList m_notes;

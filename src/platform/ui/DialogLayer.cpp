@@ -1,7 +1,9 @@
 #include "platform/ui/DialogLayer.h"
 
 #include "platform/ui/Keys.h"
+#include "platform/ui/Page.h"
 #include "platform/ui/ResultSlot.h"
+#include "platform/ui/WindowFocus.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -23,7 +25,7 @@ DialogLayer::DialogLayer(QWidget *parent) : QWidget(parent)
 std::shared_ptr<ResultSlot> DialogLayer::open(QWidget *dialog, const DialogOptions &options)
 {
     auto slot = std::make_shared<ResultSlot>();
-    Entry entry{dialog, options, slot, QApplication::focusWidget()};
+    Entry entry{dialog, options, slot, WindowFocus::holder(this)};
     dialog->setParent(this);
     m_entries.push_back(entry);
     setGeometry(parentWidget()->rect());
@@ -75,12 +77,32 @@ void DialogLayer::finish(size_t index, const QVariant &result)
         entry.dialog->hide();
         entry.dialog->deleteLater();
     }
-    if (m_entries.empty()) hide();
-    else if (QWidget *t = top()) t->setFocus(Qt::PopupFocusReason);
-    if (m_entries.empty() && entry.previousFocus) entry.previousFocus->setFocus(Qt::PopupFocusReason);
+    if (m_entries.empty()) {
+        hide();
+        giveKeysBack(entry.previousFocus);
+    } else if (QWidget *t = top()) {
+        t->setFocus(Qt::PopupFocusReason);
+    }
+    // A window that was never activated (no window manager) or lost it meanwhile asks again, so
+    // that the focus moves from code that follow reach the widgets.
+    WindowFocus::activate(this);
     update();
     Q_EMIT changed();
     entry.slot->deliver(result);
+}
+
+void DialogLayer::giveKeysBack(QWidget *previous)
+{
+    // The widget that had the keys before, while it is still a shown part of this window and not
+    // of a closed dialog; else the page on top.
+    const bool usable = previous && previous->isVisible() && previous->window() == window() && previous != this
+                        && !isAncestorOf(previous);
+    if (usable) {
+        previous->setFocus(Qt::PopupFocusReason);
+        return;
+    }
+    auto *navigator = qobject_cast<Navigator *>(parentWidget());
+    if (Page *page = navigator ? navigator->currentPage() : nullptr) page->setFocus(Qt::PopupFocusReason);
 }
 
 void DialogLayer::place(QWidget *dialog)

@@ -46,5 +46,6 @@ private:
     };
     void place(QWidget *dialog);
     void finish(size_t index, const QVariant &result);
+    void giveKeysBack(QWidget *previous);
     std::vector<Entry> m_entries;
 };

@@ -6,6 +6,7 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/Page.h"
 #include "platform/ui/ResultSlot.h"
+#include "platform/ui/WindowFocus.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -92,7 +93,7 @@ QCoro::Task<QVariant> Navigator::push(Page *page)
         return ResultSlot::await(slot);
     }
     if (Page *current = currentPage()) {
-        QWidget *f = QApplication::focusWidget();
+        QWidget *f = WindowFocus::holder(this);
         if (f && (f == current || current->isAncestorOf(f))) m_stack.back()->lastFocus = f;
     }
     const auto slot = appendEntry(page).slot;

@@ -2,6 +2,7 @@
 
 #include "platform/core/ErrorReport.h"
 #include "platform/ui/Keys.h"
+#include "platform/ui/WindowFocus.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>
@@ -35,7 +36,7 @@ bool ActivateKeyFilter::eventFilter(QObject *watched, QEvent *event)
     auto *key = static_cast<QKeyEvent *>(event);
     if (!Keys::isActivate(key->key()) || key->isAutoRepeat()) return false;
     auto *button = qobject_cast<QAbstractButton *>(watched);
-    if (!button || !button->hasFocus() || !button->isEnabled()) return false;
+    if (!button || !WindowFocus::holds(button) || !button->isEnabled()) return false;
     button->click();
     return true;
 }

@@ -9,6 +9,7 @@
 #include "presentation/widgets/PlainLabel.h"
 #include "presentation/widgets/DialogChoice.h"
 #include "presentation/widgets/SvgPixmapCache.h"
+#include "platform/ui/WindowFocus.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -190,7 +191,7 @@ void ConfirmDialog::focusOutEvent(QFocusEvent *event)
     // A tap on the dimmed area gives the focus to the layer beneath, where the remote's keys would
     // find no question any more; the question takes it back.
     if (event->reason() == Qt::MouseFocusReason && !m_answered && parentWidget() &&
-        QApplication::focusWidget() == parentWidget()) {
+        WindowFocus::holder(this) == parentWidget()) {
         QMetaObject::invokeMethod(this, [this] {
             if (!m_answered && isVisible()) setFocus(Qt::OtherFocusReason);
         }, Qt::QueuedConnection);

@@ -6,6 +6,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -82,6 +83,8 @@ private Q_SLOTS:
     void routesWithoutScreensLeaveTheStackAsItIs();
     void dialogTakesKeysAndGivesFocusBack();
     void barrierTapClosesOnlyWhenAllowed();
+    void closedDialogGivesKeysBackInAnInactiveWindow_data();
+    void closedDialogGivesKeysBackInAnInactiveWindow();
 };
 
 void tst_Navigator::keysNormalize_data()
@@ -314,6 +317,49 @@ void tst_Navigator::barrierTapClosesOnlyWhenAllowed()
     auto t2 = nav.showDialog(new FocusDialog, options);
     QTest::mouseClick(nav.topDialog()->parentWidget(), Qt::LeftButton, {}, QPoint(5, 5));
     QVERIFY(!nav.isDialogOpen());
+}
+
+void tst_Navigator::closedDialogGivesKeysBackInAnInactiveWindow_data()
+{
+    QTest::addColumn<bool>("holderGoes");
+    QTest::newRow("to the widget that had them") << false;
+    QTest::newRow("to the page when that widget went") << true;
+}
+
+// As on a bare X session with no window manager: the window is not the active one, so the
+// application has no focus widget, yet the window hands its keys to its own. A dialog closed
+// there gives them back through the window, and the window asks to be active again.
+void tst_Navigator::closedDialogGivesKeysBackInAnInactiveWindow()
+{
+    QFETCH(bool, holderGoes);
+    Navigator nav;
+    nav.resize(640, 360);
+    nav.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&nav));
+    auto *page = new KeyPage;
+    QPointer<QPushButton> button = new QPushButton(QStringLiteral("b"), page);
+    auto t = nav.push(page);
+    QWidget other;
+    other.resize(100, 100);
+    other.show();
+    other.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &other);
+    button->setFocus();
+    QCOMPARE(nav.focusWidget(), button.data());
+    QVERIFY(!QApplication::focusWidget() || QApplication::focusWidget()->window() != &nav);
+
+    auto *dialog = new FocusDialog;
+    auto result = std::make_shared<Captured>();
+    auto t2 = capture(nav.showDialog(dialog), result);
+    QCOMPARE(nav.focusWidget(), dialog);
+    if (holderGoes) delete button;
+    nav.closeDialog(dialog, true);
+    QTRY_VERIFY(result->done);
+    QCOMPARE(nav.focusWidget(), holderGoes ? static_cast<QWidget *>(page) : button.data());
+    QTRY_COMPARE(QApplication::activeWindow(), &nav);
+    // Keys the window hands on reach that widget's page.
+    QTest::keyClick(nav.windowHandle(), Qt::Key_F5);
+    QCOMPARE(page->keys, QList<int>{Qt::Key_F5});
 }
 
 QTEST_MAIN(tst_Navigator)

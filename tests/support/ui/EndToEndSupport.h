@@ -1,6 +1,8 @@
 #pragma once
 #include "repository/models/FamilyMember.h"
 
+#include <QProcessEnvironment>
+
 #include <memory>
 #include <optional>
 
@@ -12,6 +14,10 @@ class WelcomeScreen;
 
 // What the walks through the real shell against the demo service share: keys as the remote sends
 // them, the start, pairing with the demo code, a played frame, the demo family's children.
+
+// The environment for the real executable as a separate process: this one's, with its home and
+// every folder it writes kept inside `home`.
+QProcessEnvironment appEnvironment(const QString &home);
 
 // One key as the remote sends it: to whatever has the focus (the window when nothing has).
 void remote(QWidget *window, int key);

@@ -26,6 +26,7 @@
 #include "presentation/widgets/PlainLabel.h"
 #include "presentation/widgets/TileFlowLayout.h"
 #include "repository/locale/LocaleApi.h"
+#include "platform/ui/WindowFocus.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -355,7 +356,7 @@ void ChildSelectionScreen::rebuild()
     // digits unseen, so the page holds the keys (and passes them on) until the prompt is back.
     if (m_prompt) {
         const bool promptShown = m_body->currentWidget() == m_promptArea;
-        QWidget *focused = QApplication::focusWidget();
+        QWidget *focused = WindowFocus::holder(this);
         // Unless a dialog or another page has the keys.
         const bool pageHasKeys = !focused || focused == this || isAncestorOf(focused);
         if (!promptShown && focusProxy()) {

@@ -24,6 +24,7 @@
 #include "repository/api/UsageSessionApi.h"
 #include "repository/locale/LocaleApi.h"
 #include "repository/models/UserModel.h"
+#include "platform/ui/WindowFocus.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -383,7 +384,7 @@ bool LiveCategoriesScreen::event(QEvent *event)
 void LiveCategoriesScreen::onKey(QKeyEvent *event)
 {
     QLineEdit *field = m_appBar->searchField();
-    if (m_fullscreen || (field && field->hasFocus()) || event->isAutoRepeat()) {
+    if (m_fullscreen || WindowFocus::holds(field) || event->isAutoRepeat()) {
         event->ignore();
         return;
     }

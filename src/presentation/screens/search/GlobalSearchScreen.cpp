@@ -18,6 +18,7 @@
 #include "presentation/widgets/IptvEmptyState.h"
 #include "presentation/widgets/VirtualRowList.h"
 #include "repository/api/IpTvApi.h"
+#include "platform/ui/WindowFocus.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -328,7 +329,7 @@ void GlobalSearchScreen::onKey(QKeyEvent *event)
     QLineEdit *field = m_appBar->searchField();
     // While the field has the keys they are its own; what it leaves travels on. That includes the
     // Return that submitted it, which the field passes up after ending the typing.
-    if (field->hasFocus()) {
+    if (WindowFocus::holds(field)) {
         event->ignore();
         return;
     }

@@ -16,6 +16,7 @@
 #include "presentation/widgets/KidIptvPanel.h"
 #include "presentation/widgets/VirtualRowList.h"
 #include "repository/api/UsageSessionApi.h"
+#include "platform/ui/WindowFocus.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -189,7 +190,7 @@ bool VodCatalogueScreen::event(QEvent *event)
 void VodCatalogueScreen::onKey(QKeyEvent *event)
 {
     // While typing, every key belongs to the field.
-    if (m_appBar->searchField()->hasFocus()) {
+    if (WindowFocus::holds(m_appBar->searchField())) {
         event->ignore();
         return;
     }
@@ -261,7 +262,7 @@ void VodCatalogueScreen::onShownOnTop()
 {
     // Back from the details: the keys go on from where the focus model stands, also when the
     // page had last left the focus in the search field that has closed meanwhile.
-    if (!m_appBar->searchField()->hasFocus()) takeKeys();
+    if (!WindowFocus::holds(m_appBar->searchField())) takeKeys();
 }
 
 // ---- app bar and search
