@@ -5,13 +5,18 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLibrary>
 #include <QStyleHints>
 #include <QThread>
 #include <QWidget>
 
 #include <map>
+#include <optional>
+#include <type_traits>
+#include <utility>
 
-// The application keeps its own main(), which SDL.h would replace on some platforms.
+// Only SDL's declarations: the library is opened at run time (see Sdl below), and the application
+// keeps its own main(), which SDL.h would replace on some platforms.
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
@@ -20,6 +25,61 @@ bool isDirection(int key)
 {
     return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right;
 }
+
+// SDL, opened by the reader rather than linked: the thirty-odd sound and display libraries that
+// it needs are then mapped off the start's path, on the reader's thread. Once opened it stays.
+struct Sdl {
+    decltype(&::SDL_SetHint) SetHint = nullptr;
+    decltype(&::SDL_InitSubSystem) InitSubSystem = nullptr;
+    decltype(&::SDL_QuitSubSystem) QuitSubSystem = nullptr;
+    decltype(&::SDL_GetError) GetError = nullptr;
+    decltype(&::SDL_PollEvent) PollEvent = nullptr;
+    decltype(&::SDL_GameControllerOpen) GameControllerOpen = nullptr;
+    decltype(&::SDL_GameControllerClose) GameControllerClose = nullptr;
+    decltype(&::SDL_GameControllerGetJoystick) GameControllerGetJoystick = nullptr;
+    decltype(&::SDL_JoystickInstanceID) JoystickInstanceID = nullptr;
+    decltype(&::SDL_JoystickGetDeviceInstanceID) JoystickGetDeviceInstanceID = nullptr;
+
+    // The functions, all resolved; null, with the reason in `error`, when the library or one of
+    // them is missing.
+    static const Sdl *get(QString *error)
+    {
+        static const std::pair<std::optional<Sdl>, QString> loaded = load();
+        if (!loaded.first && error) *error = loaded.second;
+        return loaded.first ? &*loaded.first : nullptr;
+    }
+
+private:
+    static std::pair<std::optional<Sdl>, QString> load()
+    {
+        static QLibrary library;
+#ifdef Q_OS_WIN
+        library.setFileName(QStringLiteral("SDL2"));
+#else
+        library.setFileNameAndVersion(QStringLiteral("SDL2-2.0"), 0);
+#endif
+        if (!library.load()) return {std::nullopt, library.errorString()};
+        Sdl sdl;
+        QStringList missing;
+        const auto resolve = [&](auto &target, const char *name) {
+            target = reinterpret_cast<std::remove_reference_t<decltype(target)>>(library.resolve(name));
+            if (!target) missing << QString::fromLatin1(name);
+        };
+        resolve(sdl.SetHint, "SDL_SetHint");
+        resolve(sdl.InitSubSystem, "SDL_InitSubSystem");
+        resolve(sdl.QuitSubSystem, "SDL_QuitSubSystem");
+        resolve(sdl.GetError, "SDL_GetError");
+        resolve(sdl.PollEvent, "SDL_PollEvent");
+        resolve(sdl.GameControllerOpen, "SDL_GameControllerOpen");
+        resolve(sdl.GameControllerClose, "SDL_GameControllerClose");
+        resolve(sdl.GameControllerGetJoystick, "SDL_GameControllerGetJoystick");
+        resolve(sdl.JoystickInstanceID, "SDL_JoystickInstanceID");
+        resolve(sdl.JoystickGetDeviceInstanceID, "SDL_JoystickGetDeviceInstanceID");
+        if (!missing.isEmpty())
+            return {std::nullopt, library.fileName() + QStringLiteral(" lacks ") + missing.join(u", ")};
+        return {sdl, QString()};
+    }
+};
 } // namespace
 
 // Owns SDL's game controller layer from start to shut-down on one thread (on Windows its helper
@@ -31,15 +91,9 @@ public:
 protected:
     void run() override
     {
-        // No window may ever be active (no window manager), and the toolkit keeps its own handling
-        // of interrupt and terminate signals.
-        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        // Windows: raw input and device changes on SDL's own thread, as nothing pumps this one's
-        // messages.
-        SDL_SetHint(SDL_HINT_JOYSTICK_THREAD, "1");
-        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-            debugLog(QStringLiteral("GamepadInput.start error: ") + QString::fromUtf8(SDL_GetError()));
+        QString error;
+        if (!startSdl(&error)) {
+            debugLog(QStringLiteral("GamepadInput.start error: ") + error);
             tell([input = m_input] { input->onStarted(false); });
             return;
         }
@@ -51,12 +105,28 @@ protected:
             tell([input = m_input] { input->onStarted(true); });
             exec();
         }
-        for (const auto &[id, pad] : m_pads) SDL_GameControllerClose(pad);
+        for (const auto &[id, pad] : m_pads) m_sdl->GameControllerClose(pad);
         m_pads.clear();
-        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        m_sdl->QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
 
 private:
+    bool startSdl(QString *error)
+    {
+        m_sdl = Sdl::get(error);
+        if (!m_sdl) return false;
+        // No window may ever be active (no window manager), and the toolkit keeps its own handling
+        // of interrupt and terminate signals.
+        m_sdl->SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        m_sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // Windows: raw input and device changes on SDL's own thread, as nothing pumps this one's
+        // messages.
+        m_sdl->SetHint(SDL_HINT_JOYSTICK_THREAD, "1");
+        if (m_sdl->InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) return true;
+        *error = QString::fromUtf8(m_sdl->GetError());
+        return false;
+    }
+
     template <typename F>
     void tell(F f)
     {
@@ -66,7 +136,7 @@ private:
     void poll(QTimer &timer)
     {
         SDL_Event event;
-        while (SDL_PollEvent(&event)) handle(event);
+        while (m_sdl->PollEvent(&event)) handle(event);
         const int interval = m_pads.empty() ? kIdlePollMs : kPadPollMs;
         if (timer.interval() != interval) timer.setInterval(interval);
     }
@@ -92,13 +162,13 @@ private:
 
     void openPad(int deviceIndex)
     {
-        if (m_pads.count(SDL_JoystickGetDeviceInstanceID(deviceIndex))) return;
-        SDL_GameController *pad = SDL_GameControllerOpen(deviceIndex);
+        if (m_pads.count(m_sdl->JoystickGetDeviceInstanceID(deviceIndex))) return;
+        SDL_GameController *pad = m_sdl->GameControllerOpen(deviceIndex);
         if (!pad) {
-            debugLog(QStringLiteral("GamepadInput.openPad error: ") + QString::fromUtf8(SDL_GetError()));
+            debugLog(QStringLiteral("GamepadInput.openPad error: ") + QString::fromUtf8(m_sdl->GetError()));
             return;
         }
-        m_pads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+        m_pads[m_sdl->JoystickInstanceID(m_sdl->GameControllerGetJoystick(pad))] = pad;
         tell([input = m_input, count = int(m_pads.size())] { input->onPadsChanged(count); });
     }
 
@@ -106,15 +176,14 @@ private:
     {
         const auto it = m_pads.find(id);
         if (it == m_pads.end()) return;
-        SDL_GameControllerClose(it->second);
+        m_sdl->GameControllerClose(it->second);
         m_pads.erase(it);
-        tell([input = m_input, id, count = int(m_pads.size())] {
-            input->onPadGone(id);
-            input->onPadsChanged(count);
-        });
+        // SDL has let go of what the pad held before it tells that the pad went.
+        tell([input = m_input, count = int(m_pads.size())] { input->onPadsChanged(count); });
     }
 
     GamepadInput *m_input;
+    const Sdl *m_sdl = nullptr;
     std::map<SDL_JoystickID, SDL_GameController *> m_pads;
 };
 
@@ -160,16 +229,11 @@ void GamepadInput::stop()
     m_repeat.stop();
     m_heldKey = 0;
     m_heldBy = -1;
-    m_down.clear();
     m_running = false;
     m_openPads = 0;
 }
 
-void GamepadInput::onStarted(bool ok)
-{
-    m_running = ok;
-    Q_EMIT started(ok);
-}
+void GamepadInput::onStarted(bool ok) { m_running = ok; }
 
 void GamepadInput::onPadsChanged(int count)
 {
@@ -177,18 +241,8 @@ void GamepadInput::onPadsChanged(int count)
     Q_EMIT padsChanged(count);
 }
 
-void GamepadInput::onPadGone(qint32 pad)
-{
-    // What the pad held is let go, so no key stays down or repeats.
-    QPointer<GamepadInput> self(this);
-    for (auto held = m_down.lower_bound({pad, 0}); self && held != m_down.end() && held->first == pad;
-         held = m_down.lower_bound({pad, 0}))
-        release(pad, held->second);
-}
-
 void GamepadInput::press(qint32 pad, int key)
 {
-    if (!m_down.insert({pad, key}).second) return;
     if (isDirection(key)) {
         m_heldKey = key;
         m_heldBy = pad;
@@ -199,7 +253,6 @@ void GamepadInput::press(qint32 pad, int key)
 
 void GamepadInput::release(qint32 pad, int key)
 {
-    if (!m_down.erase({pad, key})) return;
     if (key == m_heldKey && pad == m_heldBy) {
         m_repeat.stop();
         m_heldKey = 0;
@@ -210,10 +263,6 @@ void GamepadInput::release(qint32 pad, int key)
 
 void GamepadInput::repeatHeld()
 {
-    if (!m_heldKey) {
-        m_repeat.stop();
-        return;
-    }
     const int rate = qMax(1, QGuiApplication::styleHints()->keyboardAutoRepeatRate());
     m_repeat.setInterval(qMax(1, 1000 / rate));
     send(true, m_heldKey, true);

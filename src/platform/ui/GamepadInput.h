@@ -4,17 +4,15 @@
 #include <QTimer>
 
 #include <memory>
-#include <set>
-#include <utility>
 
 class QWidget;
 
 // Game pads as the remote: the D-pad gives the arrow keys, A the OK key (select) and B the back
 // key, as key events to the window's focus widget, so every screen's key table takes them as it
 // takes a remote's. Desktops deliver no key events for a pad, so SDL's game controller layer reads
-// them, on a thread of its own (starting it takes tens of milliseconds); only its joystick and
-// event parts are started, never its video or audio, and pads are read while the window is not
-// active too (a bare X session never makes it so).
+// them, on a thread of its own that also opens the library (opening and starting it take tens of
+// milliseconds); only its joystick and event parts are started, never its video or audio, and
+// pads are read while the window is not active too (a bare X session never makes it so).
 // One per process: SDL's event queue is the process's.
 class GamepadInput final : public QObject {
     Q_OBJECT
@@ -44,8 +42,6 @@ public:
     static int keyForButton(int button);
 
 Q_SIGNALS:
-    // SDL's layer has started, or could not (then nothing more comes).
-    void started(bool ok);
     void padsChanged(int openPads);
 
 private:
@@ -53,20 +49,16 @@ private:
 
     void onStarted(bool ok);
     void onPadsChanged(int count);
-    void onPadGone(qint32 pad);
     void press(qint32 pad, int key);
     void release(qint32 pad, int key);
     void repeatHeld();
-    // Sends one key event to the focus widget of the window, or to the window itself. What it
-    // sets off may delete this object: callers that go on check for that.
+    // Sends one key event to the focus widget of the window, or to the window itself.
     void send(bool press, int key, bool autoRepeat);
 
     QPointer<QWidget> m_window;
     std::unique_ptr<Reader> m_reader;
     bool m_running = false;
     int m_openPads = 0;
-    // Keys down, by the pad that holds them, so that a pad that goes releases what it held.
-    std::set<std::pair<qint32, int>> m_down;
     QTimer m_repeat;
     // The D-pad key that repeats: the last one pressed, as on a keyboard.
     int m_heldKey = 0;
