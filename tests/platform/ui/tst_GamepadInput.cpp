@@ -126,7 +126,7 @@ public:
     }
 };
 
-// A shown window with the given content, a started game pad reader on it and a pad plugged in.
+// A window for the test's content; setUp shows it, starts a game pad reader on it and plugs in a pad.
 struct Fixture {
     std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
     std::unique_ptr<GamepadInput> input;
