@@ -10,8 +10,10 @@
 #include "support/ui/StandInPage.h"
 
 #include <QKeyEvent>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -160,6 +162,7 @@ private Q_SLOTS:
     void heldDpadRepeatsUntilReleased();
     void unpluggedPadLetsGoOfWhatItHeld();
     void shellReadsPadsAndOkClicksButtons();
+    void appStartsWhereSdlCannotBeUsed();
 };
 
 void tst_GamepadInput::buttonsComeAsTheRemotesKeys_data()
@@ -358,6 +361,34 @@ void tst_GamepadInput::shellReadsPadsAndOkClicksButtons()
     connect(button, &QPushButton::clicked, this, [&] { ++clicks; });
     QVERIFY(pad.click(SDL_CONTROLLER_BUTTON_A));
     QTRY_COMPARE_WITH_TIMEOUT(clicks, 1, kWait);
+}
+
+// The application itself, with a library that lacks SDL's functions found first: one log line,
+// and it goes on (the executable is not linked to SDL, or it would not start at all).
+void tst_GamepadInput::appStartsWhereSdlCannotBeUsed()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("puts a library first through the Linux loader's search path");
+#endif
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    for (const char *xdg : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_DOCUMENTS_DIR"})
+        env.remove(QString::fromLatin1(xdg));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("LD_LIBRARY_PATH"), QStringLiteral(ZELKA_NOT_SDL_DIR));
+    QProcess app;
+    app.setProcessEnvironment(env);
+    app.start(QStringLiteral(ZELKA_APP_BINARY), {});
+    QVERIFY(app.waitForStarted(kWait));
+    const QByteArray failure("GamepadInput.start error: ");
+    QByteArray err;
+    QTRY_VERIFY_WITH_TIMEOUT((err += app.readAllStandardError()).contains(failure)
+                                 && err.indexOf('\n', err.indexOf(failure)) > 0, 3 * kWait);
+    QCOMPARE(err.count(failure), 1);
+    QCOMPARE(app.state(), QProcess::Running);
+    app.kill();
+    QVERIFY(app.waitForFinished(kWait));
 }
 
 QTEST_MAIN(tst_GamepadInput)
