@@ -17,6 +17,7 @@
 #include "logic/cubits/SettingsCubit.h"
 #include "logic/cubits/WatchingCubit.h"
 #include "platform/core/ToastBus.h"
+#include "platform/ui/GamepadInput.h"
 #include "platform/ui/Navigator.h"
 #include "platform/ui/SystemInterface.h"
 #include "presentation/widgets/Toasts.h"
@@ -38,8 +39,10 @@ MyApp::MyApp(AppServices services, QWidget *parent)
     setWindowTitle(QString::fromLatin1(title));
     setObjectName(QStringLiteral("MyApp"));
 
-    // (1) Select and enter act as a tap on any focused control below.
+    // (1) Select and enter act as a tap on any focused control below; a game pad's D-pad, A and B
+    // come as the remote's arrows, select and back.
     qApp->installEventFilter(new ActivateKeyFilter(this));
+    m_gamepad = new GamepadInput(this, this);
 
     // (2) State holders, made at their first lookup.
     declareHolders();
@@ -121,6 +124,7 @@ void MyApp::applyLocale()
 void MyApp::start()
 {
     if (m_navigator->depth() == 0) m_navigator->replaceAllNamed(QString::fromLatin1(Routes::splash));
+    m_gamepad->start();
 }
 
 void MyApp::resizeEvent(QResizeEvent *event)

@@ -5,6 +5,7 @@
 
 class DeviceApi;
 class FavoriteLocale;
+class GamepadInput;
 class HolderRegistry;
 class IpTvApi;
 class Navigator;
@@ -36,7 +37,7 @@ public:
     Navigator *navigator() const { return m_navigator; }
     ReminderGate *reminderGate() const { return m_gate; }
 
-    // Opens the initial route "/" (called once the window exists).
+    // Opens the initial route "/" and starts reading game pads (called once the window exists).
     void start();
 
 protected:
@@ -52,4 +53,5 @@ private:
     Navigator *m_navigator = nullptr;
     ReminderGate *m_gate = nullptr;
     QTranslator *m_qtTranslator = nullptr;
+    GamepadInput *m_gamepad = nullptr;
 };

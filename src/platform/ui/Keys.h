@@ -15,7 +15,8 @@ NavKey normalize(const QKeyEvent *event, Qt::LayoutDirection direction, bool acc
 NavKey physical(const QKeyEvent *event, bool acceptRepeat = false);
 bool isActivate(int key);
 // The activate keys as they arrive: select, enter and return, and a game pad's A button, which Qt
-// has no key of its own for.
+// has no key of its own for, where the platform delivers pads as keys. Desktops do not:
+// GamepadInput reads pads there and sends select.
 bool isActivate(const QKeyEvent *event);
 // The back key of a remote; escape is not one (screens handle escape themselves).
 bool isSystemBack(int key);
