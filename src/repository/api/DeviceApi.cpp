@@ -54,7 +54,7 @@ QCoro::Task<DeviceApi::PairResult> pairDeviceImpl(QString deviceIdentifier, QStr
     co_return DeviceApi::PairResult{std::nullopt, message};
 }
 
-QCoro::Task<std::optional<DeviceIdentity>> fetchMyDeviceImpl(QString deviceToken)
+QCoro::Task<DeviceApi::MyDevice> fetchMyDeviceImpl(QString deviceToken)
 {
     constexpr const char *op = "DeviceApi.fetchMyDevice";
     BackendClient::Call call;
@@ -63,17 +63,28 @@ QCoro::Task<std::optional<DeviceIdentity>> fetchMyDeviceImpl(QString deviceToken
     const HttpResponse r = co_await BackendClient::send(std::move(call));
     if (!r.isSuccess()) {
         BackendClient::logFailure(op, r.errorText());
-        co_return std::nullopt;
+        DeviceApi::MyDevice out;
+        out.refused = r.ok() && (r.status == 401 || r.status == 403);
+        co_return out;
     }
     if (r.status != 200)
-        co_return std::nullopt;
+        co_return DeviceApi::MyDevice{};
     JsonResult<DeviceIdentity> identity = JsonReaders::parseObject<DeviceIdentity>(r.body);
     if (!identity) {
         BackendClient::logFailure(op, identity.error());
-        co_return std::nullopt;
+        co_return DeviceApi::MyDevice{};
     }
     registerSecrets(*identity);
-    co_return std::move(identity).toOptional();
+    co_return DeviceApi::MyDevice{std::move(identity).toOptional()};
+}
+
+QCoro::Task<std::optional<DeviceIdentity>> fetchStoredDeviceImpl()
+{
+    const std::optional<QString> token = LocaleApi::getDeviceToken();
+    if (!token)
+        co_return std::nullopt;
+    DeviceApi::MyDevice device = co_await fetchMyDeviceImpl(*token);
+    co_return std::move(device.identity);
 }
 
 QCoro::Task<std::optional<QList<FamilyMember>>> fetchFamilyMembersImpl(QString deviceToken)
@@ -202,15 +213,9 @@ QCoro::Task<DeviceApi::PairResult> DeviceApi::pairDevice(QString deviceIdentifie
     return pairDeviceImpl(std::move(deviceIdentifier), std::move(pairingCode));
 }
 
-QCoro::Task<std::optional<DeviceIdentity>> DeviceApi::fetchMyDevice()
-{
-    const std::optional<QString> token = LocaleApi::getDeviceToken();
-    if (!token)
-        return []() -> QCoro::Task<std::optional<DeviceIdentity>> { co_return std::nullopt; }();
-    return fetchMyDeviceImpl(*token);
-}
+QCoro::Task<std::optional<DeviceIdentity>> DeviceApi::fetchMyDevice() { return fetchStoredDeviceImpl(); }
 
-QCoro::Task<std::optional<DeviceIdentity>> DeviceApi::fetchMyDevice(QString deviceToken)
+QCoro::Task<DeviceApi::MyDevice> DeviceApi::checkMyDevice(QString deviceToken)
 {
     return fetchMyDeviceImpl(std::move(deviceToken));
 }
