@@ -231,6 +231,7 @@ private Q_SLOTS:
     void bulkErrorForgetsWithoutFallback();
     void bulkCapKeepsServerOrderThenSorts();
     void fallbackGroupsInCategoryOrder();
+    void fallbackStopsAskingAtTheCap();
     void emptyFallbackStaysMemoised();
     void noCategoriesForgets();
     void bulkGetsTheLongReceiveLimit();
@@ -677,6 +678,34 @@ void tst_IpTvApi::fallbackGroupsInCategoryOrder()
     iptv.clear();
     QCOMPARE(QCoro::waitFor(IpTvApi().getAllMovies()).size(), 8);
     QVERIFY(iptv.keys().isEmpty());
+}
+
+// Once the fallback holds the cap's worth of items, the categories left are not asked.
+void tst_IpTvApi::fallbackStopsAskingAtTheCap()
+{
+    IptvStandIn iptv;
+    storeUser(iptv.baseUrl());
+    using R = IptvStandIn::Reply;
+    iptv.answer(QStringLiteral("get_live_streams"), {R{200, "[]"}});
+    QStringList cats;
+    for (int c = 1; c <= 12; ++c)
+        cats << QStringLiteral("c%1").arg(c, 2, 10, QLatin1Char('0'));
+    iptv.answer(QStringLiteral("get_live_categories"), {R{200, named(cats)}});
+    // 1200 items a category: the first group of five brings 6000, past the cap.
+    for (const QString &c : std::as_const(cats)) {
+        QStringList items;
+        for (int i = 0; i < 1200; ++i)
+            items << c + QStringLiteral("-%1").arg(i, 4, 10, QLatin1Char('0'));
+        iptv.answer(QStringLiteral("get_live_streams/") + c, {R{200, named(items)}});
+    }
+
+    const QList<ChannelLive> all = QCoro::waitFor(IpTvApi().getAllLiveChannels());
+    QCOMPARE(all.size(), IpTvApi::kCatalogueCap);
+    QCOMPARE(all.first().name, QStringLiteral("c01-0000"));
+    QCOMPARE(all.last().name, QStringLiteral("c05-0199"));
+    const QStringList keys = iptv.keys();
+    QCOMPARE(keys.filter(QStringLiteral("get_live_streams/")).size(), 5);
+    QVERIFY(!keys.contains(QStringLiteral("get_live_streams/c06")));
 }
 
 void tst_IpTvApi::emptyFallbackStaysMemoised()
