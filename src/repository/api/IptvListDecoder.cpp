@@ -38,8 +38,9 @@ QString ondemandTypeName(simdjson::ondemand::json_type type)
 
 // Walks the list once. The document index is built over the whole body, but no tree of it:
 // each element is cut out as its own small text and decoded alone, so memory stays near the
-// body's size however long the list is.
-QString scan(QByteArray &body, qsizetype limit, const Read &read, qsizetype *received)
+// body's size however long the list is. A body with invalid UTF-8 is walked once more with
+// those bytes replaced, so one bad name does not empty the list.
+QString scan(QByteArray &body, qsizetype limit, const Read &read, qsizetype *received, bool utf8Repaired = false)
 {
     *received = -1;
     if (body.size() > JsonReaders::maxBodyBytes)
@@ -65,8 +66,13 @@ QString scan(QByteArray &body, qsizetype limit, const Read &read, qsizetype *rec
         }
     } release{body.size() > kKeptParserBytes};
     simdjson::ondemand::document doc;
-    if (const auto error = parser.iterate(view).get(doc))
-        return notJson(error);
+    if (const auto error = parser.iterate(view).get(doc)) {
+        // The whole body's bytes are checked before any element is read.
+        if (error != simdjson::UTF8_ERROR || utf8Repaired)
+            return notJson(error);
+        body = JsonReaders::withValidUtf8(body);
+        return scan(body, limit, read, received, true);
+    }
     simdjson::ondemand::json_type rootType;
     if (const auto error = doc.type().get(rootType))
         return notJson(error);
@@ -105,11 +111,11 @@ QString scan(QByteArray &body, qsizetype limit, const Read &read, qsizetype *rec
             raw = value.raw_json_token();
         }
         // The element's text lies inside the padded body, so the bytes after it are readable.
-        JsonReaders::Element element;
-        if (const auto error = elementParser.parse(raw.data(), raw.size(), false).get(element))
-            return notJson(error);
+        const JsonReaders::LenientParse element(elementParser, raw.data(), qsizetype(raw.size()), true);
+        if (element.error())
+            return notJson(element.error());
         if (wanted) {
-            const QString failed = read(element);
+            const QString failed = read(element.root());
             if (!failed.isEmpty())
                 return QStringLiteral("[%1]: ").arg(index) + failed;
         }

@@ -2,6 +2,7 @@
 #include "repository/models/JsonResult.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -59,6 +60,40 @@ private:
 
 QString typeName(Element value);
 QString toQString(std::string_view utf8);
+
+// A body parsed into a document tree by `parser`, read through root() while this lives.
+// One bad byte or number must not lose a whole reply: when the parse fails on invalid UTF-8,
+// each invalid sequence is replaced by U+FFFD and the body parsed again; when it fails on a
+// number beyond the 64-bit and double range, each such number is marked and the body parsed
+// again. A marked number reads as absent, or as its own digits where a field takes the text
+// form. The repairs cost nothing unless the first parse failed on them.
+class LenientParse final {
+public:
+    // `padded`: at least SIMDJSON_PADDING readable bytes follow `size`, so nothing is copied.
+    LenientParse(simdjson::dom::parser &parser, const char *data, qsizetype size, bool padded);
+    ~LenientParse();
+    LenientParse(const LenientParse &) = delete;
+    LenientParse &operator=(const LenientParse &) = delete;
+
+    simdjson::error_code error() const { return m_error; }
+    Element root() const { return m_root; }
+
+private:
+    QByteArray m_repaired;
+    Element m_root;
+    simdjson::error_code m_error = simdjson::SUCCESS;
+    bool m_marksNumbers = false;
+};
+
+// The bytes with each invalid UTF-8 part replaced by U+FFFD: the longest start of a sequence
+// that breaks off, or else one byte (Unicode's advised practice).
+QByteArray withValidUtf8(QByteArrayView bytes);
+// The JSON text with every number beyond the 64-bit integer and double range turned into a
+// marked text of its digits; none when the text holds no such number.
+std::optional<QByteArray> withOutOfRangeNumbersMarked(QByteArrayView json);
+// True for a value that LenientParse marked as a number out of range; `digits` then holds the
+// number as the reply wrote it.
+bool isOutOfRangeNumber(Element value, std::string_view *digits = nullptr);
 
 // The text form of any JSON value: strings unchanged, integers in plain decimal, other numbers
 // in their shortest round-trip form always with a point or an exponent (5.0 gives "5.0"),
@@ -135,7 +170,8 @@ public:
     // Fails unless `value` is a JSON object.
     explicit Fields(Element value);
 
-    // The member's value, empty when the key is missing; of repeated keys the last one counts.
+    // The member's value, empty when the key is missing or holds a number out of range; of
+    // repeated keys the last one counts.
     std::optional<Element> find(std::string_view key) const;
     // As find(), empty for JSON null too.
     std::optional<Element> present(std::string_view key) const;
@@ -194,6 +230,9 @@ public:
     }
 
 private:
+    // As find(), a number out of range included.
+    std::optional<Element> member(std::string_view key) const;
+
     simdjson::dom::object m_object;
 };
 
@@ -207,14 +246,14 @@ auto parseDocument(const QByteArray &body, F &&read) -> decltype(read(std::declv
         return Result::failure(QStringLiteral("reply too large: %1 bytes").arg(body.size()));
     try {
         simdjson::dom::parser parser;
-        Element root;
         // The parser reads a little past the end: a body with that room after its data is read
         // in place, any other is copied first.
         const bool padded = !body.isNull()
             && const_cast<QByteArray &>(body).data_ptr().freeSpaceAtEnd() >= qsizetype(simdjson::SIMDJSON_PADDING);
-        if (const auto error = parser.parse(body.constData(), size_t(body.size()), !padded).get(root))
-            return Result::failure(QStringLiteral("not JSON: ") + QString::fromUtf8(simdjson::error_message(error)));
-        return read(root);
+        const LenientParse parsed(parser, body.constData(), body.size(), padded);
+        if (parsed.error())
+            return Result::failure(QStringLiteral("not JSON: ") + QString::fromUtf8(simdjson::error_message(parsed.error())));
+        return read(parsed.root());
     } catch (const JsonError &e) {
         return Result::failure(e.message);
     } catch (const std::bad_alloc &) {

@@ -610,6 +610,13 @@ void tst_BackendClients::videosReplies_data()
     QTest::newRow("element not an object") << 200 << QByteArray(R"({"videos":[{"video_id":"v1"},"v2"]})")
                                            << QStringList{} << 1;
     QTest::newRow("403") << 403 << QByteArray(R"({"videos":[]})") << QStringList{} << 1;
+    // One bad byte or number costs that value only.
+    QTest::newRow("bad byte") << 200
+                              << QByteArray(R"({"videos":[{"video_id":"v2","title":")" "\xFF" R"("},{"video_id":"v1"}]})")
+                              << QStringList{"v2", "v1"} << 0;
+    QTest::newRow("number beyond range")
+        << 200 << QByteArray(R"({"videos":[{"video_id":123456789012345678901,"thumbnail_url":1e400},{"video_id":"v1"}]})")
+        << QStringList{"123456789012345678901", "v1"} << 0;
 }
 
 void tst_BackendClients::videosReplies()
