@@ -37,7 +37,7 @@ QCoro::Task<DeviceApi::PairResult> pairDeviceImpl(QString deviceIdentifier, QStr
         co_return DeviceApi::PairResult::unreachable();
     }
     if (r.status == 200 || r.status == 201) {
-        JsonResult<DeviceIdentity> identity = JsonReaders::parseObject<DeviceIdentity>(r.body);
+        JsonResult<DeviceIdentity> identity = JsonReaders::parseReplyObject<DeviceIdentity>(r.body);
         if (!identity) {
             BackendClient::logFailure(op, identity.error());
             co_return DeviceApi::PairResult{};
@@ -69,7 +69,7 @@ QCoro::Task<DeviceApi::MyDevice> fetchMyDeviceImpl(QString deviceToken)
     }
     if (r.status != 200)
         co_return DeviceApi::MyDevice{};
-    JsonResult<DeviceIdentity> identity = JsonReaders::parseObject<DeviceIdentity>(r.body);
+    JsonResult<DeviceIdentity> identity = JsonReaders::parseReplyObject<DeviceIdentity>(r.body);
     if (!identity) {
         BackendClient::logFailure(op, identity.error());
         co_return DeviceApi::MyDevice{};
@@ -104,7 +104,7 @@ QCoro::Task<std::optional<QList<FamilyMember>>> fetchFamilyMembersImpl(QString d
     }
     if (r.status != 200)
         co_return QList<FamilyMember>{};
-    JsonResult<QList<FamilyMember>> members = JsonReaders::parseDocument(r.body, [](JsonReaders::Element root) {
+    JsonResult<QList<FamilyMember>> members = JsonReaders::parseReply(r.body, [](JsonReaders::Element root) {
         return JsonReaders::guard<QList<FamilyMember>>([&] {
             const JsonReaders::Fields fields(root);
             // Read for its type only: nothing here acts on it.
@@ -140,7 +140,7 @@ QCoro::Task<DeviceApi::EnterResult> enterFamilyMemberImpl(QString deviceToken, q
         co_return DeviceApi::EnterResult{};
     }
     if (r.status == 200) {
-        JsonResult<FamilyMember> member = JsonReaders::parseDocument(r.body, [](JsonReaders::Element root) {
+        JsonResult<FamilyMember> member = JsonReaders::parseReply(r.body, [](JsonReaders::Element root) {
             return JsonReaders::guard<FamilyMember>([&] {
                 const std::optional<JsonReaders::Element> value = JsonReaders::Fields(root).find("family_member");
                 if (!value)
@@ -193,7 +193,7 @@ QCoro::Task<std::optional<QString>> fetchAuthBackgroundImpl()
     }
     if (r.status != 200)
         co_return std::nullopt;
-    JsonResult<std::optional<QString>> url = JsonReaders::parseDocument(r.body, [](JsonReaders::Element root) {
+    JsonResult<std::optional<QString>> url = JsonReaders::parseReply(r.body, [](JsonReaders::Element root) {
         return JsonReaders::guard<std::optional<QString>>(
             [&] { return JsonReaders::Fields(root).stringOrNull("image_url"); });
     });

@@ -31,8 +31,8 @@ struct JsonError {
 // Bounds what one reply may make its readers build. Two bytes of JSON ("{}" or "0,") can each
 // become a record or a text of a hundred bytes and more, so a reply of tens of megabytes would
 // otherwise take gigabytes. While a budget lives, on its thread, every record, list text and
-// season key read counts once; past the budget the read fails ("reply too large"). Without a
-// budget nothing is counted (stored values, our own service's replies).
+// season key read counts once; past the budget the read fails ("reply too large"). Every reply of
+// a server is read under one (parseReply); without a budget nothing is counted (stored values).
 class ValueBudget final {
 public:
     // Values allowed whatever the body's size, and one more for every so many bytes of it:
@@ -284,16 +284,36 @@ JsonResult<QList<T>> parseList(const QByteArray &body, qsizetype limit = -1)
     return parseDocument(body, [limit](Element root) { return readList<T>(root, limit); });
 }
 
-// A body holding an object whose member `key` is a list, read as Ts (null or missing fails).
-template <typename T>
-JsonResult<QList<T>> parseMemberList(const QByteArray &body, std::string_view key)
+// A server's reply, decoded as parseDocument does, under a value budget for its size.
+template <typename F>
+auto parseReply(const QByteArray &body, F &&read) -> decltype(read(std::declval<Element>()))
 {
-    return parseDocument(body, [key](Element root) {
+    const qsizetype bytes = body.size();
+    return parseDocument(body, [&read, bytes](Element root) {
+        // Opened inside the read, on the thread that reads: a budget never outlives it.
+        const ValueBudget budget(bytes);
+        return read(root);
+    });
+}
+
+// A reply holding one JSON object, read as T.
+template <typename T>
+JsonResult<T> parseReplyObject(const QByteArray &body)
+{
+    return parseReply(body, [](Element root) { return T::fromJson(root); });
+}
+
+// A reply holding an object whose member `key` is a list, read as Ts (null or missing fails);
+// only the first `limit` elements are read when limit >= 0.
+template <typename T>
+JsonResult<QList<T>> parseMemberList(const QByteArray &body, std::string_view key, qsizetype limit = -1)
+{
+    return parseReply(body, [key, limit](Element root) {
         return guard<QList<T>>([&] {
             const std::optional<Element> list = Fields(root).find(key);
             if (!list)
                 fail(toQString(key) + QStringLiteral(": missing"));
-            return readRecords<T>(*list, toQString(key));
+            return readRecords<T>(*list, toQString(key), limit);
         });
     });
 }
