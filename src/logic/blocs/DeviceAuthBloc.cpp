@@ -24,14 +24,22 @@ QCoro::Task<> DeviceAuthBloc::onCheckSavedToken(DeviceCheckSavedToken)
     std::shared_ptr<DeviceApi> api = m_deviceApi;
     // The holder may be destroyed while the reply is awaited; then nothing is emitted.
     const QPointer<DeviceAuthBloc> self(this);
-    const std::optional<DeviceIdentity> identity = co_await api->fetchMyDevice(*token);
+    const DeviceApi::MyDevice device = co_await api->checkMyDevice(*token);
     if (!self) co_return;
-    if (identity) {
-        LocaleApi::saveDeviceIdentity(*identity);
-        co_await loginToIptv(*identity);
+    if (device.refused) {
+        // The backend no longer knows this device (removed, or its token revoked): the stored
+        // session would open a device lock that no PIN opens. It goes as with signing out, the
+        // device identifier staying, and pairing opens.
+        LocaleApi::clearDeviceSession();
+        emitState(DeviceAuthFailed{});
+        co_return;
+    }
+    if (device.identity) {
+        LocaleApi::saveDeviceIdentity(*device.identity);
+        co_await loginToIptv(*device.identity);
         if (!self) co_return;
     }
-    // A saved token alone counts as paired: without the backend the stored session stays in use.
+    // Otherwise a saved token counts as paired: without the backend the stored session stays in use.
     emitState(DeviceAuthSuccess{});
 }
 

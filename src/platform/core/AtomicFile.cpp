@@ -66,15 +66,24 @@ bool replaceOnce(const QString &path, const QByteArray &bytes, QString *error)
     if (!ok) *error = qt_error_string(int(GetLastError()));
     CloseHandle(handle);
 
+    // Set once the old file may be gone: the new one is then the only copy and must stay.
+    bool onlyCopy = false;
     if (ok && !ReplaceFileW(wide(target), wide(temp), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
+        const DWORD failure = GetLastError();
         // ReplaceFileW needs a file to replace; the first save moves the new file into place.
-        if (GetLastError() == ERROR_FILE_NOT_FOUND)
+        // When it could not move the new file in, the old one may already be gone (deleted, or
+        // set aside under another name) with the new one still under its temporary name: as its
+        // documentation advises, that one is moved into place.
+        onlyCopy = failure == ERROR_UNABLE_TO_MOVE_REPLACEMENT || failure == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2;
+        if (failure == ERROR_FILE_NOT_FOUND || onlyCopy)
             ok = MoveFileExW(wide(temp), wide(target), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
         else
             ok = false;
         if (!ok) *error = qt_error_string(int(GetLastError()));
     }
-    if (!ok) DeleteFileW(wide(temp));
+    // A new file that could not be moved in is kept where the old one is gone: deleting it would
+    // lose the content of both.
+    if (!ok && !(onlyCopy && GetFileAttributesW(wide(target)) == INVALID_FILE_ATTRIBUTES)) DeleteFileW(wide(temp));
     return ok;
 }
 

@@ -10,7 +10,9 @@
 class AtomicFile final {
 public:
     // Replaces the file at path with bytes (0600 where the file is created); false, with the
-    // reason in error, when it could not; the old file is then left as it was.
+    // reason in error, when it could not; the old file is then left as it was. (On Windows the
+    // system may have removed the old file before failing to move the new one in; the new one
+    // is then moved into place, or kept under its temporary name if even that fails.)
     static bool replace(const QString &path, const QByteArray &bytes, QString *error);
     // Deletes what a process killed during replace() left beside path: files named as the
     // temporary files of replace(), nothing else. Gives the names of the deleted files.

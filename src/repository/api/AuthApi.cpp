@@ -27,16 +27,13 @@ QCoro::Task<std::optional<UserModel>> registerUserImpl(QString username, QString
     }
     if (r.status != 200)
         co_return std::nullopt;
-    const qsizetype bodyBytes = r.body.size();
-    const auto read = [&serverAddress, bodyBytes](JsonReaders::Element root) {
-        // Inside the reader, not in this coroutine: a budget must not outlive a suspension.
-        const JsonReaders::ValueBudget budget(bodyBytes);
+    const auto read = [&serverAddress](JsonReaders::Element root) {
         if (!root.is_object())
             return JsonResult<UserModel>::failure(QStringLiteral("expected an object, found ")
                                                   + JsonReaders::typeName(root));
         return UserModel::fromJson(root, serverAddress);
     };
-    JsonResult<UserModel> user = JsonReaders::parseDocument(r.body, read);
+    JsonResult<UserModel> user = JsonReaders::parseReply(r.body, read);
     if (!user) {
         debugLog(errorPrefix + user.error());
         co_return std::nullopt;

@@ -107,9 +107,10 @@ bool BackendClient::refusalMessage(const QByteArray &body, std::optional<QString
         return true;
     try {
         simdjson::dom::parser parser;
-        JsonReaders::Element root;
+        const JsonReaders::LenientParse parsed(parser, body.constData(), body.size(), false);
+        const JsonReaders::Element root = parsed.root();
         // A body that does not decode, or decodes to anything but an object, carries no message.
-        if (parser.parse(body.constData(), size_t(body.size())).get(root) || !root.is_object())
+        if (parsed.error() || !root.is_object())
             return true;
         JsonResult<std::optional<QString>> read = JsonReaders::guard<std::optional<QString>>(
             [&] { return JsonReaders::Fields(root).stringOrNull("message"); });

@@ -37,7 +37,7 @@ QCoro::Task<DeviceApi::PairResult> pairDeviceImpl(QString deviceIdentifier, QStr
         co_return DeviceApi::PairResult::unreachable();
     }
     if (r.status == 200 || r.status == 201) {
-        JsonResult<DeviceIdentity> identity = JsonReaders::parseObject<DeviceIdentity>(r.body);
+        JsonResult<DeviceIdentity> identity = JsonReaders::parseReplyObject<DeviceIdentity>(r.body);
         if (!identity) {
             BackendClient::logFailure(op, identity.error());
             co_return DeviceApi::PairResult{};
@@ -54,7 +54,7 @@ QCoro::Task<DeviceApi::PairResult> pairDeviceImpl(QString deviceIdentifier, QStr
     co_return DeviceApi::PairResult{std::nullopt, message};
 }
 
-QCoro::Task<std::optional<DeviceIdentity>> fetchMyDeviceImpl(QString deviceToken)
+QCoro::Task<DeviceApi::MyDevice> fetchMyDeviceImpl(QString deviceToken)
 {
     constexpr const char *op = "DeviceApi.fetchMyDevice";
     BackendClient::Call call;
@@ -63,17 +63,28 @@ QCoro::Task<std::optional<DeviceIdentity>> fetchMyDeviceImpl(QString deviceToken
     const HttpResponse r = co_await BackendClient::send(std::move(call));
     if (!r.isSuccess()) {
         BackendClient::logFailure(op, r.errorText());
-        co_return std::nullopt;
+        DeviceApi::MyDevice out;
+        out.refused = r.ok() && (r.status == 401 || r.status == 403);
+        co_return out;
     }
     if (r.status != 200)
-        co_return std::nullopt;
-    JsonResult<DeviceIdentity> identity = JsonReaders::parseObject<DeviceIdentity>(r.body);
+        co_return DeviceApi::MyDevice{};
+    JsonResult<DeviceIdentity> identity = JsonReaders::parseReplyObject<DeviceIdentity>(r.body);
     if (!identity) {
         BackendClient::logFailure(op, identity.error());
-        co_return std::nullopt;
+        co_return DeviceApi::MyDevice{};
     }
     registerSecrets(*identity);
-    co_return std::move(identity).toOptional();
+    co_return DeviceApi::MyDevice{std::move(identity).toOptional()};
+}
+
+QCoro::Task<std::optional<DeviceIdentity>> fetchStoredDeviceImpl()
+{
+    const std::optional<QString> token = LocaleApi::getDeviceToken();
+    if (!token)
+        co_return std::nullopt;
+    DeviceApi::MyDevice device = co_await fetchMyDeviceImpl(*token);
+    co_return std::move(device.identity);
 }
 
 QCoro::Task<std::optional<QList<FamilyMember>>> fetchFamilyMembersImpl(QString deviceToken)
@@ -93,7 +104,7 @@ QCoro::Task<std::optional<QList<FamilyMember>>> fetchFamilyMembersImpl(QString d
     }
     if (r.status != 200)
         co_return QList<FamilyMember>{};
-    JsonResult<QList<FamilyMember>> members = JsonReaders::parseDocument(r.body, [](JsonReaders::Element root) {
+    JsonResult<QList<FamilyMember>> members = JsonReaders::parseReply(r.body, [](JsonReaders::Element root) {
         return JsonReaders::guard<QList<FamilyMember>>([&] {
             const JsonReaders::Fields fields(root);
             // Read for its type only: nothing here acts on it.
@@ -129,7 +140,7 @@ QCoro::Task<DeviceApi::EnterResult> enterFamilyMemberImpl(QString deviceToken, q
         co_return DeviceApi::EnterResult{};
     }
     if (r.status == 200) {
-        JsonResult<FamilyMember> member = JsonReaders::parseDocument(r.body, [](JsonReaders::Element root) {
+        JsonResult<FamilyMember> member = JsonReaders::parseReply(r.body, [](JsonReaders::Element root) {
             return JsonReaders::guard<FamilyMember>([&] {
                 const std::optional<JsonReaders::Element> value = JsonReaders::Fields(root).find("family_member");
                 if (!value)
@@ -182,7 +193,7 @@ QCoro::Task<std::optional<QString>> fetchAuthBackgroundImpl()
     }
     if (r.status != 200)
         co_return std::nullopt;
-    JsonResult<std::optional<QString>> url = JsonReaders::parseDocument(r.body, [](JsonReaders::Element root) {
+    JsonResult<std::optional<QString>> url = JsonReaders::parseReply(r.body, [](JsonReaders::Element root) {
         return JsonReaders::guard<std::optional<QString>>(
             [&] { return JsonReaders::Fields(root).stringOrNull("image_url"); });
     });
@@ -202,15 +213,9 @@ QCoro::Task<DeviceApi::PairResult> DeviceApi::pairDevice(QString deviceIdentifie
     return pairDeviceImpl(std::move(deviceIdentifier), std::move(pairingCode));
 }
 
-QCoro::Task<std::optional<DeviceIdentity>> DeviceApi::fetchMyDevice()
-{
-    const std::optional<QString> token = LocaleApi::getDeviceToken();
-    if (!token)
-        return []() -> QCoro::Task<std::optional<DeviceIdentity>> { co_return std::nullopt; }();
-    return fetchMyDeviceImpl(*token);
-}
+QCoro::Task<std::optional<DeviceIdentity>> DeviceApi::fetchMyDevice() { return fetchStoredDeviceImpl(); }
 
-QCoro::Task<std::optional<DeviceIdentity>> DeviceApi::fetchMyDevice(QString deviceToken)
+QCoro::Task<DeviceApi::MyDevice> DeviceApi::checkMyDevice(QString deviceToken)
 {
     return fetchMyDeviceImpl(std::move(deviceToken));
 }

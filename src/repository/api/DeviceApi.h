@@ -29,13 +29,19 @@ public:
         }
     };
     using EnterResult = std::pair<std::optional<FamilyMember>, std::optional<QString>>;
+    // This device as the backend knows it. `refused` is true when the backend turned the token
+    // down (401 or 403): the device is no longer paired. No reply is not a refusal.
+    struct MyDevice {
+        std::optional<DeviceIdentity> identity;
+        bool refused = false;
+    };
 
     // The device name sent is always "Ruvo WIN App".
     QCoro::Task<PairResult> pairDevice(QString deviceIdentifier, QString pairingCode);
     // Reads the stored token; none stored gives none without a request.
     QCoro::Task<std::optional<DeviceIdentity>> fetchMyDevice();
-    // The same with a token the caller has already read.
-    QCoro::Task<std::optional<DeviceIdentity>> fetchMyDevice(QString deviceToken);
+    // The same with a token the caller has already read, telling a refused token apart.
+    QCoro::Task<MyDevice> checkMyDevice(QString deviceToken);
     // The caller has checked that a token is stored and passes it.
     QCoro::Task<QList<FamilyMember>> fetchFamilyMembers(QString deviceToken);
     // The same, with none when the backend could not be reached (no reply, or a server error).

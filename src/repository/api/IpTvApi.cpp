@@ -334,7 +334,8 @@ template <class T>
 QCoro::Task<QList<T>> fetchAllCategories(QList<CategoryModel> cats)
 {
     QList<T> all;
-    for (qsizetype start = 0; start < cats.size(); start += kGroupSize) {
+    // Only the first kCatalogueCap items are kept: once they are in, no further group is asked.
+    for (qsizetype start = 0; start < cats.size() && all.size() < IpTvApi::kCatalogueCap; start += kGroupSize) {
         // Tasks start at once, so the group's requests are in flight together; they are then
         // taken in category order whatever order they finish in.
         std::vector<QCoro::Task<QList<T>>> group;
@@ -353,17 +354,29 @@ QCoro::Task<> runLoad(std::shared_ptr<QPromise<QList<T>>> promise, quint64 gener
 {
     QList<T> result;
     bool forget = false;
-    Reply<DecodedList<T>> bulk = co_await bulkRequest<T>();
-    if (bulk.failed) {
-        forget = true;
-    } else if (bulk.value && !bulk.value->items.isEmpty()) {
-        result = std::move(bulk.value->items);
-    } else {
-        const QList<CategoryModel> cats = co_await categories(Kind<T>::categoryAction());
-        if (cats.isEmpty())
+    // Whatever goes wrong, the promise is finished below: its waiters must never be left with a
+    // future that is cancelled or never ends.
+    try {
+        Reply<DecodedList<T>> bulk = co_await bulkRequest<T>();
+        if (bulk.failed) {
             forget = true;
-        else
-            result = co_await fetchAllCategories<T>(cats);
+        } else if (bulk.value && !bulk.value->items.isEmpty()) {
+            result = std::move(bulk.value->items);
+        } else {
+            const QList<CategoryModel> cats = co_await categories(Kind<T>::categoryAction());
+            if (cats.isEmpty())
+                forget = true;
+            else
+                result = co_await fetchAllCategories<T>(cats);
+        }
+    } catch (const std::exception &e) {
+        debugLog(Kind<T>::errorPrefix() + QString::fromUtf8(e.what()));
+        result.clear();
+        forget = true;
+    } catch (...) {
+        debugLog(Kind<T>::errorPrefix() + QStringLiteral("unexpected error"));
+        result.clear();
+        forget = true;
     }
     // Forgotten before the waiters resume, so that one asking again at once starts a new load.
     Memo<T> &m = memo<T>();

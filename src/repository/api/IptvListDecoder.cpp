@@ -39,6 +39,40 @@ QString ondemandTypeName(simdjson::ondemand::json_type type)
 // Nesting deeper than this fails, as it does in the element parser.
 constexpr int kMaxDepth = int(simdjson::DEFAULT_MAX_DEPTH);
 
+// A JSON number's grammar: "-"? ("0" | [1-9][0-9]*) ("." [0-9]+)? ([eE] [+-]? [0-9]+)?, with the
+// white space the token view keeps after it.
+bool isJsonNumber(std::string_view token)
+{
+    while (!token.empty() && (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' || token.back() == '\r'))
+        token.remove_suffix(1);
+    size_t i = 0;
+    const auto digits = [&] {
+        const size_t start = i;
+        while (i < token.size() && token[i] >= '0' && token[i] <= '9')
+            ++i;
+        return i - start;
+    };
+    if (i < token.size() && token[i] == '-')
+        ++i;
+    if (i < token.size() && token[i] == '0')
+        ++i;
+    else if (digits() == 0)
+        return false;
+    if (i < token.size() && token[i] == '.') {
+        ++i;
+        if (digits() == 0)
+            return false;
+    }
+    if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
+        ++i;
+        if (i < token.size() && (token[i] == '+' || token[i] == '-'))
+            ++i;
+        if (digits() == 0)
+            return false;
+    }
+    return i == token.size() && !token.empty();
+}
+
 // Checks a value past the cap in the walk itself, as the element parser would have: every
 // string, number and literal read, every object's and list's punctuation followed. No second
 // parse of its text.
@@ -83,10 +117,10 @@ simdjson::error_code validate(simdjson::ondemand::value value, int depth)
         std::string_view text;
         return value.get_string().get(text);
     }
-    case simdjson::ondemand::json_type::number: {
-        simdjson::ondemand::number number;
-        return value.get_number().get(number);
-    }
+    case simdjson::ondemand::json_type::number:
+        // The grammar only: a number beyond the 64-bit or double range is read as absent, never
+        // a fault of the whole list.
+        return isJsonNumber(value.raw_json_token()) ? simdjson::SUCCESS : simdjson::NUMBER_ERROR;
     case simdjson::ondemand::json_type::boolean: {
         bool flag = false;
         return value.get_bool().get(flag);
@@ -103,8 +137,9 @@ simdjson::error_code validate(simdjson::ondemand::value value, int depth)
 
 // Walks the list once. The document index is built over the whole body, but no tree of it:
 // each element is cut out as its own small text and decoded alone, so memory stays near the
-// body's size however long the list is.
-QString scan(QByteArray &body, qsizetype limit, const Read &read, qsizetype *received)
+// body's size however long the list is. A body with invalid UTF-8 is walked once more with
+// those bytes replaced, so one bad name does not empty the list.
+QString scan(QByteArray &body, qsizetype limit, const Read &read, qsizetype *received, bool utf8Repaired = false)
 {
     *received = -1;
     if (body.size() > JsonReaders::maxBodyBytes)
@@ -130,8 +165,13 @@ QString scan(QByteArray &body, qsizetype limit, const Read &read, qsizetype *rec
         }
     } release{body.size() > kKeptParserBytes};
     simdjson::ondemand::document doc;
-    if (const auto error = parser.iterate(view).get(doc))
-        return notJson(error);
+    if (const auto error = parser.iterate(view).get(doc)) {
+        // The whole body's bytes are checked before any element is read.
+        if (error != simdjson::UTF8_ERROR || utf8Repaired)
+            return notJson(error);
+        body = JsonReaders::withValidUtf8(body);
+        return scan(body, limit, read, received, true);
+    }
     simdjson::ondemand::json_type rootType;
     if (const auto error = doc.type().get(rootType))
         return notJson(error);
@@ -167,10 +207,10 @@ QString scan(QByteArray &body, qsizetype limit, const Read &read, qsizetype *rec
         if (const auto error = object.raw_json().get(raw))
             return notJson(error);
         // The element's text lies inside the padded body, so the bytes after it are readable.
-        JsonReaders::Element element;
-        if (const auto error = elementParser.parse(raw.data(), raw.size(), false).get(element))
-            return notJson(error);
-        const QString failed = read(element);
+        const JsonReaders::LenientParse element(elementParser, raw.data(), qsizetype(raw.size()), true);
+        if (element.error())
+            return notJson(element.error());
+        const QString failed = read(element.root());
         if (!failed.isEmpty())
             return QStringLiteral("[%1]: ").arg(index) + failed;
         ++index;

@@ -15,7 +15,7 @@ QCoro::Task<QList<TelegramPost>> getPostsImpl()
     BackendClient::Call call;
     call.path = QStringLiteral("/telegram/posts");
     call.maxBodyBytes = BackendClient::kListReplyBytes;
-    call.query = {{QStringLiteral("limit"), QStringLiteral("200")}};
+    call.query = {{QStringLiteral("limit"), QString::number(TelegramApi::kPostLimit)}};
     call.acceptLanguage = false;
     call.token = token;
     const HttpResponse r = co_await BackendClient::send(std::move(call));
@@ -25,7 +25,9 @@ QCoro::Task<QList<TelegramPost>> getPostsImpl()
     }
     if (r.status != 200)
         co_return QList<TelegramPost>{};
-    JsonResult<QList<TelegramPost>> posts = JsonReaders::parseMemberList<TelegramPost>(r.body, "posts");
+    // A backend that sends more than it was asked for gets no more posts built.
+    JsonResult<QList<TelegramPost>> posts =
+        JsonReaders::parseMemberList<TelegramPost>(r.body, "posts", TelegramApi::kPostLimit);
     if (!posts) {
         debugLog(QStringLiteral("Error getPosts: ") + posts.error());
         co_return QList<TelegramPost>{};

@@ -7,6 +7,9 @@
 // The backend's newest-addition posts. Holds no state; needs the stored device token.
 class TelegramApi final {
 public:
-    // At most 200 posts, in the order received; empty on any failure.
+    // Posts asked for, and kept of a longer reply.
+    static constexpr qsizetype kPostLimit = 200;
+
+    // At most kPostLimit posts, in the order received; empty on any failure.
     QCoro::Task<QList<TelegramPost>> getPosts();
 };

@@ -30,7 +30,7 @@ QCoro::Task<std::optional<TmdbCredits>> getCreditsImpl(QString title, QString ty
     if (r.status != 200)
         co_return std::nullopt;
     // An empty object means "nothing known"; it is no failure and carries no record.
-    JsonResult<std::optional<TmdbCredits>> credits = JsonReaders::parseDocument(r.body, [](JsonReaders::Element root) {
+    JsonResult<std::optional<TmdbCredits>> credits = JsonReaders::parseReply(r.body, [](JsonReaders::Element root) {
         return JsonReaders::guard<std::optional<TmdbCredits>>([&]() -> std::optional<TmdbCredits> {
             simdjson::dom::object object;
             if (root.get_object().get(object))

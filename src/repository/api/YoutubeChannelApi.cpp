@@ -30,7 +30,7 @@ QCoro::Task<QList<KidYoutubeVideo>> fetchVideosImpl(qint64 memberId, QString you
         BackendClient::logFailure(op, r.errorText());
         co_return QList<KidYoutubeVideo>{};
     }
-    JsonResult<QList<KidYoutubeVideo>> videos = JsonReaders::parseDocument(r.body, [](JsonReaders::Element root) {
+    JsonResult<QList<KidYoutubeVideo>> videos = JsonReaders::parseReply(r.body, [](JsonReaders::Element root) {
         return JsonReaders::guard<QList<KidYoutubeVideo>>([&] {
             return JsonReaders::Fields(root).listOfObjects<KidYoutubeVideo>("videos").value_or(QList<KidYoutubeVideo>{});
         });

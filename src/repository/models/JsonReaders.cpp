@@ -17,9 +17,254 @@ namespace JsonReaders {
 namespace {
 // Values left to this thread's innermost budget; negative while there is none.
 thread_local qsizetype t_valuesLeft = -1;
+// Documents with marked numbers being read on this thread; markers mean nothing elsewhere.
+thread_local int t_markedDocuments = 0;
+
+// Put before the digits of a number out of range, inside a JSON text. U+FDD0 is a noncharacter,
+// set aside for a program's internal use, so no text of a server starts with it in practice.
+constexpr std::string_view kOutOfRangeMark = "\xEF\xB7\x90";
 
 void appendTextForm(QString &out, Element value);
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Length of the JSON number that starts at `at`, or 0 when none does; `integral` tells a number
+// without fraction or exponent.
+qsizetype numberLength(QByteArrayView json, qsizetype at, bool *integral)
+{
+    const qsizetype n = json.size();
+    qsizetype i = at;
+    if (i < n && json[i] == '-')
+        ++i;
+    if (i >= n || !isDigit(json[i]))
+        return 0;
+    if (json[i] == '0')
+        ++i;
+    else
+        while (i < n && isDigit(json[i]))
+            ++i;
+    *integral = true;
+    if (i < n && json[i] == '.') {
+        if (++i >= n || !isDigit(json[i]))
+            return 0;
+        while (i < n && isDigit(json[i]))
+            ++i;
+        *integral = false;
+    }
+    if (i < n && (json[i] == 'e' || json[i] == 'E')) {
+        ++i;
+        if (i < n && (json[i] == '+' || json[i] == '-'))
+            ++i;
+        if (i >= n || !isDigit(json[i]))
+            return 0;
+        while (i < n && isDigit(json[i]))
+            ++i;
+        *integral = false;
+    }
+    return i - at;
+}
+
+// Whether the magnitude of a JSON number is at least 1, read from its digits alone, so that
+// exponents of any length are taken.
+bool atLeastOne(std::string_view number)
+{
+    std::size_t i = number.starts_with('-') ? 1 : 0;
+    // Decimal exponent of the first significant digit, before the written exponent.
+    qint64 exponent = 0;
+    bool significant = false;
+    qint64 integerDigits = 0;
+    for (; i < number.size() && isDigit(number[i]); ++i) {
+        if (!significant && number[i] != '0') {
+            significant = true;
+            exponent = -integerDigits;
+        }
+        ++integerDigits;
+    }
+    if (significant)
+        exponent += integerDigits - 1;
+    if (i < number.size() && number[i] == '.') {
+        for (qint64 place = 1; ++i < number.size() && isDigit(number[i]); ++place)
+            if (!significant && number[i] != '0') {
+                significant = true;
+                exponent = -place;
+            }
+    }
+    if (!significant)
+        return false;
+    qint64 written = 0;
+    bool negative = false;
+    if (i < number.size() && (number[i] == 'e' || number[i] == 'E')) {
+        ++i;
+        if (i < number.size() && (number[i] == '+' || number[i] == '-'))
+            negative = number[i++] == '-';
+        // Saturated: past a billion the answer no longer changes.
+        for (; i < number.size(); ++i)
+            written = std::min<qint64>(written * 10 + (number[i] - '0'), 1000000000);
+    }
+    return exponent + (negative ? -written : written) >= 0;
+}
+
+// A JSON number that the parser cannot hold: an integer beyond the 64-bit range (signed when
+// negative, unsigned otherwise) or a real beyond the double range. Reals too small underflow to
+// zero, which the parser takes.
+bool isOutOfRange(std::string_view number, bool integral)
+{
+    const char *first = number.data();
+    const char *last = first + number.size();
+    if (integral) {
+        std::from_chars_result r;
+        if (number.starts_with('-')) {
+            int64_t v = 0;
+            r = std::from_chars(first, last, v);
+        } else {
+            uint64_t v = 0;
+            r = std::from_chars(first, last, v);
+        }
+        return r.ec == std::errc::result_out_of_range;
+    }
+    double v = 0;
+    const std::from_chars_result r = std::from_chars(first, last, v);
+    return r.ec == std::errc::result_out_of_range && atLeastOne(number);
+}
 } // namespace
+
+LenientParse::LenientParse(simdjson::dom::parser &parser, const char *data, qsizetype size, bool padded)
+{
+    m_error = parser.parse(data, size_t(size), !padded).get(m_root);
+    if (m_error == simdjson::UTF8_ERROR) {
+        QByteArray repaired = withValidUtf8(QByteArrayView(data, size));
+        if (repaired.size() <= maxBodyBytes) {
+            m_repaired = std::move(repaired);
+            m_error = parser.parse(m_repaired.constData(), size_t(m_repaired.size())).get(m_root);
+        }
+    }
+    if (m_error == simdjson::NUMBER_ERROR) {
+        const QByteArrayView text = m_repaired.isNull() ? QByteArrayView(data, size) : QByteArrayView(m_repaired);
+        std::optional<QByteArray> marked = withOutOfRangeNumbersMarked(text);
+        if (marked && marked->size() <= maxBodyBytes) {
+            m_repaired = std::move(*marked);
+            m_error = parser.parse(m_repaired.constData(), size_t(m_repaired.size())).get(m_root);
+            m_marksNumbers = !m_error;
+        }
+    }
+    if (m_marksNumbers)
+        ++t_markedDocuments;
+}
+
+LenientParse::~LenientParse()
+{
+    if (m_marksNumbers)
+        --t_markedDocuments;
+}
+
+QByteArray withValidUtf8(QByteArrayView bytes)
+{
+    static constexpr char kReplacement[] = "\xEF\xBF\xBD";
+    const auto *in = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype n = bytes.size();
+    QByteArray out;
+    out.reserve(n + 16);
+    qsizetype copied = 0;
+    qsizetype i = 0;
+    while (i < n) {
+        const uchar lead = in[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        // Well-formed sequences as Unicode defines them: no overlong forms, no surrogates,
+        // nothing past U+10FFFF.
+        qsizetype length = 0;
+        uchar low = 0x80, high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        }
+        qsizetype valid = length > 0 ? 1 : 0;
+        while (valid > 0 && valid < length && i + valid < n) {
+            const uchar c = in[i + valid];
+            if (c < low || c > high)
+                break;
+            low = 0x80;
+            high = 0xBF;
+            ++valid;
+        }
+        if (length > 0 && valid == length) {
+            i += length;
+            continue;
+        }
+        out.append(bytes.data() + copied, i - copied);
+        out.append(kReplacement, 3);
+        i += std::max<qsizetype>(valid, 1);
+        copied = i;
+    }
+    out.append(bytes.data() + copied, n - copied);
+    return out;
+}
+
+std::optional<QByteArray> withOutOfRangeNumbersMarked(QByteArrayView json)
+{
+    QByteArray out;
+    qsizetype copied = 0;
+    const qsizetype n = json.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const char c = json[i];
+        if (c == '"') {
+            // Digits inside texts are no numbers.
+            for (++i; i < n && json[i] != '"'; ++i)
+                if (json[i] == '\\')
+                    ++i;
+            ++i;
+            continue;
+        }
+        if (c != '-' && !isDigit(c)) {
+            ++i;
+            continue;
+        }
+        bool integral = false;
+        const qsizetype length = numberLength(json, i, &integral);
+        if (length == 0) {
+            ++i;
+            continue;
+        }
+        const std::string_view number(json.data() + i, size_t(length));
+        if (isOutOfRange(number, integral)) {
+            if (out.isNull())
+                out.reserve(n + 64);
+            out.append(json.data() + copied, i - copied);
+            out.append('"');
+            out.append(kOutOfRangeMark.data(), qsizetype(kOutOfRangeMark.size()));
+            out.append(number.data(), length);
+            out.append('"');
+            copied = i + length;
+        }
+        i += length;
+    }
+    if (out.isNull())
+        return std::nullopt;
+    out.append(json.data() + copied, n - copied);
+    return out;
+}
+
+bool isOutOfRangeNumber(Element value, std::string_view *digits)
+{
+    if (t_markedDocuments == 0 || value.type() != simdjson::dom::element_type::STRING)
+        return false;
+    const std::string_view text = value.get_string().value_unsafe();
+    if (!text.starts_with(kOutOfRangeMark))
+        return false;
+    if (digits)
+        *digits = text.substr(kOutOfRangeMark.size());
+    return true;
+}
 
 ValueBudget::ValueBudget(qsizetype bodyBytes) : m_outer(t_valuesLeft)
 {
@@ -64,7 +309,8 @@ QString typeName(Element value)
     case simdjson::dom::element_type::INT64:
     case simdjson::dom::element_type::UINT64: return QStringLiteral("an integer");
     case simdjson::dom::element_type::DOUBLE: return QStringLiteral("a real number");
-    case simdjson::dom::element_type::STRING: return QStringLiteral("a string");
+    case simdjson::dom::element_type::STRING:
+        return isOutOfRangeNumber(value) ? QStringLiteral("a number out of range") : QStringLiteral("a string");
     case simdjson::dom::element_type::BOOL: return QStringLiteral("a boolean");
     case simdjson::dom::element_type::NULL_VALUE: return QStringLiteral("null");
     }
@@ -126,9 +372,11 @@ namespace {
 void appendTextForm(QString &out, Element value)
 {
     switch (value.type()) {
-    case simdjson::dom::element_type::STRING:
-        out += toQString(value.get_string().value_unsafe());
+    case simdjson::dom::element_type::STRING: {
+        std::string_view digits;
+        out += toQString(isOutOfRangeNumber(value, &digits) ? digits : value.get_string().value_unsafe());
         return;
+    }
     case simdjson::dom::element_type::INT64:
         out += QString::number(qint64(value.get_int64().value_unsafe()));
         return;
@@ -226,13 +474,21 @@ Fields::Fields(Element value)
         failType(QString(), "an object", value);
 }
 
-std::optional<Element> Fields::find(std::string_view key) const
+std::optional<Element> Fields::member(std::string_view key) const
 {
     std::optional<Element> found;
     for (const simdjson::dom::key_value_pair field : m_object)
         if (field.key == key)
             found = field.value;
     return found;
+}
+
+std::optional<Element> Fields::find(std::string_view key) const
+{
+    std::optional<Element> value = member(key);
+    if (value && isOutOfRangeNumber(*value))
+        return std::nullopt;
+    return value;
 }
 
 std::optional<Element> Fields::present(std::string_view key) const
@@ -245,14 +501,14 @@ std::optional<Element> Fields::present(std::string_view key) const
 
 QString Fields::text(std::string_view key) const
 {
-    const std::optional<Element> value = find(key);
+    const std::optional<Element> value = member(key);
     return value ? textForm(*value) : QStringLiteral("null");
 }
 
 std::optional<QString> Fields::textOrAbsent(std::string_view key) const
 {
-    const std::optional<Element> value = present(key);
-    if (!value)
+    const std::optional<Element> value = member(key);
+    if (!value || value->is_null())
         return std::nullopt;
     return textForm(*value);
 }
@@ -371,7 +627,7 @@ std::optional<double> Fields::realOrNull(std::string_view key) const
 
 double Fields::realFromText(std::string_view key) const
 {
-    const std::optional<Element> value = find(key);
+    const std::optional<Element> value = member(key);
     if (!value)
         fail(toQString(key) + QStringLiteral(": missing"));
     if (value->is_number())
@@ -384,7 +640,7 @@ double Fields::realFromText(std::string_view key) const
 
 qint64 Fields::integerFromText(std::string_view key) const
 {
-    const std::optional<Element> value = find(key);
+    const std::optional<Element> value = member(key);
     if (value && value->type() == simdjson::dom::element_type::INT64)
         return integer(key);
     return parseWholeNumber(value ? textForm(*value) : QStringLiteral("null")).value_or(0);

@@ -2,6 +2,7 @@
 #include "repository/models/JsonResult.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -30,8 +31,8 @@ struct JsonError {
 // Bounds what one reply may make its readers build. Two bytes of JSON ("{}" or "0,") can each
 // become a record or a text of a hundred bytes and more, so a reply of tens of megabytes would
 // otherwise take gigabytes. While a budget lives, on its thread, every record, list text and
-// season key read counts once; past the budget the read fails ("reply too large"). Without a
-// budget nothing is counted (stored values, our own service's replies).
+// season key read counts once; past the budget the read fails ("reply too large"). Every reply of
+// a server is read under one (parseReply); without a budget nothing is counted (stored values).
 class ValueBudget final {
 public:
     // Values allowed whatever the body's size, and one more for every so many bytes of it:
@@ -59,6 +60,40 @@ private:
 
 QString typeName(Element value);
 QString toQString(std::string_view utf8);
+
+// A body parsed into a document tree by `parser`, read through root() while this lives.
+// One bad byte or number must not lose a whole reply: when the parse fails on invalid UTF-8,
+// each invalid sequence is replaced by U+FFFD and the body parsed again; when it fails on a
+// number beyond the 64-bit and double range, each such number is marked and the body parsed
+// again. A marked number reads as absent, or as its own digits where a field takes the text
+// form. The repairs cost nothing unless the first parse failed on them.
+class LenientParse final {
+public:
+    // `padded`: at least SIMDJSON_PADDING readable bytes follow `size`, so nothing is copied.
+    LenientParse(simdjson::dom::parser &parser, const char *data, qsizetype size, bool padded);
+    ~LenientParse();
+    LenientParse(const LenientParse &) = delete;
+    LenientParse &operator=(const LenientParse &) = delete;
+
+    simdjson::error_code error() const { return m_error; }
+    Element root() const { return m_root; }
+
+private:
+    QByteArray m_repaired;
+    Element m_root;
+    simdjson::error_code m_error = simdjson::SUCCESS;
+    bool m_marksNumbers = false;
+};
+
+// The bytes with each invalid UTF-8 part replaced by U+FFFD: the longest start of a sequence
+// that breaks off, or else one byte (Unicode's advised practice).
+QByteArray withValidUtf8(QByteArrayView bytes);
+// The JSON text with every number beyond the 64-bit integer and double range turned into a
+// marked text of its digits; none when the text holds no such number.
+std::optional<QByteArray> withOutOfRangeNumbersMarked(QByteArrayView json);
+// True for a value that LenientParse marked as a number out of range; `digits` then holds the
+// number as the reply wrote it.
+bool isOutOfRangeNumber(Element value, std::string_view *digits = nullptr);
 
 // The text form of any JSON value: strings unchanged, integers in plain decimal, other numbers
 // in their shortest round-trip form always with a point or an exponent (5.0 gives "5.0"),
@@ -135,7 +170,8 @@ public:
     // Fails unless `value` is a JSON object.
     explicit Fields(Element value);
 
-    // The member's value, empty when the key is missing; of repeated keys the last one counts.
+    // The member's value, empty when the key is missing or holds a number out of range; of
+    // repeated keys the last one counts.
     std::optional<Element> find(std::string_view key) const;
     // As find(), empty for JSON null too.
     std::optional<Element> present(std::string_view key) const;
@@ -194,6 +230,9 @@ public:
     }
 
 private:
+    // As find(), a number out of range included.
+    std::optional<Element> member(std::string_view key) const;
+
     simdjson::dom::object m_object;
 };
 
@@ -207,14 +246,14 @@ auto parseDocument(const QByteArray &body, F &&read) -> decltype(read(std::declv
         return Result::failure(QStringLiteral("reply too large: %1 bytes").arg(body.size()));
     try {
         simdjson::dom::parser parser;
-        Element root;
         // The parser reads a little past the end: a body with that room after its data is read
         // in place, any other is copied first.
         const bool padded = !body.isNull()
             && const_cast<QByteArray &>(body).data_ptr().freeSpaceAtEnd() >= qsizetype(simdjson::SIMDJSON_PADDING);
-        if (const auto error = parser.parse(body.constData(), size_t(body.size()), !padded).get(root))
-            return Result::failure(QStringLiteral("not JSON: ") + QString::fromUtf8(simdjson::error_message(error)));
-        return read(root);
+        const LenientParse parsed(parser, body.constData(), body.size(), padded);
+        if (parsed.error())
+            return Result::failure(QStringLiteral("not JSON: ") + QString::fromUtf8(simdjson::error_message(parsed.error())));
+        return read(parsed.root());
     } catch (const JsonError &e) {
         return Result::failure(e.message);
     } catch (const std::bad_alloc &) {
@@ -245,16 +284,36 @@ JsonResult<QList<T>> parseList(const QByteArray &body, qsizetype limit = -1)
     return parseDocument(body, [limit](Element root) { return readList<T>(root, limit); });
 }
 
-// A body holding an object whose member `key` is a list, read as Ts (null or missing fails).
-template <typename T>
-JsonResult<QList<T>> parseMemberList(const QByteArray &body, std::string_view key)
+// A server's reply, decoded as parseDocument does, under a value budget for its size.
+template <typename F>
+auto parseReply(const QByteArray &body, F &&read) -> decltype(read(std::declval<Element>()))
 {
-    return parseDocument(body, [key](Element root) {
+    const qsizetype bytes = body.size();
+    return parseDocument(body, [&read, bytes](Element root) {
+        // Opened inside the read, on the thread that reads: a budget never outlives it.
+        const ValueBudget budget(bytes);
+        return read(root);
+    });
+}
+
+// A reply holding one JSON object, read as T.
+template <typename T>
+JsonResult<T> parseReplyObject(const QByteArray &body)
+{
+    return parseReply(body, [](Element root) { return T::fromJson(root); });
+}
+
+// A reply holding an object whose member `key` is a list, read as Ts (null or missing fails);
+// only the first `limit` elements are read when limit >= 0.
+template <typename T>
+JsonResult<QList<T>> parseMemberList(const QByteArray &body, std::string_view key, qsizetype limit = -1)
+{
+    return parseReply(body, [key, limit](Element root) {
         return guard<QList<T>>([&] {
             const std::optional<Element> list = Fields(root).find(key);
             if (!list)
                 fail(toQString(key) + QStringLiteral(": missing"));
-            return readRecords<T>(*list, toQString(key));
+            return readRecords<T>(*list, toQString(key), limit);
         });
     });
 }

@@ -181,17 +181,27 @@ void tst_AccountHolders::savedTokenCheck_data()
     QTest::addColumn<QStringList>("states");
     QTest::addColumn<QString>("label");
     QTest::addColumn<int>("logins");
+    // The stored session is still there afterwards.
+    QTest::addColumn<bool>("sessionKept");
 
     const QByteArray full = identityJson(QStringLiteral("IPTV"));
-    QTest::newRow("no token") << false << true << 200 << full << QStringList{"loading", "failed:-"} << "Old" << 0;
+    QTest::newRow("no token") << false << true << 200 << full << QStringList{"loading", "failed:-"} << "Old" << 0
+                              << true;
     QTest::newRow("backend unreachable") << true << false << 200 << full << QStringList{"loading", "success"}
-                                         << "Old" << 0;
-    QTest::newRow("token refused") << true << true << 401 << QByteArray("{}") << QStringList{"loading", "success"}
-                                   << "Old" << 0;
+                                         << "Old" << 0 << true;
+    QTest::newRow("server error") << true << true << 503 << QByteArray("{}") << QStringList{"loading", "success"}
+                                  << "Old" << 0 << true;
+    // A device removed at the backend: its session goes and pairing opens.
+    QTest::newRow("token refused 401") << true << true << 401 << QByteArray("{}")
+                                       << QStringList{"loading", "failed:-"} << "" << 0 << false;
+    QTest::newRow("token refused 403") << true << true << 403 << QByteArray(R"({"message":"revoked"})")
+                                       << QStringList{"loading", "failed:-"} << "" << 0 << false;
+    QTest::newRow("other refusal") << true << true << 404 << QByteArray("{}") << QStringList{"loading", "success"}
+                                   << "Old" << 0 << true;
     QTest::newRow("no IPTV credentials") << true << true << 200 << kIdentityWithoutIptv
-                                         << QStringList{"loading", "success"} << "Kitchen" << 0;
+                                         << QStringList{"loading", "success"} << "Kitchen" << 0 << true;
     QTest::newRow("full credentials") << true << true << 200 << full << QStringList{"loading", "success"}
-                                      << "Living room" << 1;
+                                      << "Living room" << 1 << true;
 }
 
 void tst_AccountHolders::savedTokenCheck()
@@ -203,10 +213,13 @@ void tst_AccountHolders::savedTokenCheck()
     QFETCH(QStringList, states);
     QFETCH(QString, label);
     QFETCH(int, logins);
+    QFETCH(bool, sessionKept);
 
     World w;
     if (token) QVERIFY(LocaleApi::saveDeviceToken(QStringLiteral("tok-1")));
     w.store->write(QStringLiteral("device_label"), "Old");
+    w.store->write(QStringLiteral("device_pin_enabled"), true);
+    const QString identifier = LocaleApi::getOrCreateDeviceIdentifier();
     meBody.replace("IPTV", w.iptv().toUtf8());
     w.server.script("GET", QStringLiteral("/api/devices/me"), ScriptReply::json(meBody, meStatus));
     w.server.script("GET", QStringLiteral("/player_api.php"), ScriptReply::json(loginJson("u1", "pw-1")));
@@ -220,6 +233,12 @@ void tst_AccountHolders::savedTokenCheck()
     QCOMPARE(LocaleApi::getDeviceLabel().value_or(QString()), label);
     QCOMPARE(w.logins().size(), logins);
     if (!token) QVERIFY(w.server.requests().isEmpty());
+    QCOMPARE(LocaleApi::getDeviceToken().has_value(), token && sessionKept);
+    // The lock flag stays unless a refreshed identity says otherwise or the session went.
+    const bool refreshed = token && reachable && meStatus == 200;
+    QCOMPARE(LocaleApi::isDevicePinEnabled(), sessionKept && !refreshed);
+    // Re-pairing presents the same device to the backend.
+    QCOMPARE(LocaleApi::getOrCreateDeviceIdentifier(), identifier);
 }
 
 void tst_AccountHolders::savedTokenLoginIsAwaitedBeforeSuccess()

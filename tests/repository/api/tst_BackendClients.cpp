@@ -106,6 +106,7 @@ private Q_SLOTS:
     void verifyPin();
     void reportBodies();
     void postsQueryAndOrder();
+    void postsKeepWhatWasAskedFor();
     void credits_data();
     void credits();
     void videosPathIsOneSegment();
@@ -625,6 +626,33 @@ void tst_BackendClients::postsQueryAndOrder()
         QVERIFY(line.startsWith(QStringLiteral("Error getPosts: ")));
 }
 
+// A backend that sends more posts than asked for gets the first 200 kept, in its order; a bad
+// byte in one post costs only that byte.
+void tst_BackendClients::postsKeepWhatWasAskedFor()
+{
+    Backend b;
+    b.withToken();
+    QByteArray many = R"({"posts":[)";
+    for (int i = 0; i < 250; ++i)
+        many += (i ? "," : "") + QByteArray(R"({"id":)") + QByteArray::number(i) + "}";
+    // A flood far past the value budget: only the posts asked for are built.
+    QByteArray flood = R"({"posts":[{})";
+    for (int i = 0; i < 100000; ++i)
+        flood += ",{}";
+    b.server.script("GET", QStringLiteral("/api/telegram/posts"),
+                    {ScriptReply::json(many + "]}"), ScriptReply::json(flood + "]}"),
+                     ScriptReply::json(R"({"posts":[{"id":1,"title":"A)" "\xFF" R"("},{"id":2,"title":"B"}]})")});
+    const QList<TelegramPost> posts = QCoro::waitFor(TelegramApi().getPosts());
+    QCOMPARE(posts.size(), TelegramApi::kPostLimit);
+    QCOMPARE(posts.first().id, qint64(0));
+    QCOMPARE(posts.last().id, qint64(199));
+    QCOMPARE(QCoro::waitFor(TelegramApi().getPosts()).size(), TelegramApi::kPostLimit);
+    const QList<TelegramPost> repaired = QCoro::waitFor(TelegramApi().getPosts());
+    QCOMPARE(repaired.size(), 2);
+    QCOMPARE(repaired.first().title, QStringLiteral("A\uFFFD"));
+    QVERIFY2(b.log.lines.isEmpty(), qPrintable(b.log.lines.join(QLatin1Char('\n'))));
+}
+
 void tst_BackendClients::credits_data()
 {
     QTest::addColumn<QByteArray>("reply");
@@ -692,6 +720,18 @@ void tst_BackendClients::videosReplies_data()
     QTest::newRow("element not an object") << 200 << QByteArray(R"({"videos":[{"video_id":"v1"},"v2"]})")
                                            << QStringList{} << 1;
     QTest::newRow("403") << 403 << QByteArray(R"({"videos":[]})") << QStringList{} << 1;
+    // One bad byte or number costs that value only.
+    QTest::newRow("bad byte") << 200
+                              << QByteArray(R"({"videos":[{"video_id":"v2","title":")" "\xFF" R"("},{"video_id":"v1"}]})")
+                              << QStringList{"v2", "v1"} << 0;
+    QTest::newRow("number beyond range")
+        << 200 << QByteArray(R"({"videos":[{"video_id":123456789012345678901,"thumbnail_url":1e400},{"video_id":"v1"}]})")
+        << QStringList{"123456789012345678901", "v1"} << 0;
+    // Far more records than a reply of its size carries: refused, not built.
+    QByteArray flood = R"({"videos":[{})";
+    for (int i = 0; i < 30000; ++i)
+        flood += ",{}";
+    QTest::newRow("flood of empty videos") << 200 << flood + "]}" << QStringList{} << 1;
 }
 
 void tst_BackendClients::videosReplies()

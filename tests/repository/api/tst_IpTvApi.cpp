@@ -224,6 +224,8 @@ private Q_SLOTS:
     void detailsAndGuide();
     void oversizedRepliesFailEarly_data();
     void oversizedRepliesFailEarly();
+    void oneBadValueKeepsTheReply_data();
+    void oneBadValueKeepsTheReply();
     void perCategoryListsAreCapped_data();
     void perCategoryListsAreCapped();
     void passwordNeverLogged_data();
@@ -233,6 +235,7 @@ private Q_SLOTS:
     void bulkErrorForgetsWithoutFallback();
     void bulkCapKeepsServerOrderThenSorts();
     void fallbackGroupsInCategoryOrder();
+    void fallbackStopsAskingAtTheCap();
     void emptyFallbackStaysMemoised();
     void noCategoriesForgets();
     void bulkGetsTheLongReceiveLimit();
@@ -523,6 +526,87 @@ void tst_IpTvApi::detailsAndGuide()
     QVERIFY(log.lines.isEmpty()); // only 200 succeeds, without an error line for other 2xx
 }
 
+void tst_IpTvApi::oneBadValueKeepsTheReply_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QByteArray>("body");
+    // Channels read, or 1 for a details reply read.
+    QTest::addColumn<int>("items");
+
+    // Forty channels, the eighth with one bad byte or one number beyond range.
+    const auto channels = [](const QByteArray &odd) {
+        QByteArray list = "[";
+        for (int i = 0; i < 40; ++i)
+            list += (i ? "," : "") + QByteArray(R"({"stream_id":")") + QByteArray::number(i) + R"(","name":"C)"
+                + QByteArray::number(i) + '"' + (i == 7 ? odd : QByteArray()) + "}";
+        return list + "]";
+    };
+    const QByteArray badByte = R"(,"epg_channel_id":"x)" + QByteArray("\xFF") + '"';
+    const QByteArray bigNumber = R"(,"num":123456789012345678901)";
+    QTest::newRow("category, bad byte") << "getLiveChannels" << channels(badByte) << 40;
+    QTest::newRow("category, big number") << "getMovieChannels" << channels(bigNumber) << 40;
+    QTest::newRow("whole catalogue, bad byte") << "getAllSeries" << channels(badByte) << 40;
+    QTest::newRow("whole catalogue, big number") << "getAllLiveChannels" << channels(R"(,"num":1e400)") << 40;
+    QTest::newRow("categories, bad byte") << "getCategories" << channels(badByte) << 40;
+    // (Bad bytes stand outside the raw strings, which would keep their escapes as text.)
+    QTest::newRow("movie details") << "getMovieDetails"
+                                   << QByteArray(R"({"info":{"plot":"a)" "\xC3" R"((b","rating":1e400},"movie_data":null})")
+                                   << 1;
+    QTest::newRow("series details")
+        << "getSerieDetails"
+        << QByteArray(R"({"seasons":[],"episodes":{},"info":{"name":")" "\xFF" R"(","rating":-1e999}})") << 1;
+    QTest::newRow("guide") << "getEPGbyStreamId"
+                           << QByteArray(R"({"epg_listings":[{"title":")" "\xFF" R"("},{"start_timestamp":1e400}]})")
+                           << 2;
+}
+
+// One invalid UTF-8 byte or one number beyond range costs that value, not the whole reply.
+void tst_IpTvApi::oneBadValueKeepsTheReply()
+{
+    QFETCH(QString, operation);
+    QFETCH(QByteArray, body);
+    QFETCH(int, items);
+
+    ScriptServer server;
+    server.setDefaultReply(ScriptReply::json(body));
+    storeUser(server.baseUrl());
+    LogCapture log;
+    IpTvApi api;
+    int got = -1;
+    if (operation == QLatin1String("getLiveChannels")) {
+        const QList<ChannelLive> live = QCoro::waitFor(api.getLiveChannels(QStringLiteral("7")));
+        got = int(live.size());
+        for (const ChannelLive &c : live)
+            if (c.name == QLatin1String("C7"))
+                QCOMPARE(c.epgChannelId, QStringLiteral("x\uFFFD"));
+    } else if (operation == QLatin1String("getMovieChannels")) {
+        got = int(QCoro::waitFor(api.getMovieChannels(QStringLiteral("7"))).size());
+    } else if (operation == QLatin1String("getAllSeries")) {
+        got = int(QCoro::waitFor(api.getAllSeries()).size());
+    } else if (operation == QLatin1String("getAllLiveChannels")) {
+        const QList<ChannelLive> live = QCoro::waitFor(api.getAllLiveChannels());
+        got = int(live.size());
+        for (const ChannelLive &c : live)
+            if (c.name == QLatin1String("C7"))
+                QCOMPARE(c.num, QStringLiteral("1e400"));
+    } else if (operation == QLatin1String("getCategories")) {
+        got = int(QCoro::waitFor(api.getCategories(QStringLiteral("get_live_categories"))).size());
+    } else if (operation == QLatin1String("getMovieDetails")) {
+        const std::optional<MovieDetail> movie = QCoro::waitFor(api.getMovieDetails(QStringLiteral("12")));
+        got = movie ? 1 : 0;
+        if (movie) {
+            QCOMPARE(movie->info->plot, std::optional<QString>(QStringLiteral("a\uFFFD(b")));
+            QCOMPARE(movie->info->rating, std::optional<QString>(QStringLiteral("1e400")));
+        }
+    } else if (operation == QLatin1String("getSerieDetails")) {
+        got = QCoro::waitFor(api.getSerieDetails(QStringLiteral("13"))) ? 1 : 0;
+    } else {
+        got = int(QCoro::waitFor(api.getEPGbyStreamId(QStringLiteral("14"))).size());
+    }
+    QVERIFY2(log.lines.filter(QStringLiteral("Error")).isEmpty(), qPrintable(log.lines.join(QLatin1Char('\n'))));
+    QCOMPARE(got, items);
+}
+
 void tst_IpTvApi::perCategoryListsAreCapped_data()
 {
     QTest::addColumn<QString>("operation");
@@ -723,6 +807,34 @@ void tst_IpTvApi::fallbackGroupsInCategoryOrder()
     iptv.clear();
     QCOMPARE(QCoro::waitFor(IpTvApi().getAllMovies()).size(), 8);
     QVERIFY(iptv.keys().isEmpty());
+}
+
+// Once the fallback holds the cap's worth of items, the categories left are not asked.
+void tst_IpTvApi::fallbackStopsAskingAtTheCap()
+{
+    IptvStandIn iptv;
+    storeUser(iptv.baseUrl());
+    using R = IptvStandIn::Reply;
+    iptv.answer(QStringLiteral("get_live_streams"), {R{200, "[]"}});
+    QStringList cats;
+    for (int c = 1; c <= 12; ++c)
+        cats << QStringLiteral("c%1").arg(c, 2, 10, QLatin1Char('0'));
+    iptv.answer(QStringLiteral("get_live_categories"), {R{200, named(cats)}});
+    // 1200 items a category: the first group of five brings 6000, past the cap.
+    for (const QString &c : std::as_const(cats)) {
+        QStringList items;
+        for (int i = 0; i < 1200; ++i)
+            items << c + QStringLiteral("-%1").arg(i, 4, 10, QLatin1Char('0'));
+        iptv.answer(QStringLiteral("get_live_streams/") + c, {R{200, named(items)}});
+    }
+
+    const QList<ChannelLive> all = QCoro::waitFor(IpTvApi().getAllLiveChannels());
+    QCOMPARE(all.size(), IpTvApi::kCatalogueCap);
+    QCOMPARE(all.first().name, QStringLiteral("c01-0000"));
+    QCOMPARE(all.last().name, QStringLiteral("c05-0199"));
+    const QStringList keys = iptv.keys();
+    QCOMPARE(keys.filter(QStringLiteral("get_live_streams/")).size(), 5);
+    QVERIFY(!keys.contains(QStringLiteral("get_live_streams/c06")));
 }
 
 void tst_IpTvApi::emptyFallbackStaysMemoised()

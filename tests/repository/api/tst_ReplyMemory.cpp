@@ -1,6 +1,9 @@
 #include "platform/core/HttpClient.h"
 #include "repository/api/AuthApi.h"
+#include "repository/api/BackendClient.h"
 #include "repository/api/IpTvApi.h"
+#include "repository/api/TelegramApi.h"
+#include "repository/api/YoutubeChannelApi.h"
 #include "repository/locale/LocaleApi.h"
 #include "repository/models/UserModel.h"
 #include "support/LogCapture.h"
@@ -63,8 +66,9 @@ int runChild()
     user.userInfo->password = QStringLiteral("pw");
     user.serverInfo = ServerInfo{};
     user.serverInfo->serverUrl = server;
-    if (!LocaleApi::saveUser(user))
+    if (!LocaleApi::saveUser(user) || !LocaleApi::saveDeviceToken(QStringLiteral("tok")))
         return 2;
+    BackendClient::setBaseUrl(server);
     LogCapture log;
     const qint64 before = maxRssBytes();
     qsizetype items = -1;
@@ -79,6 +83,10 @@ int runChild()
         items = QCoro::waitFor(api.getSerieDetails(QStringLiteral("7"))) ? 1 : 0;
     else if (operation == QLatin1String("getMovieDetails"))
         items = QCoro::waitFor(api.getMovieDetails(QStringLiteral("7"))) ? 1 : 0;
+    else if (operation == QLatin1String("getPosts"))
+        items = QCoro::waitFor(TelegramApi().getPosts()).size();
+    else if (operation == QLatin1String("fetchVideos"))
+        items = QCoro::waitFor(YoutubeChannelApi().fetchVideos(7, QStringLiteral("UC1"))).size();
     else if (operation == QLatin1String("registerUser"))
         items = QCoro::waitFor(AuthApi().registerUser(QStringLiteral("kid"), QStringLiteral("pw"), server)) ? 1 : 0;
     else
@@ -125,6 +133,11 @@ void tst_ReplyMemory::hugeReplyStaysNearItsSize_data()
                                       << QByteArray("]}}") << qsizetype(1);
     QTest::newRow("login formats") << "registerUser" << QByteArray(R"({"user_info":{"auth":1,"allowed_output_formats":[)")
                                    << QByteArray("0") << QByteArray("]}}") << qsizetype(0);
+    // The backend's lists: the posts asked for are kept, a flood of videos is refused.
+    QTest::newRow("posts") << "getPosts" << QByteArray(R"({"posts":[)") << QByteArray("{}") << QByteArray("]}")
+                           << TelegramApi::kPostLimit;
+    QTest::newRow("videos") << "fetchVideos" << QByteArray(R"({"videos":[)") << QByteArray("{}") << QByteArray("]}")
+                            << qsizetype(0);
 }
 
 void tst_ReplyMemory::hugeReplyStaysNearItsSize()

@@ -2,8 +2,12 @@
 #include "repository/models/ChannelLive.h"
 #include "repository/models/ChannelMovie.h"
 #include "repository/models/ChannelSerie.h"
+#include "repository/models/DeviceIdentity.h"
 #include "repository/models/EpgModel.h"
+#include "repository/models/FamilyMember.h"
 #include "repository/models/JsonReaders.h"
+#include "repository/models/TelegramPost.h"
+#include "repository/models/TmdbCredits.h"
 #include "repository/models/UserModel.h"
 #include "repository/models/WatchingModel.h"
 
@@ -30,6 +34,11 @@ private Q_SLOTS:
     void listLimitReadsOnlyTheFirstElements();
     void oversizedBodyIsRefused();
     void repeatedKeyTakesTheLastValue();
+    void numberOutOfRangeReadsAsAbsent();
+    void numberRepairLeavesTextsAndOtherFaults();
+    void invalidUtf8_data();
+    void invalidUtf8();
+    void invalidUtf8KeepsTheRestOfTheReply();
 
     void userServerAddress_data();
     void userServerAddress();
@@ -80,6 +89,14 @@ void tst_Records::textForm_data()
     QTest::newRow("list") << bytes(R"([1, "a", 2.0, null])") << "[1, a, 2.0, null]";
     QTest::newRow("object") << bytes(R"({"a": 1, "b": [true]})") << "{a: 1, b: [true]}";
     QTest::newRow("unicode") << bytes(R"("\u0642\u0646\u0627\u0629")") << QString::fromUtf8("قناة");
+    // Beyond what a 64-bit integer or a double holds: the number as the reply wrote it.
+    QTest::newRow("integer beyond 64 bits") << bytes("123456789012345678901") << "123456789012345678901";
+    QTest::newRow("integer below 64 bits") << bytes("-9223372036854775809") << "-9223372036854775809";
+    QTest::newRow("real beyond double") << bytes("1e400") << "1e400";
+    QTest::newRow("negative real beyond double") << bytes("-2.5E+400") << "-2.5E+400";
+    QTest::newRow("list with one beyond") << bytes("[1, 1e400]") << "[1, 1e400]";
+    // Too small to hold is zero, which the parser takes itself.
+    QTest::newRow("real below the smallest") << bytes("1e-400") << "0.0";
 }
 
 void tst_Records::textForm()
@@ -248,8 +265,9 @@ void tst_Records::listReplies_data()
     QTest::newRow("not JSON") << bytes("<html>") << -1;
     QTest::newRow("empty body") << bytes("") << -1;
     QTest::newRow("cut short") << bytes(R"([{"name": "b"})") << -1;
-    QTest::newRow("bad UTF-8") << QByteArray("[{\"name\": \"\xff\xfe\"}]") << -1;
-    QTest::newRow("integer beyond 64 bits") << bytes(R"([{"num": 99999999999999999999999}])") << -1;
+    // One bad byte or number costs that value, not the list.
+    QTest::newRow("bad UTF-8") << QByteArray("[{\"name\": \"\xff\xfe\"}]") << 1;
+    QTest::newRow("integer beyond 64 bits") << bytes(R"([{"num": 99999999999999999999999}])") << 1;
 }
 
 void tst_Records::listReplies()
@@ -284,6 +302,114 @@ void tst_Records::oversizedBodyIsRefused()
     const auto r = JsonReaders::parseList<ChannelLive>(body);
     QVERIFY(!r);
     QVERIFY2(r.error().contains(QLatin1String("too large")), qPrintable(r.error()));
+}
+
+// One number beyond range no longer fails its list or document: it reads as absent, or as its
+// digits where the field keeps the text form.
+void tst_Records::numberOutOfRangeReadsAsAbsent()
+{
+    const auto live = JsonReaders::parseList<ChannelLive>(
+        R"([{"num": 123456789012345678901, "name": "A", "stream_icon": 1e400}, {"num": 2, "name": "B"}])");
+    QVERIFY2(live, qPrintable(live.error()));
+    QCOMPARE(live->size(), 2);
+    QCOMPARE(live->at(0).num, "123456789012345678901");
+    QCOMPARE(live->at(0).streamIcon, "1e400");
+    QCOMPARE(live->at(1).num, "2");
+
+    const auto movie = JsonReaders::parseObject<ChannelMovie>(R"({"rating": 1e400, "name": "M"})");
+    QVERIFY(movie);
+    QCOMPARE(movie->rating, std::optional<QString>(QStringLiteral("1e400")));
+    const auto serie = JsonReaders::parseObject<ChannelSerie>(R"({"cover": 1e400, "rating": -1e400})");
+    QVERIFY(serie);
+    QCOMPARE(serie->cover, std::nullopt); // an image is a text or nothing
+    QCOMPARE(serie->rating, "-1e400");
+
+    // Typed fields take it as absent: a number where a text may stand, an optional number.
+    const auto credits = JsonReaders::parseObject<TmdbCredits>(R"({"vote_average": 1e400, "overview": "O"})");
+    QVERIFY2(credits, qPrintable(credits.error()));
+    QCOMPARE(credits->voteAverage, std::nullopt);
+    QCOMPARE(credits->overview, std::optional<QString>(QStringLiteral("O")));
+    const auto child = JsonReaders::parseMemberList<FamilyMember>(
+        R"({"family_members": [{"id": 7, "name": "Lina", "session_seconds_remaining": 123456789012345678901,)"
+        R"( "avatar_url": 1e999, "can_close_app": 1e400}, {"id": 8, "name": "Omar"}]})",
+        "family_members");
+    QVERIFY2(child, qPrintable(child.error()));
+    QCOMPARE(child->size(), 2);
+    QCOMPARE(child->at(0).sessionSecondsRemaining, std::nullopt);
+    QCOMPARE(child->at(0).avatarUrl, std::nullopt);
+    QVERIFY(child->at(0).canCloseApp);
+    const auto post = JsonReaders::parseObject<TelegramPost>(R"({"id": 123456789012345678901, "title": "T"})");
+    QVERIFY(post);
+    QCOMPARE(post->id, 0);
+    const auto identity = JsonReaders::parseObject<DeviceIdentity>(
+        R"({"device_token": "t", "device_id": 1, "device_label": 1e400, "pin_enabled": true})");
+    QVERIFY2(identity, qPrintable(identity.error()));
+    QCOMPARE(identity->deviceLabel, std::nullopt);
+
+    // A field that must be there fails as a missing one would.
+    const auto noId = JsonReaders::parseObject<FamilyMember>(R"({"id": 123456789012345678901})");
+    QVERIFY(!noId);
+    QVERIFY2(noId.error().startsWith(QLatin1String("id:")), qPrintable(noId.error()));
+}
+
+void tst_Records::numberRepairLeavesTextsAndOtherFaults()
+{
+    // Digits inside texts, escaped quotes included, stay texts; the marked number stays a number.
+    const auto live = JsonReaders::parseObject<ChannelLive>(
+        R"({"name": "1e400 \"99999999999999999999\"", "num": 1e400, "epg_channel_id": "-1e999"})");
+    QVERIFY2(live, qPrintable(live.error()));
+    QCOMPARE(live->name, QStringLiteral(R"(1e400 "99999999999999999999")"));
+    QCOMPARE(live->num, "1e400");
+    QCOMPARE(live->epgChannelId, "-1e999");
+    // Numbers that are no JSON numbers still fail.
+    for (const char *broken : {R"({"num": 01})", R"({"num": 1.})", R"({"num": 1e400.5})"})
+        QVERIFY2(!JsonReaders::parseObject<ChannelLive>(broken), broken);
+    QVERIFY(!JsonReaders::withOutOfRangeNumbersMarked(R"({"a": 18446744073709551615, "b": 1e308, "c": "1e400"})"));
+    // A text that happens to start like a mark is only a mark in a reply that had one made.
+    const auto plain = JsonReaders::parseObject<ChannelMovie>("{\"name\": \"\xEF\xB7\x90" "5\"}");
+    QVERIFY(plain);
+    QCOMPARE(plain->name, std::optional<QString>(QString::fromUtf8("\xEF\xB7\x90" "5")));
+}
+
+void tst_Records::invalidUtf8_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("expected");
+    const QByteArray r = "\xEF\xBF\xBD";
+    QTest::newRow("valid") << QByteArray("a\xD9\x82\xF0\x9F\x98\x80z") << QByteArray("a\xD9\x82\xF0\x9F\x98\x80z");
+    QTest::newRow("lone byte") << QByteArray("a\xFF" "b") << "a" + r + "b";
+    QTest::newRow("continuation alone") << QByteArray("\x80\x80") << r + r;
+    QTest::newRow("cut sequence then ASCII") << QByteArray("\xE2\x82z") << r + "z";
+    QTest::newRow("cut at the end") << QByteArray("z\xF0\x9F\x98") << "z" + r;
+    QTest::newRow("overlong") << QByteArray("\xC0\xAF") << r + r;
+    QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80") << r + r + r;
+    QTest::newRow("beyond U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << r + r + r + r;
+}
+
+// Every invalid part becomes one U+FFFD: a cut sequence as a whole, any other byte alone.
+void tst_Records::invalidUtf8()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(JsonReaders::withValidUtf8(bytes), expected);
+}
+
+void tst_Records::invalidUtf8KeepsTheRestOfTheReply()
+{
+    QByteArray list = "[";
+    for (int i = 0; i < 40; ++i)
+        list += (i ? "," : "") + QByteArray(R"({"name": "C)") + QByteArray::number(i) + (i == 7 ? "\xFF" : "") + "\"}";
+    list += "]";
+    const auto live = JsonReaders::parseList<ChannelLive>(list);
+    QVERIFY2(live, qPrintable(live.error()));
+    QCOMPARE(live->size(), 40);
+    QCOMPARE(live->at(7).name, QStringLiteral("C7\uFFFD"));
+    QCOMPARE(live->at(8).name, QStringLiteral("C8"));
+    // Both repairs in one reply.
+    const auto both = JsonReaders::parseObject<ChannelMovie>("{\"name\": \"\xC3(\", \"rating\": 1e400}");
+    QVERIFY2(both, qPrintable(both.error()));
+    QCOMPARE(both->name, std::optional<QString>(QStringLiteral("\uFFFD(")));
+    QCOMPARE(both->rating, std::optional<QString>(QStringLiteral("1e400")));
 }
 
 void tst_Records::repeatedKeyTakesTheLastValue()

@@ -221,14 +221,25 @@ void tst_SplashScreen::route_data()
     QTest::addColumn<bool>("storedPin");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<int>("earliestMs");
+    QTest::addColumn<int>("meStatus");
 
     const int minimum = kShort.minimumMs;
     QTest::newRow("late refresh sets the lock flag") << true << 300 << identityJson(true) << false << "/device-lock"
-                                                     << minimum;
-    QTest::newRow("refresh clears the lock flag") << true << 0 << identityJson(false) << true << "/tv" << minimum;
-    QTest::newRow("backend down, no flag") << false << 0 << QByteArray() << false << "/tv" << minimum;
-    QTest::newRow("backend down, flag stored") << false << 0 << QByteArray() << true << "/device-lock" << minimum;
-    QTest::newRow("check longer than the minimum") << true << 1600 << identityJson(false) << false << "/tv" << 1600;
+                                                     << minimum << 200;
+    QTest::newRow("refresh clears the lock flag") << true << 0 << identityJson(false) << true << "/tv" << minimum
+                                                  << 200;
+    QTest::newRow("backend down, no flag") << false << 0 << QByteArray() << false << "/tv" << minimum << 200;
+    QTest::newRow("backend down, flag stored") << false << 0 << QByteArray() << true << "/device-lock" << minimum
+                                               << 200;
+    QTest::newRow("check longer than the minimum") << true << 1600 << identityJson(false) << false << "/tv" << 1600
+                                                   << 200;
+    // A device removed at the backend: no PIN would open its lock, so pairing opens instead.
+    QTest::newRow("token refused, flag stored") << true << 0 << QByteArray("{}") << true << "/parent-login"
+                                                << minimum << 401;
+    QTest::newRow("token forbidden, flag stored") << true << 0 << QByteArray("{}") << true << "/parent-login"
+                                                  << minimum << 403;
+    QTest::newRow("server error, flag stored") << true << 0 << QByteArray("{}") << true << "/device-lock" << minimum
+                                               << 500;
 }
 
 void tst_SplashScreen::route()
@@ -239,11 +250,12 @@ void tst_SplashScreen::route()
     QFETCH(bool, storedPin);
     QFETCH(QString, expected);
     QFETCH(int, earliestMs);
+    QFETCH(int, meStatus);
 
     World w;
     QVERIFY(LocaleApi::saveDeviceToken(QStringLiteral("tok-1")));
     w.store->write(QStringLiteral("device_pin_enabled"), storedPin);
-    ScriptReply me = ScriptReply::json(meBody);
+    ScriptReply me = ScriptReply::json(meBody, meStatus);
     me.delayMs = meDelayMs;
     w.server.script("GET", kMe, me);
     if (!reachable) BackendClient::setBaseUrl(unreachableAddress());
@@ -275,6 +287,9 @@ void tst_SplashScreen::route()
     // Nothing stays beneath, the splash included.
     QCOMPARE(w.stackWhenRouted, QStringList{expected});
     QCOMPARE(w.server.requestsTo(kMe).size(), reachable ? 1 : 0);
+    // Pairing opens on a cleared session, so the next start goes there too.
+    const bool pairing = expected == QLatin1String(Routes::parentLogin);
+    QCOMPARE(LocaleApi::getDeviceToken().has_value(), !pairing);
 }
 
 void tst_SplashScreen::userIsReadAgainAfterTheCheck_data()
