@@ -29,6 +29,8 @@ private Q_SLOTS:
     void paddingIsTheRoomAfterTheData();
     void itemsPastTheCapAreCheckedAsJson_data();
     void itemsPastTheCapAreCheckedAsJson();
+    void numbersOutOfRangePastTheCapKeepTheList_data();
+    void numbersOutOfRangePastTheCapKeepTheList();
 };
 
 void tst_IptvListDecoder::paddingIsTheRoomAfterTheData()
@@ -95,6 +97,26 @@ void tst_IptvListDecoder::itemsPastTheCapAreCheckedAsJson()
     } else {
         QVERIFY(decoded.items.isEmpty());
     }
+}
+
+void tst_IptvListDecoder::numbersOutOfRangePastTheCapKeepTheList_data()
+{
+    QTest::addColumn<QByteArray>("item");
+    QTest::newRow("integer beyond 64 bits") << QByteArray(R"({"num":123456789012345678901})");
+    QTest::newRow("real beyond double") << QByteArray(R"({"rating":1e400})");
+    QTest::newRow("deep inside") << QByteArray(R"({"a":[{"b":-98765432109876543210987}]})");
+}
+
+// A number the element parser refuses for its range alone is read as absent in the first items;
+// past the cap it must not fail the list either.
+void tst_IptvListDecoder::numbersOutOfRangePastTheCapKeepTheList()
+{
+    QFETCH(QByteArray, item);
+    const QByteArray list = R"([{"name":"a","stream_id":1},)" + item + R"(,{"name":"b","stream_id":2}])";
+    const DecodedList<ChannelLive> decoded = IptvListDecoder::decode<ChannelLive>(list, 1);
+    QVERIFY(decoded.ok());
+    QCOMPARE(decoded.received, 3);
+    QCOMPARE(decoded.items.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_IptvListDecoder)
