@@ -114,30 +114,36 @@ void tst_ReplyMemory::hugeReplyStaysNearItsSize_data()
     QTest::addColumn<QByteArray>("prefix");
     QTest::addColumn<QByteArray>("element");
     QTest::addColumn<QByteArray>("suffix");
-    // Records kept: the per-category lists keep the cap; the documents fail as too large.
+    // Records kept: the per-category lists keep the cap; the documents fail as too large, or are
+    // refused by their reply kind's body cap before they are read.
     QTest::addColumn<qsizetype>("items");
+    // The reply's size in MiB; 0 takes the run's size (24 unless the environment names one).
+    QTest::addColumn<int>("size");
 
     QTest::newRow("live category") << "getLiveChannels" << QByteArray("[") << QByteArray("{}") << QByteArray("]")
-                                   << IpTvApi::kCatalogueCap;
+                                   << IpTvApi::kCatalogueCap << 0;
     QTest::newRow("movie category") << "getMovieChannels" << QByteArray("[") << QByteArray("{}") << QByteArray("]")
-                                    << IpTvApi::kCatalogueCap;
+                                    << IpTvApi::kCatalogueCap << 0;
     QTest::newRow("guide") << "getEPGbyStreamId" << QByteArray(R"({"epg_listings":[)") << QByteArray("{}")
-                           << QByteArray("]}") << qsizetype(0);
+                           << QByteArray("]}") << qsizetype(0) << 0;
     QTest::newRow("series episodes") << "getSerieDetails" << QByteArray(R"({"episodes":{"1":[)") << QByteArray("{}")
-                                     << QByteArray("]}}") << qsizetype(0);
+                                     << QByteArray("]}}") << qsizetype(0) << 0;
     QTest::newRow("series seasons") << "getSerieDetails" << QByteArray(R"({"episodes":{)") << QByteArray(R"("1":[])")
-                                    << QByteArray("}}") << qsizetype(0);
+                                    << QByteArray("}}") << qsizetype(0) << 0;
     QTest::newRow("movie backdrops") << "getMovieDetails" << QByteArray(R"({"info":{"backdrop_path":[)")
-                                     << QByteArray("0") << QByteArray("]}}") << qsizetype(0);
+                                     << QByteArray("0") << QByteArray("]}}") << qsizetype(0) << 0;
     QTest::newRow("movie text field") << "getMovieDetails" << QByteArray(R"({"info":{"plot":[)") << QByteArray("0")
-                                      << QByteArray("]}}") << qsizetype(1);
+                                      << QByteArray("]}}") << qsizetype(1) << 6;
     QTest::newRow("login formats") << "registerUser" << QByteArray(R"({"user_info":{"auth":1,"allowed_output_formats":[)")
-                                   << QByteArray("0") << QByteArray("]}}") << qsizetype(0);
-    // The backend's lists: the posts asked for are kept, a flood of videos is refused.
-    QTest::newRow("posts") << "getPosts" << QByteArray(R"({"posts":[)") << QByteArray("{}") << QByteArray("]}")
-                           << TelegramApi::kPostLimit;
+                                   << QByteArray("0") << QByteArray("]}}") << qsizetype(0) << 0;
+    // The backend's lists: under their body cap the posts asked for are kept out of a flood of
+    // two million, over it the reply is refused; a flood of videos is refused.
+    QTest::newRow("posts under the cap") << "getPosts" << QByteArray(R"({"posts":[)") << QByteArray("{}") << QByteArray("]}")
+                           << TelegramApi::kPostLimit << 6;
+    QTest::newRow("posts over the cap") << "getPosts" << QByteArray(R"({"posts":[)") << QByteArray("{}") << QByteArray("]}")
+                           << qsizetype(0) << 0;
     QTest::newRow("videos") << "fetchVideos" << QByteArray(R"({"videos":[)") << QByteArray("{}") << QByteArray("]}")
-                            << qsizetype(0);
+                            << qsizetype(0) << 0;
 }
 
 void tst_ReplyMemory::hugeReplyStaysNearItsSize()
@@ -147,8 +153,10 @@ void tst_ReplyMemory::hugeReplyStaysNearItsSize()
     QFETCH(QByteArray, element);
     QFETCH(QByteArray, suffix);
     QFETCH(qsizetype, items);
+    QFETCH(int, size);
 
-    const qsizetype megabytes = qEnvironmentVariableIntValue(kSizeVariable) > 0 ? qEnvironmentVariableIntValue(kSizeVariable) : 24;
+    const qsizetype megabytes = size > 0 ? size
+        : qEnvironmentVariableIntValue(kSizeVariable) > 0 ? qEnvironmentVariableIntValue(kSizeVariable) : 24;
     ScriptServer server;
     const QByteArray body = flood(prefix, element, suffix, megabytes * 1024 * 1024);
     ScriptReply reply = ScriptReply::json(body);

@@ -648,23 +648,18 @@ void tst_MatchGames::screenshots()
 void tst_MatchGames::partyPopperInColour_data()
 {
     QTest::addColumn<QString>("language");
-    QTest::addColumn<bool>("stageCleared"); // else the unavailable view
-    QTest::newRow("stage-dialog-ar") << "ar_SA" << true;
-    QTest::newRow("stage-dialog-en") << "en_US" << true;
-    QTest::newRow("unavailable-ar") << "ar_SA" << false;
-    QTest::newRow("unavailable-en") << "en_US" << false;
+    QTest::newRow("stage-dialog-ar") << "ar_SA";
+    QTest::newRow("stage-dialog-en") << "en_US";
 }
 
-// The party popper of "well done" (and of the unavailable view) comes from the colour emoji font,
-// not as the empty box of a character the app's font lacks.
+// The party popper of "well done" comes from the colour emoji font, not as the empty box of a
+// character the app's font lacks. (The unavailable view shows none: a failure is no party.)
 void tst_MatchGames::partyPopperInColour()
 {
     QFETCH(QString, language);
-    QFETCH(bool, stageCleared);
-    const auto kind = stageCleared ? MatchMessageCard::Kind::StageCleared : MatchMessageCard::Kind::Unavailable;
     QVERIFY2(MyThemApp::emojiFallback(), "no colour emoji font: scripts/install-deps installs it");
     KidActivityWorld w(language);
-    auto *card = new MatchMessageCard(kind, {}, &w.window);
+    auto *card = new MatchMessageCard(MatchMessageCard::Kind::StageCleared, {}, &w.window);
     card->resize(card->sizeHint());
     card->show();
     QTRY_VERIFY(card->isVisible());
@@ -678,7 +673,7 @@ void tst_MatchGames::partyPopperInColour()
         const int coloured = pixelsOffBlend(shot, label->geometry(), Qt::white, box);
         QVERIFY2(coloured > 40, qPrintable(u"\"%1\": %2 pixels in colours of their own"_s.arg(label->text()).arg(coloured)));
     }
-    QCOMPARE(labels, stageCleared ? 1 : 2);
+    QCOMPARE(labels, 1);
     delete card;
 }
 
