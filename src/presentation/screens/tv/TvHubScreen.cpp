@@ -87,7 +87,7 @@ TvHubScreen::TvHubScreen(QWidget *parent) : Page(parent)
     m_identity = new HubDeviceIdentity;
     m_appBar->setIdentity(m_identity);
     m_appBar->setBackIcon(kLockIcon);
-    m_appBar->setOnBack([this] { onBackAction(); });
+    m_appBar->setOnBack([this] { lockOrOfferToQuit(); });
     QList<QWidget *> actions;
     const int count = int(std::size(kShortcuts));
     for (int i = 0; i < count; ++i) {
@@ -297,7 +297,7 @@ void TvHubScreen::activateTopItem()
 void TvHubScreen::runTopItem(const QString &name)
 {
     if (name == QLatin1String("back")) {
-        onBackAction();
+        lockOrOfferToQuit();
         return;
     }
     Navigator *nav = Navigator::of(this);
@@ -312,7 +312,28 @@ void TvHubScreen::runTopItem(const QString &name)
     Q_UNUSED(task);
 }
 
+bool TvHubScreen::returnsToKidHome() const
+{
+    // A child who came from the kid home goes back to it; otherwise the child would be held on
+    // the hub with no way out but signing the device out.
+    const auto *cubit = holder<SelectedChildCubit>();
+    if (!cubit || !cubit->state()->member) return false;
+    const Navigator *nav = Navigator::of(this);
+    if (!nav || nav->currentPage() != this) return false;
+    const QStringList stack = nav->stackRouteNames();
+    return stack.size() >= 2 && stack.at(stack.size() - 2) == QLatin1String(Routes::welcome);
+}
+
 void TvHubScreen::onBackAction()
+{
+    if (returnsToKidHome()) {
+        Navigator::of(this)->pop();
+        return;
+    }
+    lockOrOfferToQuit();
+}
+
+void TvHubScreen::lockOrOfferToQuit()
 {
     if (LocaleApi::isDevicePinEnabled()) {
         if (Navigator *nav = Navigator::of(this)) nav->replaceAllNamed(QString::fromLatin1(Routes::deviceLock));
@@ -325,8 +346,9 @@ void TvHubScreen::onBackAction()
 
 bool TvHubScreen::onPopRequested()
 {
-    // Never pops itself: the page below (such as the kid home) is not returned to.
-    onBackAction();
+    // Only the kid home below is returned to; any other page below stays covered.
+    if (returnsToKidHome()) return true;
+    lockOrOfferToQuit();
     return false;
 }
 

@@ -23,8 +23,9 @@ class TvHubCircleButton;
 // The landing page of the TV side (route "/tv"): the device's identity and five shortcut
 // buttons, the catalogue circles the current child may see, two strips of newest-addition posts
 // and the posts carousel, all driven by the remote. Opening it starts the catalogue preloads and
-// the favourites and continue-watching loads. It never pops itself: back goes to the device lock
-// while the device PIN is on, else offers to quit.
+// the favourites and continue-watching loads. Back returns to the kid home when a selected child
+// came from it; otherwise the hub never pops itself: back goes to the device lock while the device
+// PIN is on, else offers to quit. The lock pill always locks.
 class TvHubScreen final : public Page {
     Q_OBJECT
 public:
@@ -71,6 +72,8 @@ private:
     void activateTopItem();
     void runTopItem(const QString &name);
     void onBackAction();
+    bool returnsToKidHome() const;
+    void lockOrOfferToQuit();
     QCoro::Task<> loadPosts();
     void startCarouselTimer();
     void setOnCarousel(bool value);

@@ -271,28 +271,39 @@ void tst_TvHubScreen::backAction_data()
 {
     QTest::addColumn<bool>("pin");
     QTest::addColumn<int>("childKind"); // 0 none, 1 may close, 2 may not close
+    QTest::addColumn<QString>("below"); // the page the hub was pushed over
     QTest::addColumn<QString>("how");
-    QTest::addColumn<QString>("expected"); // "lock", "question" or "toast"
+    QTest::addColumn<QString>("expected"); // "lock", "question", "toast" or "returns"
+    const QString kidHome = QString::fromLatin1(Routes::welcome);
+    const QString settings = QString::fromLatin1(Routes::settings);
     for (const QString how : {QStringLiteral("escape"), QStringLiteral("back key"), QStringLiteral("system back")}) {
-        QTest::addRow("pin on, %s", qPrintable(how)) << true << 2 << how << "lock";
-        QTest::addRow("no child, %s", qPrintable(how)) << false << 0 << how << "question";
-        QTest::addRow("child who may close, %s", qPrintable(how)) << false << 1 << how << "question";
-        QTest::addRow("child who may not close, %s", qPrintable(how)) << false << 2 << how << "toast";
+        QTest::addRow("pin on, %s", qPrintable(how)) << true << 2 << settings << how << "lock";
+        QTest::addRow("no child, %s", qPrintable(how)) << false << 0 << kidHome << how << "question";
+        QTest::addRow("child who may close, %s", qPrintable(how)) << false << 1 << settings << how << "question";
+        QTest::addRow("child who may not close, %s", qPrintable(how)) << false << 2 << settings << how << "toast";
+        // A child who came from the kid home goes back to it, whatever the device PIN and the
+        // profile's closing rule.
+        QTest::addRow("kid home below, child who may close, %s", qPrintable(how)) << false << 1 << kidHome << how << "returns";
+        QTest::addRow("kid home below, child who may not close, %s", qPrintable(how)) << false << 2 << kidHome << how << "returns";
+        QTest::addRow("kid home below, pin on, %s", qPrintable(how)) << true << 2 << kidHome << how << "returns";
     }
-    QTest::newRow("pin on, OK on the lock pill") << true << 0 << "lock pill" << "lock";
-    QTest::newRow("pin on, tap on the lock pill") << true << 0 << "tap lock pill" << "lock";
+    QTest::newRow("pin on, OK on the lock pill") << true << 0 << kidHome << "lock pill" << "lock";
+    QTest::newRow("pin on, tap on the lock pill") << true << 0 << kidHome << "tap lock pill" << "lock";
+    // The lock pill locks even for a child who came from the kid home.
+    QTest::newRow("kid home below, pin on, OK on the lock pill") << true << 2 << kidHome << "lock pill" << "lock";
 }
 
 void tst_TvHubScreen::backAction()
 {
     QFETCH(bool, pin);
     QFETCH(int, childKind);
+    QFETCH(QString, below);
     QFETCH(QString, how);
     QFETCH(QString, expected);
     World w(QStringLiteral("en_US"), pin);
     if (childKind > 0) w.selectChild(child(17, {}, childKind == 1));
-    // The hub was pushed over another page (as the kid home does); it never returns to it.
-    w.nav->replaceAllNamed(QString::fromLatin1(Routes::welcome));
+    // The hub was pushed over another page (as the kid home does).
+    w.nav->replaceAllNamed(below);
     auto pushed = w.nav->pushNamed(QString::fromLatin1(Routes::tv));
     Q_UNUSED(pushed);
     auto *hub = qobject_cast<TvHubScreen *>(w.nav->currentPage());
@@ -302,12 +313,19 @@ void tst_TvHubScreen::backAction()
 
     if (how == QLatin1String("escape")) w.key(Qt::Key_Escape);
     else if (how == QLatin1String("back key")) w.key(Qt::Key_Back);
-    else if (how == QLatin1String("system back")) QVERIFY(!w.nav->maybePop());
+    else if (how == QLatin1String("system back")) QCOMPARE(w.nav->maybePop(), expected == QLatin1String("returns"));
     else if (how == QLatin1String("lock pill")) w.keys({Qt::Key_Up, Qt::Key_Return});
     else tapOn(hub->appBar()->backButton());
 
     if (expected == QLatin1String("lock")) {
         QTRY_COMPARE(w.nav->stackRouteNames(), QStringList{QString::fromLatin1(Routes::deviceLock)});
+        return;
+    }
+    if (expected == QLatin1String("returns")) {
+        QCOMPARE(w.nav->stackRouteNames(), QStringList{below});
+        QVERIFY(!w.nav->isDialogOpen());
+        QVERIFY(!w.toast());
+        QVERIFY(!SystemInterface::requests().contains(SystemInterface::Request::Quit));
         return;
     }
     QCOMPARE(w.nav->stackRouteNames(), stack);
