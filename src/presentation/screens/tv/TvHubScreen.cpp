@@ -216,6 +216,7 @@ void TvHubScreen::rebuildCircles()
 void TvHubScreen::rebuild()
 {
     rebuildCircles();
+    rebuildPosts();
     const QStringList items = topItems();
     const bool pin = LocaleApi::isDevicePinEnabled();
     m_appBar->setShowBack(pin);
@@ -359,12 +360,35 @@ QCoro::Task<> TvHubScreen::loadPosts()
     QList<TelegramPost> posts = co_await api.getPosts();
     // A page pushed on top meanwhile only covers the hub; the posts are still its own.
     if (!self) co_return;
-    m_posts = std::move(posts);
+    m_loadedPosts = std::move(posts);
     m_postsLoaded = true;
-    m_movieStrip->setPosts(TelegramPostFilters::moviePosts(m_posts));
-    m_seriesStrip->setPosts(TelegramPostFilters::seriesPosts(m_posts));
+    m_postsBuilt = false;
     rebuild();
     if (!m_posts.isEmpty()) startCarouselTimer();
+}
+
+void TvHubScreen::rebuildPosts()
+{
+    const QStringList hidden = HiddenFeatures::current();
+    if (m_postsBuilt && hidden == m_postsFor) return;
+    const bool again = m_postsBuilt;
+    m_postsBuilt = true;
+    m_postsFor = hidden;
+    m_posts = TelegramPostFilters::withoutHidden(m_loadedPosts, hidden);
+    m_movieStrip->setPosts(TelegramPostFilters::moviePosts(m_posts));
+    m_seriesStrip->setPosts(TelegramPostFilters::seriesPosts(m_posts));
+    // A child who may not see a kind does not see its strip either.
+    m_movieStrip->setVisible(!hidden.contains(HiddenFeatures::movies));
+    m_seriesStrip->setVisible(!hidden.contains(HiddenFeatures::series));
+    if (!again) return;
+    // Another child since the last build: the carousel starts over on what this one may see.
+    m_carouselIndex = 0;
+    if (m_posts.isEmpty()) {
+        m_carouselTimer.stop();
+        m_focus.onCarousel = false;
+    } else if (!m_focus.onCarousel) {
+        startCarouselTimer();
+    }
 }
 
 void TvHubScreen::startCarouselTimer()

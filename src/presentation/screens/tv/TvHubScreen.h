@@ -53,6 +53,7 @@ public:
     TelegramFeedPanel *movieStrip() const { return m_movieStrip; }
     TelegramFeedPanel *seriesStrip() const { return m_seriesStrip; }
     TelegramCarousel *carousel() const { return m_carousel; }
+    // The loaded posts the current child may see (all of them while no child is selected).
     const QList<TelegramPost> &posts() const { return m_posts; }
     bool postsLoaded() const { return m_postsLoaded; }
     int carouselIndex() const { return m_carouselIndex; }
@@ -67,6 +68,8 @@ private:
     // Reads the child, the device-PIN flag and the posts afresh and redraws what changed.
     void rebuild();
     void rebuildCircles();
+    // The posts the current child may see, out of those loaded.
+    void rebuildPosts();
     TvHubFocus::Layout layout() const;
     void activate(int index);
     void activateTopItem();
@@ -81,7 +84,10 @@ private:
     void stepCarousel();
 
     TvHubFocus m_focus;
-    QList<TelegramPost> m_posts;
+    QList<TelegramPost> m_loadedPosts;
+    QList<TelegramPost> m_posts; // those the current child may see
+    QStringList m_postsFor;       // the hidden features m_posts were chosen for
+    bool m_postsBuilt = false;
     bool m_postsLoaded = false;
     int m_carouselIndex = 0;
     QTimer m_carouselTimer;

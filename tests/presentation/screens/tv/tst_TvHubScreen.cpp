@@ -203,6 +203,8 @@ private Q_SLOTS:
     void postsFillTheStripsAndTheCarousel();
     void carouselSteps();
     void noPostsNoCarousel();
+    void postsOfHiddenKindsLeftOut_data();
+    void postsOfHiddenKindsLeftOut();
     void keysGoOn_data();
     void keysGoOn();
     void keyWalk_data();
@@ -577,6 +579,53 @@ void tst_TvHubScreen::noPostsNoCarousel()
     QCOMPARE(w.nav->currentPage(), hub);
 }
 
+void tst_TvHubScreen::postsOfHiddenKindsLeftOut_data()
+{
+    QTest::addColumn<QStringList>("hidden");
+    QTest::addColumn<QStringList>("titles"); // what the carousel goes through, in order
+    QTest::addColumn<bool>("moviesShown");
+    QTest::addColumn<bool>("seriesShown");
+    const QString snow = QStringLiteral("Snow Day"), moon = QStringLiteral("The Moon Club"),
+                  castle = QStringLiteral("Cloud Castle"), welcome = QStringLiteral("Welcome");
+    QTest::newRow("nothing hidden") << QStringList{} << QStringList{snow, moon, castle, welcome} << true << true;
+    QTest::newRow("channels hidden") << QStringList{u"live_tv"_s} << QStringList{snow, moon, castle, welcome} << true << true;
+    QTest::newRow("movies hidden") << QStringList{u"movies"_s} << QStringList{moon, welcome} << false << true;
+    QTest::newRow("series hidden") << QStringList{u"series"_s} << QStringList{snow, castle, welcome} << true << false;
+    QTest::newRow("both hidden") << QStringList{u"movies"_s, u"series"_s} << QStringList{welcome} << false << false;
+}
+
+// A child who may not see movies or series sees neither their strip nor their posts in the
+// carousel; the posts of no kind stay. Chosen afresh for a child selected while the hub is covered.
+void tst_TvHubScreen::postsOfHiddenKindsLeftOut()
+{
+    QFETCH(QStringList, hidden);
+    QFETCH(QStringList, titles);
+    QFETCH(bool, moviesShown);
+    QFETCH(bool, seriesShown);
+    for (const bool later : {false, true}) {
+        World w;
+        if (!later) w.selectChild(child(17, hidden));
+        TvHubScreen *hub = w.openWithPosts();
+        QVERIFY(hub);
+        if (later) {
+            auto covering = w.nav->pushNamed(QString::fromLatin1(Routes::settings));
+            Q_UNUSED(covering);
+            w.selectChild(child(17, hidden));
+            w.nav->pop();
+            QTRY_COMPARE(w.nav->currentPage(), hub);
+        }
+        QStringList shown;
+        for (const TelegramPost &p : hub->posts()) shown << p.title;
+        QCOMPARE(shown, titles);
+        QCOMPARE(hub->movieStrip()->isVisible(), moviesShown);
+        QCOMPARE(hub->seriesStrip()->isVisible(), seriesShown);
+        for (const TelegramPost &p : hub->movieStrip()->posts()) QVERIFY(titles.contains(p.title));
+        for (const TelegramPost &p : hub->seriesStrip()->posts()) QVERIFY(titles.contains(p.title));
+        QCOMPARE(hub->carousel()->post()->title, titles.first());
+        QVERIFY(hub->carouselTimer().isActive());
+    }
+}
+
 void tst_TvHubScreen::keysGoOn_data()
 {
     QTest::addColumn<QString>("event");
@@ -690,7 +739,8 @@ void tst_TvHubScreen::screenshots_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("look");
     for (const QString language : {QStringLiteral("en_US"), QStringLiteral("ar_SA")})
-        for (const QString look : {QStringLiteral("plain"), QStringLiteral("lock"), QStringLiteral("carousel")})
+        for (const QString look : {QStringLiteral("plain"), QStringLiteral("lock"), QStringLiteral("carousel"),
+                                   QStringLiteral("no-movies")})
             QTest::addRow("%s %s", qPrintable(language), qPrintable(look)) << language << look;
 }
 
@@ -700,10 +750,13 @@ void tst_TvHubScreen::screenshots()
     QFETCH(QString, look);
     World w(language, look == QLatin1String("lock"));
     w.store->write(QStringLiteral("device_label"), language.startsWith(QLatin1String("ar")) ? "غرفة الجلوس" : "Living room");
+    // A child who may not see movies: their circle, strip and posts are left out.
+    const bool noMovies = look == QLatin1String("no-movies");
+    if (noMovies) w.selectChild(child(17, {QStringLiteral("movies")}));
     TvHubScreen *hub = w.openWithPosts();
     QVERIFY(hub);
     QTRY_VERIFY(hub->carousel()->showsPhoto());
-    QTRY_VERIFY(hub->movieStrip()->hasPicture(1) && hub->movieStrip()->hasPicture(3));
+    if (!noMovies) QTRY_VERIFY(hub->movieStrip()->hasPicture(1) && hub->movieStrip()->hasPicture(3));
     QTRY_VERIFY(hub->seriesStrip()->hasPicture(2));
     if (look == QLatin1String("carousel")) w.keys({w.forward(), w.forward(), w.forward()});
     if (look == QLatin1String("lock")) w.key(Qt::Key_Up);
