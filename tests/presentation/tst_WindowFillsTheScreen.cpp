@@ -42,16 +42,8 @@ void tst_WindowFillsTheScreen::coversTheScreenWithoutAWindowManager()
     QVERIFY2(display.start(&error, u"1920x1080"_s), qPrintable(error));
 
     QTemporaryDir home;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"HOME"_s, home.path());
-    env.insert(u"XDG_CONFIG_HOME"_s, home.filePath(u"config"_s));
-    env.insert(u"XDG_DATA_HOME"_s, home.filePath(u"data"_s));
-    env.insert(u"XDG_CACHE_HOME"_s, home.filePath(u"cache"_s));
-    env.insert(u"DISPLAY"_s, display.name());
-    env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
-    env.insert(u"LIBGL_ALWAYS_SOFTWARE"_s, u"1"_s);
     QProcess app;
-    app.setProcessEnvironment(env);
+    app.setProcessEnvironment(display.appEnvironment(home.path()));
     app.setProcessChannelMode(QProcess::MergedChannels);
     app.start(QStringLiteral(ZELKA_APP_BINARY), {});
     QVERIFY(app.waitForStarted(20000));
