@@ -20,7 +20,7 @@ int main(int argc, char **argv)
         std::fflush(stderr);
     }
     // A start-up that fails leaves no window: log it, then end the process instead of lingering.
-    DetachedTask::start(AppStartup::run(), [] {
+    DetachedTask::start(AppStartup::run(true, true), [] {
         QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     });
     return app.exec();

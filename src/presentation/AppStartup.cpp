@@ -2,6 +2,7 @@
 
 #include "logic/player/MpvSoundPlayer.h"
 #include "platform/core/KeyValueStore.h"
+#include "platform/ui/ScreenFill.h"
 #include "presentation/MyApp.h"
 #include "presentation/theme/MyThemApp.h"
 #include "repository/api/DeviceApi.h"
@@ -15,7 +16,7 @@
 
 namespace AppStartup {
 
-QCoro::Task<MyApp *> run(bool show)
+QCoro::Task<MyApp *> run(bool show, bool fillScreen)
 {
     // libmpv needs C number formatting; the toolkit set the user's locale when it started.
     std::setlocale(LC_NUMERIC, "C");
@@ -34,7 +35,9 @@ QCoro::Task<MyApp *> run(bool show)
     services.favoriteLocale = std::make_shared<FavoriteLocale>();
     auto *app = new MyApp(std::move(services));
     app->resize(1280, 720);
-    if (show) app->show();
+    // The app hides the system bars: on a device it fills the screen.
+    if (show && fillScreen) ScreenFill::show(app);
+    else if (show) app->show();
     app->start();
     co_return app;
 }

@@ -147,17 +147,10 @@ bool tst_AppAsRoot::asked(const QRegularExpression &request, const AppProcess &a
 void tst_AppAsRoot::dueAdhkarOnTheKidHomeKeepsTheAppRunning()
 {
     QTemporaryDir home;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = m_display.appEnvironment(home.path());
     // As the application is started by hand: the web engine's settings are its own to make.
     env.remove(u"QTWEBENGINE_DISABLE_SANDBOX"_s);
     env.remove(u"QTWEBENGINE_CHROMIUM_FLAGS"_s);
-    env.insert(u"HOME"_s, home.path());
-    env.insert(u"XDG_CONFIG_HOME"_s, home.filePath(u"config"_s));
-    env.insert(u"XDG_DATA_HOME"_s, home.filePath(u"data"_s));
-    env.insert(u"XDG_CACHE_HOME"_s, home.filePath(u"cache"_s));
-    env.insert(u"DISPLAY"_s, m_display.name());
-    env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
-    env.insert(u"LIBGL_ALWAYS_SOFTWARE"_s, u"1"_s);
     const bool root = ::geteuid() == 0;
 
     // Pairing with the demo code, typed once the pairing page shows its background.

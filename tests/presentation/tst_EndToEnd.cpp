@@ -818,16 +818,13 @@ void tst_EndToEnd::childAreaLauncherReachesTheKidHome()
     QTRY_VERIFY(hub->hasFocus());
     const qint64 before = *home->secondsLeft();
     QTRY_VERIFY_WITH_TIMEOUT(*home->secondsLeft() < before, 20000);
-    // The hub never pops itself: back offers to quit, and "no" leaves the hub on top.
+    // The child came from the home: back returns to it, with no question.
     remote(app.get(), Qt::Key_Back);
-    QTRY_VERIFY(nav->isDialogOpen());
-    remote(app.get(), Qt::Key_Return);
-    QTRY_VERIFY(!nav->isDialogOpen());
-    QCOMPARE(nav->currentPage(), hub);
-    // Back at the home (the hub taken away as a later activity's own back would): its keys go on
-    // from the TV circle, into the storybooks and back by the back key.
-    nav->pop();
     QTRY_COMPARE(nav->currentPage(), home);
+    QVERIFY(!nav->isDialogOpen());
+    QCOMPARE(nav->stackRouteNames(), QStringList{QStringLiteral("/welcome")});
+    // Back at the home: its keys go on from the TV circle, into the storybooks and back by the
+    // back key.
     QTRY_VERIFY(home->hasFocus());
     remote(app.get(), Qt::Key_Left);
     QCOMPARE(home->focusModel().focused, 2);

@@ -1,6 +1,7 @@
 #include "support/VirtualDisplay.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QStandardPaths>
 #include <algorithm>
 
@@ -67,4 +68,18 @@ bool VirtualDisplay::xdotool(const QStringList &arguments)
     tool.setProcessEnvironment(env);
     tool.start(QStringLiteral("xdotool"), arguments);
     return tool.waitForFinished(20000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+QProcessEnvironment VirtualDisplay::appEnvironment(const QString &home) const
+{
+    const QDir dir(home);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), dir.filePath(QStringLiteral("cache")));
+    env.insert(QStringLiteral("DISPLAY"), m_name);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
+    return env;
 }

@@ -20,6 +20,9 @@ public:
     void stop();
     // ":N", for the DISPLAY variable.
     QString name() const { return m_name; }
+    // This environment for the application's executable on this display: `home` as its home and
+    // its configuration, data and cache folders, the X platform and software OpenGL.
+    QProcessEnvironment appEnvironment(const QString &home) const;
 
     // X key names ("Return", "Left", "Escape"), pressed and released one after another, to
     // whatever window has the focus; false when xdotool failed.

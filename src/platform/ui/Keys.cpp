@@ -26,6 +26,7 @@ bool isActivate(const QKeyEvent *event)
 }
 
 bool isSystemBack(int key) { return key == Qt::Key_Back; }
+bool isPassedOnBack(int key) { return isSystemBack(key) || key == Qt::Key_Escape; }
 
 NavKey physical(const QKeyEvent *event, bool acceptRepeat)
 {

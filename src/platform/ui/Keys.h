@@ -20,4 +20,7 @@ bool isActivate(int key);
 bool isActivate(const QKeyEvent *event);
 // The back key of a remote; escape is not one (screens handle escape themselves).
 bool isSystemBack(int key);
+// A key that, reaching the navigator unused by the screen, asks to go back: the back key, or an
+// escape the screen passed on (escape returns, as the back key does).
+bool isPassedOnBack(int key);
 } // namespace Keys

@@ -236,8 +236,8 @@ void Navigator::layoutChildren()
 
 void Navigator::keyPressEvent(QKeyEvent *event)
 {
-    // The back key reaching here unhandled is the system back request; escape is not.
-    if (Keys::isSystemBack(event->key()) && !event->isAutoRepeat()) {
+    // The back key, or an escape, reaching here unhandled is the system back request.
+    if (Keys::isPassedOnBack(event->key()) && !event->isAutoRepeat()) {
         maybePop();
         event->accept();
         return;

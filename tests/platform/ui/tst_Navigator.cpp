@@ -221,11 +221,20 @@ void tst_Navigator::systemBackAsksThePage()
     QTest::keyClick(page, Qt::Key_Back);
     QCOMPARE(page->popRequests, 1);
     QCOMPARE(nav.depth(), 2);
-    // Escape is not a system back request: it travels on and nothing pops.
+    // An escape the page passes on asks the same, and pops once the page allows it; a held
+    // escape's repeats ask nothing.
     QTest::keyClick(page, Qt::Key_Escape);
-    QCOMPARE(page->popRequests, 1);
+    QCOMPARE(page->popRequests, 2);
+    QCOMPARE(nav.depth(), 2);
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(page, &repeat);
+    QCOMPARE(page->popRequests, 2);
     page->allowPop = true;
-    QTest::mouseClick(page, Qt::BackButton);
+    QTest::keyClick(page, Qt::Key_Escape);
+    QCOMPARE(nav.depth(), 1);
+    auto again = nav.push(new KeyPage);
+    QCOMPARE(nav.depth(), 2);
+    QTest::mouseClick(nav.currentPage(), Qt::BackButton);
     QCOMPARE(nav.depth(), 1);
     // The first page stays.
     QVERIFY(!nav.maybePop());

@@ -1,5 +1,7 @@
 #include "presentation/screens/tv/TelegramPostFilters.h"
 
+#include "logic/cubits/HiddenFeatures.h"
+
 #include <QStringList>
 
 namespace {
@@ -39,6 +41,16 @@ QList<TelegramPost> TelegramPostFilters::moviePosts(const QList<TelegramPost> &p
 QList<TelegramPost> TelegramPostFilters::seriesPosts(const QList<TelegramPost> &posts)
 {
     return keep(posts, &isSeriesPost);
+}
+
+QList<TelegramPost> TelegramPostFilters::withoutHidden(const QList<TelegramPost> &posts, const QStringList &hiddenFeatures)
+{
+    const bool noMovies = hiddenFeatures.contains(HiddenFeatures::movies);
+    const bool noSeries = hiddenFeatures.contains(HiddenFeatures::series);
+    QList<TelegramPost> out;
+    for (const TelegramPost &p : posts)
+        if (!(noMovies && isMoviePost(p)) && !(noSeries && isSeriesPost(p))) out << p;
+    return out;
 }
 
 QList<TelegramPost> TelegramPostFilters::recent(const QList<TelegramPost> &posts, const QDateTime &now)

@@ -87,7 +87,7 @@ TvHubScreen::TvHubScreen(QWidget *parent) : Page(parent)
     m_identity = new HubDeviceIdentity;
     m_appBar->setIdentity(m_identity);
     m_appBar->setBackIcon(kLockIcon);
-    m_appBar->setOnBack([this] { onBackAction(); });
+    m_appBar->setOnBack([this] { lockOrOfferToQuit(); });
     QList<QWidget *> actions;
     const int count = int(std::size(kShortcuts));
     for (int i = 0; i < count; ++i) {
@@ -216,6 +216,7 @@ void TvHubScreen::rebuildCircles()
 void TvHubScreen::rebuild()
 {
     rebuildCircles();
+    rebuildPosts();
     const QStringList items = topItems();
     const bool pin = LocaleApi::isDevicePinEnabled();
     m_appBar->setShowBack(pin);
@@ -297,7 +298,7 @@ void TvHubScreen::activateTopItem()
 void TvHubScreen::runTopItem(const QString &name)
 {
     if (name == QLatin1String("back")) {
-        onBackAction();
+        lockOrOfferToQuit();
         return;
     }
     Navigator *nav = Navigator::of(this);
@@ -312,7 +313,28 @@ void TvHubScreen::runTopItem(const QString &name)
     Q_UNUSED(task);
 }
 
+bool TvHubScreen::returnsToKidHome() const
+{
+    // A child who came from the kid home goes back to it; otherwise the child would be held on
+    // the hub with no way out but signing the device out.
+    const auto *cubit = holder<SelectedChildCubit>();
+    if (!cubit || !cubit->state()->member) return false;
+    const Navigator *nav = Navigator::of(this);
+    if (!nav || nav->currentPage() != this) return false;
+    const QStringList stack = nav->stackRouteNames();
+    return stack.size() >= 2 && stack.at(stack.size() - 2) == QLatin1String(Routes::welcome);
+}
+
 void TvHubScreen::onBackAction()
+{
+    if (returnsToKidHome()) {
+        Navigator::of(this)->pop();
+        return;
+    }
+    lockOrOfferToQuit();
+}
+
+void TvHubScreen::lockOrOfferToQuit()
 {
     if (LocaleApi::isDevicePinEnabled()) {
         if (Navigator *nav = Navigator::of(this)) nav->replaceAllNamed(QString::fromLatin1(Routes::deviceLock));
@@ -325,8 +347,9 @@ void TvHubScreen::onBackAction()
 
 bool TvHubScreen::onPopRequested()
 {
-    // Never pops itself: the page below (such as the kid home) is not returned to.
-    onBackAction();
+    // Only the kid home below is returned to; any other page below stays covered.
+    if (returnsToKidHome()) return true;
+    lockOrOfferToQuit();
     return false;
 }
 
@@ -337,12 +360,35 @@ QCoro::Task<> TvHubScreen::loadPosts()
     QList<TelegramPost> posts = co_await api.getPosts();
     // A page pushed on top meanwhile only covers the hub; the posts are still its own.
     if (!self) co_return;
-    m_posts = std::move(posts);
+    m_loadedPosts = std::move(posts);
     m_postsLoaded = true;
-    m_movieStrip->setPosts(TelegramPostFilters::moviePosts(m_posts));
-    m_seriesStrip->setPosts(TelegramPostFilters::seriesPosts(m_posts));
+    m_postsBuilt = false;
     rebuild();
     if (!m_posts.isEmpty()) startCarouselTimer();
+}
+
+void TvHubScreen::rebuildPosts()
+{
+    const QStringList hidden = HiddenFeatures::current();
+    if (m_postsBuilt && hidden == m_postsFor) return;
+    const bool again = m_postsBuilt;
+    m_postsBuilt = true;
+    m_postsFor = hidden;
+    m_posts = TelegramPostFilters::withoutHidden(m_loadedPosts, hidden);
+    m_movieStrip->setPosts(TelegramPostFilters::moviePosts(m_posts));
+    m_seriesStrip->setPosts(TelegramPostFilters::seriesPosts(m_posts));
+    // A child who may not see a kind does not see its strip either.
+    m_movieStrip->setVisible(!hidden.contains(HiddenFeatures::movies));
+    m_seriesStrip->setVisible(!hidden.contains(HiddenFeatures::series));
+    if (!again) return;
+    // Another child since the last build: the carousel starts over on what this one may see.
+    m_carouselIndex = 0;
+    if (m_posts.isEmpty()) {
+        m_carouselTimer.stop();
+        m_focus.onCarousel = false;
+    } else if (!m_focus.onCarousel) {
+        startCarouselTimer();
+    }
 }
 
 void TvHubScreen::startCarouselTimer()

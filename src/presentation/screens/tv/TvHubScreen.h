@@ -23,8 +23,9 @@ class TvHubCircleButton;
 // The landing page of the TV side (route "/tv"): the device's identity and five shortcut
 // buttons, the catalogue circles the current child may see, two strips of newest-addition posts
 // and the posts carousel, all driven by the remote. Opening it starts the catalogue preloads and
-// the favourites and continue-watching loads. It never pops itself: back goes to the device lock
-// while the device PIN is on, else offers to quit.
+// the favourites and continue-watching loads. Back returns to the kid home when a selected child
+// came from it; otherwise the hub never pops itself: back goes to the device lock while the device
+// PIN is on, else offers to quit. The lock pill always locks.
 class TvHubScreen final : public Page {
     Q_OBJECT
 public:
@@ -52,6 +53,7 @@ public:
     TelegramFeedPanel *movieStrip() const { return m_movieStrip; }
     TelegramFeedPanel *seriesStrip() const { return m_seriesStrip; }
     TelegramCarousel *carousel() const { return m_carousel; }
+    // The loaded posts the current child may see (all of them while no child is selected).
     const QList<TelegramPost> &posts() const { return m_posts; }
     bool postsLoaded() const { return m_postsLoaded; }
     int carouselIndex() const { return m_carouselIndex; }
@@ -66,11 +68,15 @@ private:
     // Reads the child, the device-PIN flag and the posts afresh and redraws what changed.
     void rebuild();
     void rebuildCircles();
+    // The posts the current child may see, out of those loaded.
+    void rebuildPosts();
     TvHubFocus::Layout layout() const;
     void activate(int index);
     void activateTopItem();
     void runTopItem(const QString &name);
     void onBackAction();
+    bool returnsToKidHome() const;
+    void lockOrOfferToQuit();
     QCoro::Task<> loadPosts();
     void startCarouselTimer();
     void setOnCarousel(bool value);
@@ -78,7 +84,10 @@ private:
     void stepCarousel();
 
     TvHubFocus m_focus;
-    QList<TelegramPost> m_posts;
+    QList<TelegramPost> m_loadedPosts;
+    QList<TelegramPost> m_posts; // those the current child may see
+    QStringList m_postsFor;       // the hidden features m_posts were chosen for
+    bool m_postsBuilt = false;
     bool m_postsLoaded = false;
     int m_carouselIndex = 0;
     QTimer m_carouselTimer;

@@ -203,6 +203,8 @@ private Q_SLOTS:
     void postsFillTheStripsAndTheCarousel();
     void carouselSteps();
     void noPostsNoCarousel();
+    void postsOfHiddenKindsLeftOut_data();
+    void postsOfHiddenKindsLeftOut();
     void keysGoOn_data();
     void keysGoOn();
     void keyWalk_data();
@@ -271,28 +273,39 @@ void tst_TvHubScreen::backAction_data()
 {
     QTest::addColumn<bool>("pin");
     QTest::addColumn<int>("childKind"); // 0 none, 1 may close, 2 may not close
+    QTest::addColumn<QString>("below"); // the page the hub was pushed over
     QTest::addColumn<QString>("how");
-    QTest::addColumn<QString>("expected"); // "lock", "question" or "toast"
+    QTest::addColumn<QString>("expected"); // "lock", "question", "toast" or "returns"
+    const QString kidHome = QString::fromLatin1(Routes::welcome);
+    const QString settings = QString::fromLatin1(Routes::settings);
     for (const QString how : {QStringLiteral("escape"), QStringLiteral("back key"), QStringLiteral("system back")}) {
-        QTest::addRow("pin on, %s", qPrintable(how)) << true << 2 << how << "lock";
-        QTest::addRow("no child, %s", qPrintable(how)) << false << 0 << how << "question";
-        QTest::addRow("child who may close, %s", qPrintable(how)) << false << 1 << how << "question";
-        QTest::addRow("child who may not close, %s", qPrintable(how)) << false << 2 << how << "toast";
+        QTest::addRow("pin on, %s", qPrintable(how)) << true << 2 << settings << how << "lock";
+        QTest::addRow("no child, %s", qPrintable(how)) << false << 0 << kidHome << how << "question";
+        QTest::addRow("child who may close, %s", qPrintable(how)) << false << 1 << settings << how << "question";
+        QTest::addRow("child who may not close, %s", qPrintable(how)) << false << 2 << settings << how << "toast";
+        // A child who came from the kid home goes back to it, whatever the device PIN and the
+        // profile's closing rule.
+        QTest::addRow("kid home below, child who may close, %s", qPrintable(how)) << false << 1 << kidHome << how << "returns";
+        QTest::addRow("kid home below, child who may not close, %s", qPrintable(how)) << false << 2 << kidHome << how << "returns";
+        QTest::addRow("kid home below, pin on, %s", qPrintable(how)) << true << 2 << kidHome << how << "returns";
     }
-    QTest::newRow("pin on, OK on the lock pill") << true << 0 << "lock pill" << "lock";
-    QTest::newRow("pin on, tap on the lock pill") << true << 0 << "tap lock pill" << "lock";
+    QTest::newRow("pin on, OK on the lock pill") << true << 0 << kidHome << "lock pill" << "lock";
+    QTest::newRow("pin on, tap on the lock pill") << true << 0 << kidHome << "tap lock pill" << "lock";
+    // The lock pill locks even for a child who came from the kid home.
+    QTest::newRow("kid home below, pin on, OK on the lock pill") << true << 2 << kidHome << "lock pill" << "lock";
 }
 
 void tst_TvHubScreen::backAction()
 {
     QFETCH(bool, pin);
     QFETCH(int, childKind);
+    QFETCH(QString, below);
     QFETCH(QString, how);
     QFETCH(QString, expected);
     World w(QStringLiteral("en_US"), pin);
     if (childKind > 0) w.selectChild(child(17, {}, childKind == 1));
-    // The hub was pushed over another page (as the kid home does); it never returns to it.
-    w.nav->replaceAllNamed(QString::fromLatin1(Routes::welcome));
+    // The hub was pushed over another page (as the kid home does).
+    w.nav->replaceAllNamed(below);
     auto pushed = w.nav->pushNamed(QString::fromLatin1(Routes::tv));
     Q_UNUSED(pushed);
     auto *hub = qobject_cast<TvHubScreen *>(w.nav->currentPage());
@@ -302,12 +315,19 @@ void tst_TvHubScreen::backAction()
 
     if (how == QLatin1String("escape")) w.key(Qt::Key_Escape);
     else if (how == QLatin1String("back key")) w.key(Qt::Key_Back);
-    else if (how == QLatin1String("system back")) QVERIFY(!w.nav->maybePop());
+    else if (how == QLatin1String("system back")) QCOMPARE(w.nav->maybePop(), expected == QLatin1String("returns"));
     else if (how == QLatin1String("lock pill")) w.keys({Qt::Key_Up, Qt::Key_Return});
     else tapOn(hub->appBar()->backButton());
 
     if (expected == QLatin1String("lock")) {
         QTRY_COMPARE(w.nav->stackRouteNames(), QStringList{QString::fromLatin1(Routes::deviceLock)});
+        return;
+    }
+    if (expected == QLatin1String("returns")) {
+        QCOMPARE(w.nav->stackRouteNames(), QStringList{below});
+        QVERIFY(!w.nav->isDialogOpen());
+        QVERIFY(!w.toast());
+        QVERIFY(!SystemInterface::requests().contains(SystemInterface::Request::Quit));
         return;
     }
     QCOMPARE(w.nav->stackRouteNames(), stack);
@@ -559,6 +579,53 @@ void tst_TvHubScreen::noPostsNoCarousel()
     QCOMPARE(w.nav->currentPage(), hub);
 }
 
+void tst_TvHubScreen::postsOfHiddenKindsLeftOut_data()
+{
+    QTest::addColumn<QStringList>("hidden");
+    QTest::addColumn<QStringList>("titles"); // what the carousel goes through, in order
+    QTest::addColumn<bool>("moviesShown");
+    QTest::addColumn<bool>("seriesShown");
+    const QString snow = QStringLiteral("Snow Day"), moon = QStringLiteral("The Moon Club"),
+                  castle = QStringLiteral("Cloud Castle"), welcome = QStringLiteral("Welcome");
+    QTest::newRow("nothing hidden") << QStringList{} << QStringList{snow, moon, castle, welcome} << true << true;
+    QTest::newRow("channels hidden") << QStringList{u"live_tv"_s} << QStringList{snow, moon, castle, welcome} << true << true;
+    QTest::newRow("movies hidden") << QStringList{u"movies"_s} << QStringList{moon, welcome} << false << true;
+    QTest::newRow("series hidden") << QStringList{u"series"_s} << QStringList{snow, castle, welcome} << true << false;
+    QTest::newRow("both hidden") << QStringList{u"movies"_s, u"series"_s} << QStringList{welcome} << false << false;
+}
+
+// A child who may not see movies or series sees neither their strip nor their posts in the
+// carousel; the posts of no kind stay. Chosen afresh for a child selected while the hub is covered.
+void tst_TvHubScreen::postsOfHiddenKindsLeftOut()
+{
+    QFETCH(QStringList, hidden);
+    QFETCH(QStringList, titles);
+    QFETCH(bool, moviesShown);
+    QFETCH(bool, seriesShown);
+    for (const bool later : {false, true}) {
+        World w;
+        if (!later) w.selectChild(child(17, hidden));
+        TvHubScreen *hub = w.openWithPosts();
+        QVERIFY(hub);
+        if (later) {
+            auto covering = w.nav->pushNamed(QString::fromLatin1(Routes::settings));
+            Q_UNUSED(covering);
+            w.selectChild(child(17, hidden));
+            w.nav->pop();
+            QTRY_COMPARE(w.nav->currentPage(), hub);
+        }
+        QStringList shown;
+        for (const TelegramPost &p : hub->posts()) shown << p.title;
+        QCOMPARE(shown, titles);
+        QCOMPARE(hub->movieStrip()->isVisible(), moviesShown);
+        QCOMPARE(hub->seriesStrip()->isVisible(), seriesShown);
+        for (const TelegramPost &p : hub->movieStrip()->posts()) QVERIFY(titles.contains(p.title));
+        for (const TelegramPost &p : hub->seriesStrip()->posts()) QVERIFY(titles.contains(p.title));
+        QCOMPARE(hub->carousel()->post()->title, titles.first());
+        QVERIFY(hub->carouselTimer().isActive());
+    }
+}
+
 void tst_TvHubScreen::keysGoOn_data()
 {
     QTest::addColumn<QString>("event");
@@ -672,7 +739,8 @@ void tst_TvHubScreen::screenshots_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("look");
     for (const QString language : {QStringLiteral("en_US"), QStringLiteral("ar_SA")})
-        for (const QString look : {QStringLiteral("plain"), QStringLiteral("lock"), QStringLiteral("carousel")})
+        for (const QString look : {QStringLiteral("plain"), QStringLiteral("lock"), QStringLiteral("carousel"),
+                                   QStringLiteral("no-movies")})
             QTest::addRow("%s %s", qPrintable(language), qPrintable(look)) << language << look;
 }
 
@@ -682,10 +750,13 @@ void tst_TvHubScreen::screenshots()
     QFETCH(QString, look);
     World w(language, look == QLatin1String("lock"));
     w.store->write(QStringLiteral("device_label"), language.startsWith(QLatin1String("ar")) ? "غرفة الجلوس" : "Living room");
+    // A child who may not see movies: their circle, strip and posts are left out.
+    const bool noMovies = look == QLatin1String("no-movies");
+    if (noMovies) w.selectChild(child(17, {QStringLiteral("movies")}));
     TvHubScreen *hub = w.openWithPosts();
     QVERIFY(hub);
     QTRY_VERIFY(hub->carousel()->showsPhoto());
-    QTRY_VERIFY(hub->movieStrip()->hasPicture(1) && hub->movieStrip()->hasPicture(3));
+    if (!noMovies) QTRY_VERIFY(hub->movieStrip()->hasPicture(1) && hub->movieStrip()->hasPicture(3));
     QTRY_VERIFY(hub->seriesStrip()->hasPicture(2));
     if (look == QLatin1String("carousel")) w.keys({w.forward(), w.forward(), w.forward()});
     if (look == QLatin1String("lock")) w.key(Qt::Key_Up);
