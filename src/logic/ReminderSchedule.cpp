@@ -56,10 +56,13 @@ ReminderSchedule::Decision ReminderSchedule::decide(const FamilyMember &child, c
         for (const QString &name : prayer->prayers) {
             const auto time = prayer->times.constFind(name);
             if (time == prayer->times.constEnd()) continue;
-            const std::optional<QDateTime> start = parseTimeToday(*time, now);
-            if (!start) continue;
-            const QDateTime end = start->addSecs(lockMinutes * 60);
-            if (*start <= now && now < end) return PrayerLock{now.msecsTo(end) / 1000};
+            // Yesterday's window too: Isha at 23:50 for 30 minutes still locks at 00:10.
+            for (const int daysBack : {0, 1}) {
+                const std::optional<QDateTime> start = parseTimeToday(*time, now.addDays(-daysBack));
+                if (!start) break;
+                const QDateTime end = start->addSecs(lockMinutes * 60);
+                if (*start <= now && now < end) return PrayerLock{now.msecsTo(end) / 1000};
+            }
         }
     }
     const QDate today = now.toLocalTime().date();

@@ -37,6 +37,7 @@ public:
     static std::optional<QDateTime> parseTimeToday(const QString &text, const QDateTime &now);
     // adhkar_shown_<child>_<slot>_<year>-<month>-<day>, numbers without leading zeros.
     static QString adhkarFlagKey(qint64 childId, const QString &slot, QDate date);
-    // The prayer lock first (its list order), then the morning and the evening slot.
+    // The prayer lock first (its list order; a window begun yesterday counts while it lasts), then
+    // the morning and the evening slot.
     static Decision decide(const FamilyMember &child, const QDateTime &now, const FlagLookup &shownToday);
 };

@@ -2,11 +2,19 @@
 
 #include "presentation/Routes.h"
 
+#include <utility>
+
 namespace {
 QString &chosen()
 {
     static QString route = QString::fromLatin1(Routes::tv);
     return route;
+}
+
+bool &roadFinished()
+{
+    static bool finished = false;
+    return finished;
 }
 } // namespace
 
@@ -16,7 +24,17 @@ QStringList accepted() { return {QString::fromLatin1(Routes::childSelection), QS
 
 QString destination() { return chosen(); }
 
-void reset() { chosen() = QString::fromLatin1(Routes::tv); }
+QString finishStartRoad()
+{
+    if (std::exchange(roadFinished(), true)) return QString::fromLatin1(Routes::tv);
+    return chosen();
+}
+
+void reset()
+{
+    chosen() = QString::fromLatin1(Routes::tv);
+    roadFinished() = false;
+}
 
 std::optional<QString> applyArguments(const QStringList &arguments)
 {

@@ -136,6 +136,13 @@ private Q_SLOTS:
         QTest::newRow("at the window's end") << child(15, dhuhr) << day + "12:45:00" << QStringList() << "nothing";
         QTest::newRow("no lock minutes") << child(0, dhuhr) << day + "12:30:00" << QStringList() << "nothing";
         QTest::newRow("negative lock minutes") << child(-5, dhuhr) << day + "12:28:00" << QStringList() << "nothing";
+        const QList<QPair<QString, QString>> isha{{"isha", "23:50"}};
+        QTest::newRow("a window begun yesterday locks after midnight")
+            << child(30, isha) << "2025-03-08 00:10:00" << QStringList() << "lock 600";
+        QTest::newRow("the same window before midnight") << child(30, isha) << day + "23:55:00" << QStringList()
+                                                         << "lock 1500";
+        QTest::newRow("yesterday's window at its end") << child(30, isha) << "2025-03-08 00:20:00" << QStringList()
+                                                       << "nothing";
         QTest::newRow("a name without a time is skipped")
             << child(15, {{"fajr", QString()}, {"dhuhr", "12:30"}}) << day + "12:31:00" << QStringList() << "lock 840";
         QTest::newRow("a malformed time is skipped")

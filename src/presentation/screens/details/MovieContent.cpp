@@ -441,6 +441,13 @@ void MovieContent::layoutViews()
     m_body->setGeometry(rtl ? end : start, 0, bodyWidth, height());
 }
 
+bool MovieContent::isLeft() const
+{
+    if (!m_shownOnce) return false;
+    const Navigator *nav = Navigator::of(this);
+    return nav ? !nav->holds(this) : !stillShown();
+}
+
 void MovieContent::showEvent(QShowEvent *event)
 {
     Page::showEvent(event);

@@ -605,6 +605,13 @@ void SerieContent::layoutViews()
     m_body->setGeometry(rtl ? end : start, 0, std::max(0, width() - start - end), height());
 }
 
+bool SerieContent::isLeft() const
+{
+    if (!m_shownOnce) return false;
+    const Navigator *nav = Navigator::of(this);
+    return nav ? !nav->holds(this) : !stillShown();
+}
+
 void SerieContent::showEvent(QShowEvent *event)
 {
     Page::showEvent(event);

@@ -101,9 +101,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    // The navigator has taken the page away (it hides a removed page and deletes it later); a
-    // page still being made is not shown yet but not left either.
-    bool isLeft() const { return m_shownOnce && !stillShown(); }
+    // The navigator has taken the page away (it hides a removed page and deletes it later). A
+    // page still being made is not left, nor one covered by the player: a late answer still counts.
+    bool isLeft() const;
     void startLoad();
     static QCoro::Task<> load(QPointer<SerieContent> self, QString seriesId, int serial);
     void applyDetails(SerieDetails details);

@@ -1,5 +1,6 @@
 #include "presentation/screens/gate/AdhkarReminderOverlay.h"
 
+#include "platform/core/Clock.h"
 #include "platform/core/DebugLog.h"
 #include "platform/ui/EmbeddedYoutubePlayer.h"
 #include "platform/ui/Navigator.h"
@@ -28,6 +29,9 @@ AdhkarReminderOverlay::AdhkarReminderOverlay(AdhkarReminder reminder, QWidget *p
             debugLog(QStringLiteral("AdhkarReminderOverlay: the video cannot be played: ") + reason);
             close();
         });
+        connect(player, &EmbeddedYoutubePlayer::stateChanged, this,
+                [this](EmbeddedYoutubePlayer::State state) { watchStall(state); });
+        watchStall(player->state());
     } else {
         debugLog(QStringLiteral("AdhkarReminderOverlay: no player: ") + error);
         // Not on the dialog layer yet: closed once it is.
@@ -60,6 +64,25 @@ void AdhkarReminderOverlay::close()
     if (EmbeddedYoutubePlayer *p = player()) p->pause();
     Q_EMIT finished();
     if (Navigator *nav = Navigator::of(this)) nav->closeDialog(this);
+}
+
+void AdhkarReminderOverlay::watchStall(EmbeddedYoutubePlayer::State state)
+{
+    using State = EmbeddedYoutubePlayer::State;
+    const quint64 round = ++m_stallRound;
+    switch (state) {
+    case State::Loading:
+    case State::Ready:
+    case State::Buffering:
+        break;
+    default:
+        return;
+    }
+    Clock::singleShot(std::chrono::milliseconds(kStallLimitMs), this, [this, round] {
+        if (round != m_stallRound) return;
+        debugLog(QStringLiteral("AdhkarReminderOverlay: the video has not played for too long"));
+        close();
+    });
 }
 
 void AdhkarReminderOverlay::paintEvent(QPaintEvent *)

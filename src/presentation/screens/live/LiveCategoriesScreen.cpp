@@ -236,9 +236,12 @@ void LiveCategoriesScreen::apply(QList<ChannelLive> list)
     m_channelsLoading = false;
     m_focus.zone = 1;
     m_focus.channelIndex = 0;
-    m_focusedChannel = m_channels.isEmpty() ? std::nullopt : std::optional<ChannelLive>(m_channels.first());
-    m_guideStreamId = m_focusedChannel ? std::optional<QString>(m_focusedChannel->streamId) : std::nullopt;
     setFilter(m_filter);
+    // The guide follows the first row as shown: with a filter kept, the first channel that matches
+    // it, and none when none does.
+    m_focusedChannel =
+        m_filtered.isEmpty() ? std::nullopt : std::optional<ChannelLive>(m_channels.at(m_filtered.first()));
+    m_guideStreamId = m_focusedChannel ? std::optional<QString>(m_focusedChannel->streamId) : std::nullopt;
     if (auto *list = m_channelsPanel->virtualList()) list->setOffset(0);
     refreshRows();
     refreshPlayer();

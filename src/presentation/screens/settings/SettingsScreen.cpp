@@ -219,6 +219,10 @@ void SettingsScreen::toggleLanguage()
     auto *settings = holder<SettingsCubit>();
     if (!settings) return;
     settings->changeLanguage(m_uiLanguage == QLatin1String("ar_SA") ? QStringLiteral("en_US") : QStringLiteral("ar_SA"));
+    // With no child in use the parent chose it, so a child's turn ends in it rather than in the
+    // language of the pairing.
+    auto *selected = holder<SelectedChildCubit>();
+    if (!selected || !selected->state()->member) settings->rememberAsParentLanguage();
 }
 
 void SettingsScreen::checkUpdate() { UpdateService::checkFromButton(this); }

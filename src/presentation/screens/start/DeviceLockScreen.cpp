@@ -245,7 +245,7 @@ QCoro::Task<> DeviceLockScreen::onSubmit(QString pin)
     const IptvSessionApi::PinResult result = co_await api.verifyPin(pin);
     if (!self || !stillShown()) co_return;
     if (result.first) {
-        if (Navigator *navigator = Navigator::of(this)) navigator->replaceAllNamed(StartRoute::destination());
+        if (Navigator *navigator = Navigator::of(this)) navigator->replaceAllNamed(StartRoute::finishStartRoad());
         co_return;
     }
     setError(true);

@@ -14,6 +14,7 @@
 #include "presentation/widgets/Toasts.h"
 #include "platform/ui/Units.h"
 #include "presentation/Routes.h"
+#include "presentation/StartRoute.h"
 #include "presentation/screens/start/PairingQrPanel.h"
 #include "presentation/screens/start/ParentLoginFocus.h"
 #include "presentation/theme/MyThemApp.h"
@@ -131,8 +132,10 @@ ParentLoginScreen::ParentLoginScreen(QWidget *parent) : Page(parent), m_sound(So
             if (std::holds_alternative<DeviceAuthSuccess>(state)) {
                 if (auto *auth = holder<AuthBloc>()) auth->add(AuthGetUser{});
                 if (auto *settings = holder<SettingsCubit>()) settings->rememberAsParentLanguage();
-                const char *next = LocaleApi::isDevicePinEnabled() ? Routes::deviceLock : Routes::tv;
-                if (Navigator *nav = Navigator::of(this)) nav->replaceAllNamed(QString::fromLatin1(next));
+                // On the start road, where a launcher's route applies; after a sign-out the hub.
+                const QString next = LocaleApi::isDevicePinEnabled() ? QString::fromLatin1(Routes::deviceLock)
+                                                                     : StartRoute::finishStartRoad();
+                if (Navigator *nav = Navigator::of(this)) nav->replaceAllNamed(next);
             } else if (const auto *failed = std::get_if<DeviceAuthFailed>(&state)) {
                 onPairingFailed();
                 if (failed->message)

@@ -92,6 +92,6 @@ void SplashScreen::routeWhenReady()
     if (!navigator) return;
     QString next = QString::fromLatin1(Routes::parentLogin);
     if (*m_result)
-        next = LocaleApi::isDevicePinEnabled() ? QString::fromLatin1(Routes::deviceLock) : StartRoute::destination();
+        next = LocaleApi::isDevicePinEnabled() ? QString::fromLatin1(Routes::deviceLock) : StartRoute::finishStartRoad();
     navigator->replaceAllNamed(next);
 }

@@ -363,6 +363,51 @@ private Q_SLOTS:
         Screenshot::save(&w.window, rtl ? QStringLiteral("movie-details-cast-ar") : QStringLiteral("movie-details-cast-en"));
     }
 
+    void castArrivingUnderThePlayer_data()
+    {
+        QTest::addColumn<bool>("series");
+        QTest::newRow("movie") << false;
+        QTest::newRow("series") << true;
+    }
+    // The cast answer lands while the player covers the page: the page is still in the stack, so
+    // it takes the answer and shows the cast once the player has closed.
+    void castArrivingUnderThePlayer()
+    {
+        QFETCH(bool, series);
+        World w;
+        ScriptReply credits = ScriptReply::json(QByteArray(kCredits).replace("IMG", w.img(3).toUtf8()));
+        credits.delayMs = 1500;
+        w.server.script("GET", QStringLiteral("/api/tmdb/credits"), credits);
+        w.iptv.answer(QStringLiteral("get_vod_info/55"), movieReply(w));
+        w.iptv.answer(QStringLiteral("get_series_info/305"), seriesReply(w));
+        Page *page = series ? static_cast<Page *>(w.open(new SerieContent(QStringLiteral("305"), catalogueSerie())))
+                            : w.open(new MovieContent(QStringLiteral("55"), catalogueMovie()));
+        const auto view = [&] {
+            return series ? static_cast<SerieContent *>(page)->view() : static_cast<MovieContent *>(page)->view();
+        };
+        const auto cast = [&] {
+            return series ? static_cast<SerieContent *>(page)->castSection()
+                          : static_cast<MovieContent *>(page)->castSection();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(view(), DetailsView::Page, 20000);
+        if (series) tap(static_cast<SerieContent *>(page)->episodeCards().at(0));
+        else w.key(Qt::Key_Return);
+        QTRY_VERIFY(w.nav->currentPage() != page);
+        Page *player = w.nav->currentPage();
+        QVERIFY(qobject_cast<MoviePlayerScreen *>(player) || qobject_cast<SeriesPlayerScreen *>(player));
+        QCOMPARE(w.castQueries().size(), 1);
+        QVERIFY(!cast()->credits());
+        QTRY_VERIFY_WITH_TIMEOUT(cast()->credits(), 20000);
+        QCOMPARE(w.nav->currentPage(), player);
+        QTRY_VERIFY(player->hasFocus());
+        w.key(Qt::Key_Escape);
+        QTRY_COMPARE(w.nav->currentPage(), page);
+        QTRY_VERIFY(cast()->isVisible());
+        QCOMPARE(cast()->ratingLabel()->text(), QStringLiteral("7.3"));
+        QCOMPARE(cast()->members().size(), 3);
+        QCOMPARE(w.castQueries().size(), 1);
+    }
+
     // Without a trailer: play and favourite only. Up scrolls a long body back before it reaches the
     // back arrow; Down from there focuses play; Back leaves.
     void movieKeys()

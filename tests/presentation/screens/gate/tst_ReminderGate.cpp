@@ -232,6 +232,37 @@ private Q_SLOTS:
         QTRY_VERIFY(!w.gate->isBusy());
     }
 
+    void prayerLockAcrossMidnight_data()
+    {
+        QTest::addColumn<QString>("now");
+        QTest::addColumn<int>("remaining"); // -1: no lock
+        QTest::newRow("before midnight") << "2025-03-07 23:55:00" << 1500;
+        QTest::newRow("after midnight") << "2025-03-08 00:10:00" << 600;
+        QTest::newRow("after its end") << "2025-03-08 00:20:00" << -1;
+    }
+    // Isha at 23:50 for 30 minutes still holds the application at a check after midnight.
+    void prayerLockAcrossMidnight()
+    {
+        QFETCH(QString, now);
+        QFETCH(int, remaining);
+        World w(now);
+        FamilyMember m = child(12, {}, {}, true, false);
+        PrayerReminder p;
+        p.lockMinutes = 30;
+        p.prayers = {QStringLiteral("isha")};
+        p.times = {{QStringLiteral("isha"), QStringLiteral("23:50")}};
+        m.prayerReminder = p;
+        w.select(m);
+        check(w.gate);
+        if (remaining < 0) {
+            QVERIFY(!w.nav->isDialogOpen());
+            QVERIFY(!w.gate->isBusy());
+        } else {
+            QVERIFY(w.lock());
+            QCOMPARE(w.lock()->remaining(), remaining);
+        }
+    }
+
     void countdownText_data()
     {
         QTest::addColumn<qint64>("seconds");
@@ -438,6 +469,39 @@ private Q_SLOTS:
         QTRY_VERIFY(!w.gate->isBusy());
         QCOMPARE(FakeYoutubePlayer::madeCount(), 0);
         QVERIFY(w.flag(QStringLiteral("adhkar_shown_12_morning_2025-3-7")));
+    }
+
+    // A video that stays loading or buffering closes once it has gone the stall limit without
+    // playing, even where it may not be closed early; playing or pausing starts the count anew.
+    void adhkarThatNeverPlaysClosesAfterALongWhile()
+    {
+        constexpr int limit = AdhkarReminderOverlay::kStallLimitMs;
+        World w(QStringLiteral("2025-03-07 07:10:00"));
+        w.select(child(12, QStringLiteral("07:00"), {}, false, false));
+        check(w.gate);
+        AdhkarReminderOverlay *overlay = w.adhkar();
+        QVERIFY(overlay);
+        FakeYoutubePlayer *player = FakeYoutubePlayer::last();
+        QCOMPARE(player->state(), EmbeddedYoutubePlayer::State::Loading);
+        w.clock->advanceMs(limit - 1000);
+        player->setState(EmbeddedYoutubePlayer::State::Playing);
+        w.clock->advanceMs(2 * limit);
+        player->setState(EmbeddedYoutubePlayer::State::Buffering);
+        w.clock->advanceMs(limit - 1000);
+        player->setState(EmbeddedYoutubePlayer::State::Paused);
+        w.clock->advanceMs(2 * limit);
+        player->setState(EmbeddedYoutubePlayer::State::Buffering);
+        w.clock->advanceMs(limit - 1000);
+        QCOMPARE(w.adhkar(), overlay);
+        QVERIFY(w.gate->isBusy());
+        w.clock->advanceMs(1000);
+        QTRY_VERIFY(!w.nav->isDialogOpen());
+        QTRY_VERIFY(!w.gate->isBusy());
+        QCOMPARE(w.page->holds, (QList<bool>{true, false}));
+        // Still shown for today.
+        QVERIFY(w.flag(QStringLiteral("adhkar_shown_12_morning_2025-3-7")));
+        check(w.gate);
+        QVERIFY(!w.nav->isDialogOpen());
     }
 
     void adhkarScreenshots_data()

@@ -656,6 +656,45 @@ private Q_SLOTS:
         QVERIFY(screen->hasFocus());
     }
 
+    void filterKeptAcrossCategories_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("guided"); // "" for no guide
+        QTest::newRow("a match further down") << "beta" << QStringList{"Tom Beta"} << "12";
+        QTest::newRow("no match") << "gamma" << QStringList() << "";
+    }
+    // A filter submitted, then another category loaded: the list stays filtered, and the guide
+    // follows the first row as shown (or nothing), never a channel the list hides.
+    void filterKeptAcrossCategories()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, guided);
+        World w;
+        w.iptv.answer(QStringLiteral("get_live_streams/1"),
+                      list({channel(11, "Alpha kids", "1"), channel(12, "Tom Beta", "1"), channel(13, "Yak", "1")}));
+        LiveCategoriesScreen *screen = w.openLoaded();
+        QVERIFY(screen);
+        w.keys({Qt::Key_Up, Qt::Key_Right, Qt::Key_Return, Qt::Key_Return});
+        QLineEdit *field = screen->appBar()->searchField();
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClicks(field, typed);
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_VERIFY(screen->hasFocus());
+        // Cartoons from the categories panel.
+        w.keys({Qt::Key_Left, Qt::Key_Down, Qt::Key_Return});
+        QTRY_COMPARE_WITH_TIMEOUT(names(screen->channels()), (QStringList{"Alpha kids", "Tom Beta", "Yak"}), 20000);
+        QCOMPARE(screen->filter(), typed);
+        QCOMPARE(names(screen->filteredChannels()), shown);
+        QCOMPARE(screen->focus().channelIndex, 0);
+        const std::optional<QString> expected = guided.isEmpty() ? std::nullopt : std::optional<QString>(guided);
+        QCOMPARE(screen->guideStreamId(), expected);
+        QCOMPARE(screen->focusedChannel() ? std::optional<QString>(screen->focusedChannel()->streamId) : std::nullopt,
+                 expected);
+        QCOMPARE(screen->playerPanel()->guide()->streamId(), expected);
+    }
+
     // Mend: the guide is asked for once per channel under the cursor, not on each redraw, and an
     // answer for a channel the cursor has left is dropped.
     void guideOncePerChannel()

@@ -301,6 +301,40 @@ private Q_SLOTS:
         QCOMPARE(w.screen->focusModel(), (Model{1, false}));
     }
 
+    void languageSwitchAndTheParentsLanguage_data()
+    {
+        QTest::addColumn<bool>("childSelected");
+        QTest::addColumn<QString>("parentLanguage"); // remembered after the switch
+        QTest::newRow("no child: the parent's choice") << false << "en_US";
+        QTest::newRow("a child's turn: not the parent's") << true << "ar_SA";
+    }
+    // Paired in Arabic, switched to English in settings: a child's turn that ends (the kid home
+    // restores the parent's language) comes back to English, unless the switch was made by a child.
+    void languageSwitchAndTheParentsLanguage()
+    {
+        QFETCH(bool, childSelected);
+        QFETCH(QString, parentLanguage);
+        World w(QStringLiteral("ar_SA"));
+        SettingsCubit *settings = w.registry.get<SettingsCubit>();
+        settings->rememberAsParentLanguage();
+        if (childSelected) {
+            FamilyMember child;
+            child.id = 12;
+            w.registry.get<SelectedChildCubit>()->select(child);
+        }
+        QTRY_VERIFY(w.screen->hasFocus());
+        w.key(Qt::Key_Return);
+        QCOMPARE(settings->state()->uiLanguage, QStringLiteral("en_US"));
+        QCOMPARE(LanguageLocale::getParentLanguageCode().value_or(QString()), parentLanguage);
+
+        // A child's own language, then the end of the child's turn.
+        settings->changeLanguage(QStringLiteral("fr"));
+        w.registry.get<SelectedChildCubit>()->clear();
+        settings->restoreParentLanguage();
+        QCOMPARE(settings->state()->uiLanguage, parentLanguage);
+        QCOMPARE(getSavedLanguageCode(), parentLanguage);
+    }
+
     void updateCheckShowsTheSoftToast()
     {
         World w(QStringLiteral("en_US"));

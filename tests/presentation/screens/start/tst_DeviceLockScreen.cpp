@@ -4,6 +4,7 @@
 #include "platform/ui/Navigator.h"
 #include "platform/ui/ToastHost.h"
 #include "presentation/Routes.h"
+#include "presentation/StartRoute.h"
 #include "presentation/screens/start/DeviceLockScreen.h"
 #include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/AnimationClock.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -170,6 +172,7 @@ private Q_SLOTS:
     void refusal_data();
     void refusal();
     void rightPinOpensTvAlone();
+    void launcherRouteOnlyOnTheStartRoad();
     void keypadStaysUsableWhileChecking();
     void background_data();
     void background();
@@ -264,6 +267,24 @@ void tst_DeviceLockScreen::rightPinOpensTvAlone()
     w.typePin(QStringLiteral("2468"));
     QTRY_COMPARE(w.navigator.stackRouteNames(), QStringList{QString::fromLatin1(Routes::tv)});
     QCOMPARE(w.vibrations, 0);
+}
+
+// Started with a launcher's route, the lock on the start road opens that route; the same lock
+// reached later from the hub's back opens the hub again.
+void tst_DeviceLockScreen::launcherRouteOnlyOnTheStartRoad()
+{
+    QCOMPARE(StartRoute::applyArguments({QString::fromLatin1(Routes::pin)}), std::nullopt);
+    const auto resetRoute = qScopeGuard([] { StartRoute::reset(); });
+    World w;
+    w.server.script("POST", kVerify, ScriptReply::json("{}"));
+    QVERIFY(w.open());
+    w.typePin(QStringLiteral("2468"));
+    QTRY_COMPARE(w.navigator.stackRouteNames(), QStringList{QString::fromLatin1(Routes::pin)});
+
+    w.navigator.replaceAllNamed(QString::fromLatin1(Routes::tv));
+    QVERIFY(w.open());
+    w.typePin(QStringLiteral("2468"));
+    QTRY_COMPARE(w.navigator.stackRouteNames(), QStringList{QString::fromLatin1(Routes::tv)});
 }
 
 // A second PIN typed while the first is still being checked is checked too; the late refusal of

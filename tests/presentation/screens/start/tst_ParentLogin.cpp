@@ -13,6 +13,7 @@
 #include "platform/ui/Units.h"
 #include "platform/ui/ZelkaApplication.h"
 #include "presentation/Routes.h"
+#include "presentation/StartRoute.h"
 #include "presentation/screens/start/PairingCodeField.h"
 #include "presentation/screens/start/ParentLoginFocus.h"
 #include "presentation/screens/start/ParentLoginScreen.h"
@@ -42,6 +43,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTest>
 #include <QVariantAnimation>
 #include <nlohmann/json.hpp>
@@ -108,6 +110,9 @@ struct World : LoopbackBackend {
         nav->addRoute(QString::fromLatin1(Routes::parentLogin), [] { return new ParentLoginScreen; });
         nav->addRoute(QString::fromLatin1(Routes::tv), StandInPage::builder());
         nav->addRoute(QString::fromLatin1(Routes::deviceLock), StandInPage::builder());
+        // The routes a launcher may start with.
+        nav->addRoute(QString::fromLatin1(Routes::pin), StandInPage::builder());
+        nav->addRoute(QString::fromLatin1(Routes::childSelection), StandInPage::builder());
         Translator::instance().setLocale(localeFromCode(language));
         QVERIFY(TestWindow::showActive(window));
     }
@@ -332,16 +337,28 @@ void tst_ParentLogin::successStoresProtectedAndRoutes_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<bool>("pinEnabled");
+    QTest::addColumn<QStringList>("launcher"); // the command line's start route
+    QTest::addColumn<bool>("afterTheStartRoad"); // reached by a sign-out, not from the splash
     QTest::addColumn<QString>("route");
-    QTest::newRow("no device lock, english") << "en_US" << false << "/tv";
-    QTest::newRow("device lock on, arabic") << "ar_SA" << true << "/device-lock";
+    QTest::newRow("no device lock, english") << "en_US" << false << QStringList() << false << "/tv";
+    QTest::newRow("device lock on, arabic") << "ar_SA" << true << QStringList() << false << "/device-lock";
+    QTest::newRow("launcher route on the start road") << "en_US" << false << QStringList{"/pin"} << false << "/pin";
+    QTest::newRow("launcher route, device lock first")
+        << "en_US" << true << QStringList{"/child-selection"} << false << "/device-lock";
+    QTest::newRow("launcher route after the start road") << "en_US" << false << QStringList{"/pin"} << true << "/tv";
 }
 
 void tst_ParentLogin::successStoresProtectedAndRoutes()
 {
     QFETCH(QString, language);
     QFETCH(bool, pinEnabled);
+    QFETCH(QStringList, launcher);
+    QFETCH(bool, afterTheStartRoad);
     QFETCH(QString, route);
+    QCOMPARE(StartRoute::applyArguments(launcher), std::nullopt);
+    // The road ended where the launcher pointed; pairing is met again after a sign-out.
+    if (afterTheStartRoad) QCOMPARE(StartRoute::finishStartRoad(), launcher.first());
+    const auto resetRoute = qScopeGuard([] { StartRoute::reset(); });
     World world(language);
     // A password with every character that needs escaping in a query.
     const QByteArray password = "p@ss w/rd&=+%?#1";
