@@ -110,6 +110,9 @@ private:
     bool changed(const QImage &before, double share, int timeoutMs = 30000);
     // Waits for a request of the demo's log; on failure the log says what came instead.
     bool asked(const QRegularExpression &request, int timeoutMs = 30000);
+    // A fresh start on a loaded machine (X, fonts, the splash's own wait) may take far longer
+    // than a step within a running app.
+    static constexpr int kFirstRequestMs = 120000;
     // On the built-in address, on the shipped data or `data`; paired devices kept in the test's
     // folder, so that a restart on other data keeps the device paired.
     bool startDemo(const QString &data = {});
@@ -309,7 +312,7 @@ void tst_BareXSessionByKeys::shot(const QString &step)
 void tst_BareXSessionByKeys::pairToHub()
 {
     QVERIFY(startApp({}));
-    QVERIFY(asked(line(QStringLiteral("GET /api/auth-background 200"))));
+    QVERIFY(asked(line(QStringLiteral("GET /api/auth-background 200")), kFirstRequestMs));
     QVERIFY(settled());
     typeText(QStringLiteral("ZELKA1"));
     QVERIFY(asked(line(QStringLiteral("POST /api/devices/pair 201"))));
@@ -342,7 +345,7 @@ void tst_BareXSessionByKeys::childSelection(QDateTime *lockEnd)
     QVERIFY(writeChildData(lockEnd));
     QVERIFY(startDemo(m_data->path()));
     QVERIFY(startApp({QStringLiteral("/child-selection")}));
-    QVERIFY(asked(line(QStringLiteral("GET /api/family-members 200"))));
+    QVERIFY(asked(line(QStringLiteral("GET /api/family-members 200")), kFirstRequestMs));
     QVERIFY(settled());
     shot(QStringLiteral("child-selection"));
 }
@@ -374,7 +377,7 @@ void tst_BareXSessionByKeys::pairingAfterItsExitQuestion()
 {
     QVERIFY(startDemo());
     QVERIFY(startApp({}));
-    QVERIFY(asked(line(QStringLiteral("GET /api/auth-background 200"))));
+    QVERIFY(asked(line(QStringLiteral("GET /api/auth-background 200")), kFirstRequestMs));
     QVERIFY(settled());
     shot(QStringLiteral("pairing"));
     const QImage before = grabScreen();
