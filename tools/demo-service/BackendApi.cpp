@@ -1,5 +1,6 @@
 #include "BackendApi.h"
 
+#include "DemoLog.h"
 #include "DemoText.h"
 #include "DeviceRegistry.h"
 #include "Replies.h"
@@ -34,7 +35,7 @@ std::string textField(const Json &body, const char *key)
 
 void note(const std::string &line)
 {
-    std::cout << "demo-service: " << line << std::endl;
+    demo::logLine(std::cout, "demo-service: " + line);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "DeviceRegistry.h"
 
+#include "DemoLog.h"
 #include "DemoText.h"
 
 #include <nlohmann/json.hpp>
@@ -89,13 +90,13 @@ void DeviceRegistry::save() const
         std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
         file << state.dump(1) << '\n';
         if (!file) {
-            std::cerr << "demo-service: cannot write " << temporary << "\n";
+            demo::logLine(std::cerr, "demo-service: cannot write " + temporary);
             return;
         }
     }
     std::filesystem::rename(temporary, m_stateFile, error);
     if (error)
-        std::cerr << "demo-service: cannot replace " << m_stateFile << ": " << error.message() << "\n";
+        demo::logLine(std::cerr, "demo-service: cannot replace " + m_stateFile + ": " + error.message());
 }
 
 } // namespace demo

@@ -2,6 +2,7 @@
 // can be paired and browsed on one machine. Development and test use only.
 #include "BackendApi.h"
 #include "DemoData.h"
+#include "DemoLog.h"
 #include "DemoText.h"
 #include "DeviceRegistry.h"
 #include "PlayerApi.h"
@@ -11,7 +12,6 @@
 
 #include <filesystem>
 #include <iostream>
-#include <mutex>
 
 #ifndef DEMO_DEFAULT_DATA_DIR
 #define DEMO_DEFAULT_DATA_DIR "data"
@@ -114,15 +114,12 @@ int main(int argc, char **argv)
     backend.install(server);
     player.install(server);
 
-    std::mutex logMutex;
-    server.set_logger([&logMutex](const httplib::Request &req, const httplib::Response &res) {
-        std::lock_guard lock(logMutex);
-        std::cout << req.method << " " << demo::loggablePath(req) << " " << res.status;
-        if (req.has_header("Range"))
-            std::cout << " " << demo::printable(req.get_header_value("Range"));
-        std::cout << std::endl;
+    server.set_logger([](const httplib::Request &req, const httplib::Response &res) {
+        std::string line = req.method + " " + demo::loggablePath(req) + " " + std::to_string(res.status);
+        if (req.has_header("Range")) line += " " + demo::printable(req.get_header_value("Range"));
+        demo::logLine(std::cout, line);
     });
-    server.set_exception_handler([&logMutex](const httplib::Request &req, httplib::Response &res, std::exception_ptr error) {
+    server.set_exception_handler([](const httplib::Request &req, httplib::Response &res, std::exception_ptr error) {
         std::string what = "unknown error";
         try {
             std::rethrow_exception(error);
@@ -130,10 +127,7 @@ int main(int argc, char **argv)
             what = e.what();
         } catch (...) {
         }
-        {
-            std::lock_guard lock(logMutex);
-            std::cerr << "zelka-demo-service: " << demo::loggablePath(req) << " failed: " << what << std::endl;
-        }
+        demo::logLine(std::cerr, "zelka-demo-service: " + demo::loggablePath(req) + " failed: " + what);
         demo::sendJson(res, 500, { { "message", "Server Error" } });
     });
 
