@@ -90,6 +90,19 @@ protected:
     // The status views' part of the page's focus model, and the way back into it.
     virtual DetailsStatusFocus::Model statusFocus() const = 0;
     virtual void setStatusFocus(const DetailsStatusFocus::Model &status) = 0;
+    // Those two for a focus model with the status fields the details models have.
+    template <class Model>
+    static DetailsStatusFocus::Model statusPart(const Model &m)
+    {
+        return {m.view, m.backFocused, m.errorButton};
+    }
+    template <class Model>
+    static void setStatusPart(Model &m, const DetailsStatusFocus::Model &status)
+    {
+        m.view = status.view;
+        m.backFocused = status.backFocused;
+        m.errorButton = status.button;
+    }
     // One normalised key; true when the page used it (the rest travel on to the navigator).
     virtual bool onFocusKey(NavKey key) = 0;
     // Lights the page's own parts (the back arrow is lit here).

@@ -69,18 +69,6 @@ void MovieContent::forgetDetails()
     m_focus.scrolledDown = false;
 }
 
-DetailsStatusFocus::Model MovieContent::statusFocus() const
-{
-    return {m_focus.view, m_focus.backFocused, m_focus.errorButton};
-}
-
-void MovieContent::setStatusFocus(const DetailsStatusFocus::Model &status)
-{
-    m_focus.view = status.view;
-    m_focus.backFocused = status.backFocused;
-    m_focus.errorButton = status.button;
-}
-
 // ---- keys
 
 bool MovieContent::onFocusKey(NavKey key)

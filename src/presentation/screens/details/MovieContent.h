@@ -44,8 +44,8 @@ public:
 protected:
     void requestDetails() override;
     void forgetDetails() override;
-    DetailsStatusFocus::Model statusFocus() const override;
-    void setStatusFocus(const DetailsStatusFocus::Model &status) override;
+    DetailsStatusFocus::Model statusFocus() const override { return statusPart(m_focus); }
+    void setStatusFocus(const DetailsStatusFocus::Model &status) override { setStatusPart(m_focus, status); }
     bool onFocusKey(NavKey key) override;
     void refreshPageFocus() override;
     bool isFavouriteIn(const FavoritesState &state) const override;

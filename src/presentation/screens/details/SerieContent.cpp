@@ -121,18 +121,6 @@ void SerieContent::forgetDetails()
     m_focus.errorButton = errorButton;
 }
 
-DetailsStatusFocus::Model SerieContent::statusFocus() const
-{
-    return {m_focus.view, m_focus.backFocused, m_focus.errorButton};
-}
-
-void SerieContent::setStatusFocus(const DetailsStatusFocus::Model &status)
-{
-    m_focus.view = status.view;
-    m_focus.backFocused = status.backFocused;
-    m_focus.errorButton = status.button;
-}
-
 // ---- keys
 
 bool SerieContent::pageAtEnd() const
