@@ -25,7 +25,6 @@
 #include "presentation/widgets/PlainLabel.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -38,9 +37,12 @@ constexpr int kMargin = 16;
 FaIcon::Style heartStyle(bool favourite) { return favourite ? FaIcon::Style::Solid : FaIcon::Style::Regular; }
 } // namespace
 
-DetailsPage::DetailsPage(QString loadingTitle, QWidget *parent) : Page(parent), m_loadingTitle(std::move(loadingTitle))
+DetailsPage::DetailsPage(QString loadingTitle, QWidget *parent)
+    : FocusPage(parent), m_loadingTitle(std::move(loadingTitle))
 {
     setFocusPolicy(Qt::StrongFocus);
+    // Every key is caught before QWidget's own handling, which would walk the focus chain on Tab.
+    setTakesTab(true);
 }
 
 DetailsPage::~DetailsPage() = default;
@@ -58,15 +60,13 @@ void DetailsPage::start()
 
 void DetailsPage::startLoad()
 {
-    ++m_serial;
+    m_load = startRequest();
     DetailsStatusFocus::Model status = statusFocus();
     status.view = DetailsView::Loading;
     setStatusFocus(status);
     showStatusView();
     requestDetails();
 }
-
-bool DetailsPage::isCurrent(int serial) const { return serial == m_serial && !isLeft(); }
 
 void DetailsPage::showError()
 {
@@ -79,14 +79,14 @@ void DetailsPage::showError()
 
 void DetailsPage::lookupCast(const QString &title, const QString &type, std::optional<int> year)
 {
-    if (!title.isEmpty()) DetachedTask::start(awaitCast(QPointer<DetailsPage>(this), m_serial, title, type, year));
+    if (!title.isEmpty()) DetachedTask::start(awaitCast(m_load, title, type, year));
 }
 
-QCoro::Task<> DetailsPage::awaitCast(QPointer<DetailsPage> self, int serial, QString title, QString type,
-                                     std::optional<int> year)
+QCoro::Task<> DetailsPage::awaitCast(RequestToken load, QString title, QString type, std::optional<int> year)
 {
     std::optional<TmdbCredits> credits = co_await CastLookup::run(std::move(title), std::move(type), year);
-    if (!credits || !self || !self->isCurrent(serial)) co_return;
+    DetailsPage *self = load.page<DetailsPage>();
+    if (!credits || !self) co_return;
     self->m_credits = std::move(credits);
     if (self->m_cast) self->m_cast->setCredits(self->m_credits);
 }
@@ -96,32 +96,6 @@ void DetailsPage::reload()
     forgetDetails();
     m_credits.reset();
     startLoad();
-}
-
-bool DetailsPage::isLeft() const
-{
-    if (!m_shownOnce) return false;
-    const Navigator *nav = Navigator::of(this);
-    return nav ? !nav->holds(this) : !stillShown();
-}
-
-void DetailsPage::leave()
-{
-    if (Navigator *nav = Navigator::of(this); nav && nav->currentPage() == this) nav->pop();
-}
-
-// ---- keys
-
-bool DetailsPage::event(QEvent *event)
-{
-    // Caught before QWidget's own handling, which would walk the focus chain on Tab.
-    if (event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        key->setAccepted(onFocusKey(Keys::normalize(key, layoutDirection())));
-        // Unused keys travel on to the navigator.
-        return key->isAccepted();
-    }
-    return Page::event(event);
 }
 
 // ---- actions
@@ -201,10 +175,10 @@ void DetailsPage::showStatusView()
 {
     clearViews();
     if (statusFocus().view == DetailsView::Loading) {
-        m_loading = new DetailsLoadingView(m_loadingTitle, [this] { leave(); }, this);
+        m_loading = new DetailsLoadingView(m_loadingTitle, [this] { popSelf(); }, this);
         m_loading->show();
     } else {
-        m_error = new DetailsErrorView([this] { leave(); }, [this] { reload(); }, this);
+        m_error = new DetailsErrorView([this] { popSelf(); }, [this] { reload(); }, this);
         m_error->show();
     }
     layoutViews();
@@ -222,7 +196,7 @@ QVBoxLayout *DetailsPage::buildPageFrame(const QStringList &backdrops)
     m_backdrop = new CardMovieImagesBackground(backdrops, m_pageView);
     m_shade = new DetailsShade(m_pageView);
     m_back = new DetailsBackArrow(m_pageView);
-    m_back->setOnTap([this] { leave(); });
+    m_back->setOnTap([this] { popSelf(); });
     m_body = detailsScrollArea(m_pageView);
     m_bodyScroll = new DetailsScroll(m_body->verticalScrollBar(), this);
 
@@ -358,14 +332,8 @@ void DetailsPage::layoutViews()
     m_body->setGeometry(rtl ? end : start, 0, std::max(0, width() - start - end), height());
 }
 
-void DetailsPage::showEvent(QShowEvent *event)
-{
-    Page::showEvent(event);
-    m_shownOnce = true;
-}
-
 void DetailsPage::resizeEvent(QResizeEvent *event)
 {
-    Page::resizeEvent(event);
+    FocusPage::resizeEvent(event);
     layoutViews();
 }

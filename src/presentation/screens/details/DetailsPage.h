@@ -1,7 +1,6 @@
 #pragma once
 #include "platform/core/DetachedTask.h"
-#include "platform/ui/Keys.h"
-#include "platform/ui/Page.h"
+#include "presentation/kit/FocusPage.h"
 #include "presentation/screens/details/DetailsStatusFocus.h"
 #include "repository/models/TmdbCredits.h"
 #include "repository/models/UserModel.h"
@@ -34,11 +33,11 @@ struct FavoritesState;
 
 // What the movie and series details pages share. The load: the loading view, then the page or
 // the error view with its retry; a reply to an earlier load, or one that comes once the page has
-// left, is dropped. The cast lookup. The key entry, which hands the page's focus model one
-// normalised key. And the frame of the page: backdrop, shade, back arrow, the scrolling body with
+// left, is dropped. The cast lookup. The keys come through FocusPage: each page's onFocusKey asks
+// its pure focus model. And the frame of the page: backdrop, shade, back arrow, the scrolling body with
 // the poster, title and information rows, the plot and the cast, the favourite button, the
 // trailer and the start of a player. Each page supplies its request, its content and its focus.
-class DetailsPage : public Page {
+class DetailsPage : public FocusPage {
     Q_OBJECT
 public:
     ~DetailsPage() override;
@@ -103,8 +102,6 @@ protected:
         m.backFocused = status.backFocused;
         m.errorButton = status.button;
     }
-    // One normalised key; true when the page used it (the rest travel on to the navigator).
-    virtual bool onFocusKey(NavKey key) = 0;
     // Lights the page's own parts (the back arrow is lit here).
     virtual void refreshPageFocus() = 0;
     virtual bool isFavouriteIn(const FavoritesState &state) const = 0;
@@ -118,18 +115,12 @@ protected:
     template <class Details>
     void awaitDetails(QCoro::Task<std::optional<Details>> request, std::function<void(Details)> apply)
     {
-        DetachedTask::start(awaitReply<Details>(QPointer<DetailsPage>(this), m_serial, std::move(request),
-                                                std::move(apply)));
+        DetachedTask::start(awaitReply<Details>(m_load, std::move(request), std::move(apply)));
     }
     // Looks up the cast of the shown details ("movie" or "tv"); nothing without a title.
     void lookupCast(const QString &title, const QString &type, std::optional<int> year);
     // The error view's retry: forgets the reply and loads again.
     void reload();
-    // The navigator has taken the page away (it hides a removed page and deletes it later). A
-    // page still being made is not left, nor one covered by the player: a late answer still counts.
-    bool isLeft() const;
-    // Pops the page while it is the navigator's top page.
-    void leave();
 
     // ---- the page
     // Clears every view and builds the frame of the page over `backdrops`: the column of the
@@ -163,29 +154,26 @@ protected:
     void startPlayer(QList<WatchingModel> entries, QString id, PlayerMaker makePlayer,
                      std::function<void(const QVariant &)> onClosed = {});
 
-    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     template <class Details>
-    static QCoro::Task<> awaitReply(QPointer<DetailsPage> self, int serial, QCoro::Task<std::optional<Details>> request,
+    static QCoro::Task<> awaitReply(RequestToken load, QCoro::Task<std::optional<Details>> request,
                                     std::function<void(Details)> apply)
     {
         std::optional<Details> details = co_await std::move(request);
-        // Gone, or a retry asked again meanwhile: that answer counts.
-        if (!self || !self->isCurrent(serial)) co_return;
+        // Gone, left, or a retry asked again meanwhile: that answer counts.
+        DetailsPage *self = load.page<DetailsPage>();
+        if (!self) co_return;
         if (!details) {
             self->showError();
             co_return;
         }
         apply(std::move(*details));
     }
-    static QCoro::Task<> awaitCast(QPointer<DetailsPage> self, int serial, QString title, QString type,
-                                   std::optional<int> year);
+    static QCoro::Task<> awaitCast(RequestToken load, QString title, QString type, std::optional<int> year);
     static QCoro::Task<> runPlayer(QPointer<DetailsPage> self, QList<WatchingModel> entries, QString id,
                                    PlayerMaker makePlayer, std::function<void(const QVariant &)> onClosed);
-    bool isCurrent(int serial) const;
     void startLoad();
     void showError();
     void showStatusView();
@@ -196,11 +184,11 @@ private:
     QString m_loadingTitle;
     std::optional<TmdbCredits> m_credits;
     bool m_favourite = false;
-    // The latest details request: answers to earlier ones are dropped.
-    int m_serial = 0;
+    // The latest details request: answers to earlier ones are dropped, and so is the cast of an
+    // earlier reply.
+    RequestToken m_load;
     // A play is on its way (question or player open): another press waits for it.
     bool m_playing = false;
-    bool m_shownOnce = false;
     QString m_plotKey;
 
     DetailsLoadingView *m_loading = nullptr;

@@ -83,7 +83,7 @@ bool MovieContent::onFocusKey(NavKey key)
     case MovieDetailsFocus::Action::ScrollUp: scrollBy(-kScrollStep); break;
     case MovieDetailsFocus::Action::ScrollDown: scrollBy(kScrollStep); break;
     case MovieDetailsFocus::Action::Press: onButtonPressed(); break;
-    case MovieDetailsFocus::Action::Leave: leave(); break;
+    case MovieDetailsFocus::Action::Leave: popSelf(); break;
     case MovieDetailsFocus::Action::Retry: reload(); break;
     default: break;
     }

@@ -149,7 +149,7 @@ bool SerieContent::onFocusKey(NavKey key)
     switch (r.action) {
     case A::Press: handleButtonPress(); break;
     case A::PlayEpisode: playEpisode(); break;
-    case A::Leave: leave(); break;
+    case A::Leave: popSelf(); break;
     case A::Retry: reload(); break;
     default: break;
     }
