@@ -34,9 +34,9 @@ struct FavoritesState;
 // What the movie and series details pages share. The load: the loading view, then the page or
 // the error view with its retry; a reply to an earlier load, or one that comes once the page has
 // left, is dropped. The cast lookup. The keys come through FocusPage: each page's onFocusKey asks
-// its pure focus model. And the frame of the page: backdrop, shade, back arrow, the scrolling body with
-// the poster, title and information rows, the plot and the cast, the favourite button, the
-// trailer and the start of a player. Each page supplies its request, its content and its focus.
+// its pure focus model. And the frame of the page: backdrop, shade, back arrow, the scrolling
+// body with the poster, title and information rows, the plot and the cast, the favourite button,
+// the trailer and the start of a player. Each page supplies its request, its content and focus.
 class DetailsPage : public FocusPage {
     Q_OBJECT
 public:
