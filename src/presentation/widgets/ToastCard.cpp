@@ -138,7 +138,7 @@ QRegion ToastCard::layOut(const QRect &area, const ToastInfo &toast, Qt::LayoutD
 void ToastCard::paint(QPainter &p, const ToastInfo &toast) const
 {
     const bool wide = m_wide;
-    const QColor base = QColor::fromRgba(toast.kind == ToastKind::Soft ? MyThemApp::kSoftToast : MyThemApp::kWarningToast);
+    const QColor base = QColor::fromRgba(toast.kind == ToastKind::Soft ? MyThemApp::kSuccess : MyThemApp::kPrimary);
     const QColor tint = darker10(base);
 
     p.setRenderHint(QPainter::Antialiasing);

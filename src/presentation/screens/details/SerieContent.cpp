@@ -395,7 +395,7 @@ void SerieContent::buildPageView()
     facts->addSpacing(4);
     const std::pair<char32_t, QString> rows[] = {{kVideo, header.director}, {kCalendar, header.release}, {kMasks, header.genre}};
     for (const auto &[icon, value] : rows) {
-        auto *row = new DetailsInfoRow(icon, MyThemApp::mutedText(), content);
+        auto *row = new DetailsInfoRow(icon, MyThemApp::muted(), content);
         row->setValue(value);
         m_rows << row;
         facts->addWidget(row);
@@ -480,7 +480,7 @@ void SerieContent::buildPageView()
         section->addSpacing(8);
         m_episodesHeading = detailsHeading(m_seasonsSection);
         section->addWidget(m_episodesHeading);
-        m_noEpisodes = plainTextLabel(MyThemApp::font(15), MyThemApp::mutedText(), m_seasonsSection);
+        m_noEpisodes = plainTextLabel(MyThemApp::font(15), MyThemApp::muted(), m_seasonsSection);
         section->addWidget(m_noEpisodes);
         m_episodeList = detailsScrollArea(m_seasonsSection);
         m_episodeList->setFixedHeight(EpisodeCard::kHeight);

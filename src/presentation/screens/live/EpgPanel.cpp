@@ -53,7 +53,7 @@ EpgPanel::EpgPanel(QWidget *parent) : QWidget(parent)
     QFont f = MyThemApp::font(14);
     m_empty->setFont(f);
     QPalette p = m_empty->palette();
-    p.setColor(QPalette::WindowText, MyThemApp::mutedText());
+    p.setColor(QPalette::WindowText, MyThemApp::muted());
     m_empty->setPalette(p);
     m_body->addWidget(m_empty);
     m_body->setCurrentWidget(m_none);

@@ -59,7 +59,7 @@ void SettingsProfileRow::paintEvent(QPaintEvent *)
     const QRectF disc(rtl ? width() - kAvatarSize : 0, (height() - kAvatarSize) / 2.0, kAvatarSize, kAvatarSize);
     QPainterPath circle;
     circle.addEllipse(disc);
-    p.fillPath(circle, MyThemApp::keyRim());
+    p.fillPath(circle, MyThemApp::surfaceDim());
     if (m_picture.isNull()) {
         FaIcon::paint(p, disc.adjusted(14, 14, -14, -14), kTvIcon, FaIcon::Style::Solid, MyThemApp::primary());
     } else {

@@ -98,7 +98,7 @@ void PairingCodeField::paintEvent(QPaintEvent *)
         QColor border;
         qreal width = 1.5;
         if (m_errorLook) {
-            border = QColor::fromRgba(MyThemApp::kErrorRed);
+            border = QColor::fromRgba(MyThemApp::kDanger);
             width = 2.5;
         } else if (filled) {
             border = QColor::fromRgba(MyThemApp::kFocusRing);

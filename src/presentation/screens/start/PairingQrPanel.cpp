@@ -38,7 +38,7 @@ PairingQrPanel::PairingQrPanel(const QString &websiteUrl, QWidget *parent) : QWi
     m_qr = new QrCodeView(this);
     m_qr->setText(websiteUrl);
 
-    m_scanText = panelLabel(MyThemApp::font(11, QFont::Normal), MyThemApp::kPanelText, this);
+    m_scanText = panelLabel(MyThemApp::font(11, QFont::Normal), MyThemApp::kOnLight, this);
     m_scanText->setFixedWidth(160);
 
     m_hostText = panelLabel(MyThemApp::font(13, QFont::Bold), MyThemApp::kSecondary, this);

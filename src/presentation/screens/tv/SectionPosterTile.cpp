@@ -90,7 +90,7 @@ void SectionPosterTile::paintPoster(QPainter &p, const QRectF &box, const Poster
             const QRectF watched(look.rtl ? bar.right() - w : bar.left(), bar.top(), w, bar.height());
             QPainterPath part;
             part.addRoundedRect(watched, 2, 2);
-            p.fillPath(part, MyThemApp::watchedBar());
+            p.fillPath(part, MyThemApp::progress());
         }
     } else {
         // Favourites: a dark caption with the title in at most two lines.
