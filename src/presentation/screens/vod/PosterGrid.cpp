@@ -1,6 +1,7 @@
 #include "presentation/screens/vod/PosterGrid.h"
 
 #include "platform/core/HttpClient.h"
+#include "platform/core/OffThread.h"
 #include "presentation/widgets/AnimationLoop.h"
 #include "presentation/widgets/CoverPixmap.h"
 #include "presentation/widgets/NetworkImageLoader.h"
@@ -223,7 +224,7 @@ QCoro::Task<> PosterGrid::scale(QString url, QImage full, QSize size, qreal devi
     std::function<QImage()> work = [full = std::move(full), size, devicePixelRatio] {
         return PosterTile::roundedPicture(coverImage(full, size, devicePixelRatio));
     };
-    QImage scaled = co_await HttpClient::decodeOffThread<QImage>(std::move(work));
+    QImage scaled = co_await OffThread::run<QImage>(std::move(work));
     if (!self) co_return;
     m_scaling.remove(url);
     spinWhileBusy();
