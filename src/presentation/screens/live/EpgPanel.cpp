@@ -1,6 +1,7 @@
 #include "presentation/screens/live/EpgPanel.h"
 
 #include "helpers/Translator.h"
+#include "platform/core/DetachedTask.h"
 #include "presentation/screens/live/EpgEntryView.h"
 #include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/ArcSpinner.h"
@@ -72,8 +73,7 @@ void EpgPanel::setStreamId(const std::optional<QString> &streamId)
     }
     m_body->setCurrentWidget(m_spinner->parentWidget());
     ++m_requests;
-    auto task = fetch(QPointer<EpgPanel>(this), *streamId, serial);
-    Q_UNUSED(task);
+    DetachedTask::start(fetch(QPointer<EpgPanel>(this), *streamId, serial));
 }
 
 QCoro::Task<> EpgPanel::fetch(QPointer<EpgPanel> self, QString streamId, int serial)

@@ -1,5 +1,6 @@
 #include "presentation/screens/settings/SettingsProfileRow.h"
 
+#include "platform/core/DetachedTask.h"
 #include "presentation/theme/FaIcon.h"
 #include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/CoverPixmap.h"
@@ -32,8 +33,7 @@ void SettingsProfileRow::setValues(const QString &avatarUrl, const QString &owne
         m_url = avatarUrl;
         m_picture = QPixmap();
         if (!avatarUrl.isEmpty()) {
-            auto task = loadAvatar(avatarUrl);
-            Q_UNUSED(task);
+            DetachedTask::start(loadAvatar(avatarUrl));
         }
     }
     update();
