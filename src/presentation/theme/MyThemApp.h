@@ -75,8 +75,6 @@ public:
     static QColor surface() { return QColor::fromRgba(kSurface); }
     static QColor background() { return QColor::fromRgba(kBackground); }
     static QColor onPrimary() { return QColor::fromRgba(kOnPrimary); }
-    static QColor onSecondary() { return QColor::fromRgba(kOnSecondary); }
-    static QColor onError() { return QColor::fromRgba(kOnError); }
     static QColor onSurface() { return QColor::fromRgba(kOnSurface); }
     static QColor onBackground() { return QColor::fromRgba(kOnBackground); }
     static QColor progress() { return QColor::fromRgba(kProgress); }

@@ -106,7 +106,6 @@ GameDetailScreen::GameDetailScreen(KidGame game, QWidget *parent) : Page(parent)
 }
 
 QString GameDetailScreen::nameText() const { return m_name->text(); }
-QString GameDetailScreen::descriptionText() const { return m_description->text(); }
 
 QCoro::Task<> GameDetailScreen::loadPicture(QPointer<GameDetailScreen> self, QUrl url)
 {

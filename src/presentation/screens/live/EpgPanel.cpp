@@ -72,7 +72,6 @@ void EpgPanel::setStreamId(const std::optional<QString> &streamId)
         return;
     }
     m_body->setCurrentWidget(m_spinner->parentWidget());
-    ++m_requests;
     DetachedTask::start(fetch(QPointer<EpgPanel>(this), *streamId, serial));
 }
 

@@ -130,8 +130,6 @@ void LivePlayerPanel::setState(const std::optional<ChannelLive> &playing, const 
 
 QString LivePlayerPanel::headerName() const { return m_name->property("fullText").toString(); }
 
-bool LivePlayerPanel::isHeaderLogoShown() const { return !m_logo->pixmap().isNull(); }
-
 QCoro::Task<> LivePlayerPanel::loadLogo(QPointer<LivePlayerPanel> self, QString address)
 {
     const QPixmap pixmap = co_await NetworkImageLoader::instance().load(QUrl(address), self.data());
