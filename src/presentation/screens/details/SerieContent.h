@@ -80,7 +80,6 @@ public:
     DetailsBackArrow *backArrow() const { return m_back; }
     QScrollArea *body() const { return m_body; }
     QScrollArea *seasonList() const { return m_seasonList; }
-    QScrollArea *episodeList() const { return m_episodeList; }
     CardMovieImagesBackground *backdrop() const { return m_backdrop; }
     DetailsPicture *poster() const { return m_poster; }
     QLabel *titleLabel() const { return m_title; }
