@@ -49,6 +49,16 @@ public:
     // The shade under a caption laid over a picture.
     static constexpr QRgb kCaptionShade = 0xCC000000;
 
+    // Shades and faint whites laid over pictures, video and dark panels.
+    static constexpr QRgb kScrimEdge = 0xBF000000;      // the dark end of a shade over a picture or video
+    static constexpr QRgb kVideoTextShade = 0xAA000000;  // under texts on video: subtitles, the trailer's bar
+    static constexpr QRgb kBackdropShadeMid = 0xE6000000; // the start pages' shade over the backend picture
+    static constexpr QRgb kBackdropShadeEnd = 0x66000000;
+    static constexpr QRgb kRestingContent = 0xAAFFFFFF;  // icons and texts of a resting control on video
+    static constexpr QRgb kRestingEdge = 0x61FFFFFF;     // the border of a resting code box
+    static constexpr QRgb kSliderTrack = 0x3DFFFFFF;     // the unplayed track of a position slider
+    static constexpr QRgb kFaintEdge = 0x1CFFFFFF;       // the hairline round a panel over video
+
     // Colours only one place has.
     // The matching games: a turned card's face and the confetti's pieces (the kid home's confetti too).
     static constexpr QRgb kCardFace = 0xFF005F72;
@@ -62,6 +72,18 @@ public:
     static constexpr QRgb kFeatureYoutube = 0xFFFF5A5F;
     static constexpr QRgb kPillText = 0xFF424242;       // the dark grey of the header pills
     static constexpr QRgb kBirthdayFill = 0xFFFFC93C;   // the birthday pill on the day itself
+    // The pairing card: its white and one ring of its soft shadow.
+    static constexpr QRgb kPairingCard = 0xEBFFFFFF;
+    static constexpr QRgb kPairingCardShadow = 0x06000000;
+    // The badge label popup's barrier.
+    static constexpr QRgb kPopupBarrier = 0x59000000;
+    // The game detail's icon circle shadow.
+    static constexpr QRgb kGameIconShadow = 0x26000000;
+    // The player's track panel: its fill and a resting row.
+    static constexpr QRgb kTrackPanel = 0xEB121214;
+    static constexpr QRgb kTrackRow = 0x0AFFFFFF;
+    // The series player's episode line.
+    static constexpr QRgb kEpisodeLine = 0x8AFFFFFF;
     // Movie and series details pages: the shade over the backdrop, the bright edge and glow of a
     // lit button, the back arrow at rest.
     static constexpr QRgb kDetailsShadeTop = 0xCC0A2530;

@@ -106,7 +106,7 @@ void PairingCodeField::paintEvent(QPaintEvent *)
         } else if (m_cursorShown && i == m_code.size()) {
             border = QColor::fromRgba(MyThemApp::kFocusRing);
         } else {
-            border = QColor(255, 255, 255, qRound(255 * 0.38));
+            border = QColor::fromRgba(MyThemApp::kRestingEdge);
         }
         // The border lies inside the box, as wide as it is.
         const QRectF inner = box.adjusted(width / 2, width / 2, -width / 2, -width / 2);
