@@ -84,6 +84,27 @@ public:
     static constexpr QRgb kTrackRow = 0x0AFFFFFF;
     // The series player's episode line.
     static constexpr QRgb kEpisodeLine = 0x8AFFFFFF;
+    // The trailer dialog: its panel and hairline, the close box (resting, pressed), and on the
+    // player's cover the error fill and text, the dimming, the play disc and the unplayed track.
+    static constexpr QRgb kTrailerPanel = 0xFF1A1D21;
+    static constexpr QRgb kTrailerPanelEdge = 0x16FFFFFF;
+    static constexpr QRgb kTrailerCloseBox = 0x1AFFFFFF;
+    static constexpr QRgb kTrailerCloseBoxPressed = 0x32FFFFFF;
+    static constexpr QRgb kTrailerError = 0xFF101214;
+    static constexpr QRgb kTrailerErrorText = 0xD2FFFFFF;
+    static constexpr QRgb kTrailerDim = 0x3C000000;
+    static constexpr QRgb kTrailerPlayDisc = 0x8C000000;
+    static constexpr QRgb kTrailerTrack = 0x50FFFFFF;
+    // The toast card's soft shadow, one ring of it.
+    static constexpr QRgb kToastShadow = 0x0E000000;
+    // The kid sky's top colour, beyond a window-sized sky picture.
+    static constexpr QRgb kSkyTop = 0xFF8FD3F7;
+    // A plain row of the catalogue list panels.
+    static constexpr QRgb kListRow = 0xFF24272B;
+    // The search field's placeholder in the TV app bar.
+    static constexpr QRgb kPlaceholderText = 0x80FFFFFF;
+    // The movie backdrop's fade: the decor's dark end at half opacity.
+    static constexpr QRgb kBackdropFade = 0x80131518;
     // Movie and series details pages: the shade over the backdrop, the bright edge and glow of a
     // lit button, the back arrow at rest.
     static constexpr QRgb kDetailsShadeTop = 0xCC0A2530;

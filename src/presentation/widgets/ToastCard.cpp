@@ -147,7 +147,7 @@ void ToastCard::paint(QPainter &p, const ToastInfo &toast) const
     for (int i = 0; i < 6; ++i) {
         QPainterPath shadow;
         shadow.addRoundedRect(QRectF(m_card).adjusted(-i, -i + 3, i, i + 4), kRadius + i, kRadius + i);
-        p.fillPath(shadow, QColor(0, 0, 0, 14));
+        p.fillPath(shadow, QColor::fromRgba(MyThemApp::kToastShadow));
     }
 
     QPainterPath card;
