@@ -23,7 +23,6 @@
 #include "presentation/widgets/Toasts.h"
 #include "platform/ui/Units.h"
 #include "platform/ui/WindowFocus.h"
-#include "platform/ui/ZelkaApplication.h"
 #include "presentation/Routes.h"
 #include "presentation/screens/gate/ReminderGate.h"
 
@@ -39,9 +38,8 @@ MyApp::MyApp(AppServices services, QWidget *parent)
     setWindowTitle(QString::fromLatin1(title));
     setObjectName(QStringLiteral("MyApp"));
 
-    // (1) Select and enter act as a tap on any focused control below; a game pad's D-pad, A and B
-    // come as the remote's arrows, select and back.
-    qApp->installEventFilter(new ActivateKeyFilter(this));
+    // (1) Select, enter and return are the activate key in every screen's own key handler
+    // (Keys::normalize); a game pad's D-pad, A and B come as the remote's arrows, select and back.
     m_gamepad = new GamepadInput(this, this);
 
     // (2) State holders, made at their first lookup.

@@ -35,7 +35,6 @@ public:
     const AppServices &services() const { return m_services; }
     HolderRegistry &holders() { return *m_holders; }
     Navigator *navigator() const { return m_navigator; }
-    ReminderGate *reminderGate() const { return m_gate; }
 
     // Opens the initial route "/" and starts reading game pads (called once the window exists).
     void start();

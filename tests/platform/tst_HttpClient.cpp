@@ -5,7 +5,6 @@
 
 #include <QElapsedTimer>
 #include <QTest>
-#include <QThread>
 #include <fstream>
 #include <functional>
 #include <malloc.h>
@@ -127,7 +126,6 @@ private Q_SLOTS:
     void errorTextsCarryNoCredentials();
     void jsonContentType_data();
     void jsonContentType();
-    void decodeOffThreadReturnsOnCallerThread();
     void serverRepeatsLastReplyAndServesConcurrently();
 };
 
@@ -759,25 +757,6 @@ void tst_HttpClient::jsonContentType()
 
     QCOMPARE(response.status, 200);
     QCOMPARE(response.hasJsonContentType(), json);
-}
-
-void tst_HttpClient::decodeOffThreadReturnsOnCallerThread()
-{
-    QThread *decodedOn = nullptr;
-    QThread *resumedOn = nullptr;
-    auto run = [&]() -> QCoro::Task<int> {
-        const int value = co_await HttpClient::decodeOffThread<int>([&decodedOn] {
-            decodedOn = QThread::currentThread();
-            return 42;
-        });
-        resumedOn = QThread::currentThread();
-        co_return value;
-    };
-
-    QCOMPARE(QCoro::waitFor(run()), 42);
-    QVERIFY(decodedOn != nullptr);
-    QVERIFY(decodedOn != QThread::currentThread());
-    QCOMPARE(resumedOn, QThread::currentThread());
 }
 
 void tst_HttpClient::serverRepeatsLastReplyAndServesConcurrently()

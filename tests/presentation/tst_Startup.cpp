@@ -27,7 +27,6 @@
 #include "support/TempStore.h"
 #include "support/ui/Screenshot.h"
 
-#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -53,7 +52,6 @@ private Q_SLOTS:
     void storedLanguage();
     void languageChangeFollowsDirection();
     void failingScreensKeepTheAppRunning();
-    void activateKeysClickButtons();
     void toastsAndSystemBars();
     void holdersInDeclarationOrderMadeLazily();
 
@@ -137,21 +135,6 @@ void tst_Startup::failingScreensKeepTheAppRunning()
     QVERIFY(m_log.contains(QStringLiteral("Toolkit error: paint failed")));
     app->navigator()->pop();
     QCOMPARE(app->navigator()->depth(), depth);
-}
-
-void tst_Startup::activateKeysClickButtons()
-{
-    TempStore store;
-    std::unique_ptr<MyApp> app(startApp());
-    app->show();
-    QVERIFY(QTest::qWaitForWindowExposed(app.get()));
-    auto *button = new QPushButton(QStringLiteral("ok"), app->navigator()->currentPage());
-    button->show();
-    button->setFocus();
-    int clicks = 0;
-    connect(button, &QPushButton::clicked, this, [&] { ++clicks; });
-    for (Qt::Key k : {Qt::Key_Select, Qt::Key_Enter, Qt::Key_Return}) QTest::keyClick(button, k);
-    QCOMPARE(clicks, 3);
 }
 
 void tst_Startup::toastsAndSystemBars()

@@ -50,7 +50,6 @@ public:
     QCoro::Task<> dispose() override;
 
     QList<MediaTrack> audioTracks() const { return m_audioTracks; }
-    QList<MediaTrack> subtitleTracks() const { return m_subtitleTracks; }
     // Null once released.
     MpvEngine *engine() const { return m_engine.get(); }
     bool isDisposed() const { return m_disposed; }

@@ -6,11 +6,8 @@
 #include <QPointer>
 #include <QString>
 #include <QUrl>
-#include <QtConcurrent/QtConcurrentRun>
-#include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
 #include <chrono>
-#include <functional>
 #include <optional>
 
 struct HttpRequest {
@@ -94,13 +91,4 @@ public:
     static QUrl withQuery(QUrl base, const QList<QPair<QString, QString>> &items);
     // A valid http or https address with a host: the only kind send() will request.
     static bool isWebAddress(const QUrl &url);
-
-    // Runs a pure decoding step on the thread pool and resumes the caller on its own thread, so
-    // multi-megabyte bodies are parsed away from the UI thread. `work` must not throw: decoders
-    // return their failure values instead.
-    template<class T>
-    static QCoro::Task<T> decodeOffThread(std::function<T()> work)
-    {
-        co_return co_await QtConcurrent::run(std::move(work));
-    }
 };

@@ -53,7 +53,6 @@ void Navigator::addRoute(const QString &name, RouteBuilder builder)
     m_routes[name] = std::move(builder);
 }
 
-bool Navigator::hasRoute(const QString &name) const { return m_routes.count(name) > 0; }
 QStringList Navigator::routeNames() const { return m_routeOrder; }
 
 Page *Navigator::build(const QString &name)

@@ -36,7 +36,6 @@ public:
     static Navigator *of(const QWidget *widget);
 
     void addRoute(const QString &name, RouteBuilder builder);
-    bool hasRoute(const QString &name) const;
     QStringList routeNames() const;
 
     QCoro::Task<QVariant> push(Page *page);

@@ -11,71 +11,106 @@ class QApplication;
 // The one look of the application: a dark scheme, Tajawal for all text and the bundled icon fonts.
 class MyThemApp final {
 public:
-    static constexpr QRgb kPrimary = 0xFFD81F26;
+    // The colour scheme, by role.
+    static constexpr QRgb kPrimary = 0xFFD81F26;   // also the warning toast's card and dialog panels
     static constexpr QRgb kSecondary = 0xFFA2171C;
     static constexpr QRgb kError = 0xFFCF6679;
-    static constexpr QRgb kSurface = 0xFF272B30;
+    static constexpr QRgb kSurface = 0xFF272B30;   // also a resting key's fill, the sidebar divider
     static constexpr QRgb kBackground = 0xFF121212;
     static constexpr QRgb kOnPrimary = 0xFF000000;
     static constexpr QRgb kOnSecondary = 0xFF000000;
     static constexpr QRgb kOnError = 0xFF000000;
     static constexpr QRgb kOnSurface = 0xFFFFFFFF;
     static constexpr QRgb kOnBackground = 0xFFFFFFFF;
+    // Spinners and the played part of every progress bar.
     static constexpr QRgb kProgress = 0xFFD81F26;
+
+    // Roles the views share beyond the scheme.
+    static constexpr QRgb kFocusRing = 0xFFD72036;  // the ring, glow and fill of a lit element; a bar's handle
+    static constexpr QRgb kDanger = 0xFFFF5252;     // refusals and danger: red boxes, keypad error, prompt message
+    static constexpr QRgb kAlertFill = 0xFFF44336;  // a filled alert: refused code box, the live badge
+    static constexpr QRgb kSuccess = 0xFF2D6A4F;    // good news: the soft toast's card
+    static constexpr QRgb kWarning = 0xFFFFC107;    // amber: the partial-load warning, the rating star
+    static constexpr QRgb kDismiss = 0xFFE05656;    // buttons that leave: the exit corner, a video's close button
+    static constexpr QRgb kMatched = 0xFF6BCB77;    // a matched card's tint, the letters' check badge
+    static constexpr QRgb kMuted = 0xFF9E9E9E;      // grey hints, empty-state texts, a badge without its own colour
+    static constexpr QRgb kHint = 0xFF555866;       // subtitles, messages and empty texts on the dark pages
+    static constexpr QRgb kOnLight = 0xFF3A3A3A;    // dark text and QR modules on the white pairing card
+    static constexpr QRgb kDimmedWhite = 0xB3FFFFFF; // dimmed body text
+    // The darker fill inside a surface: a resting key's rim, the settings avatar disc, a poster tile
+    // while its picture loads.
+    static constexpr QRgb kSurfaceDim = 0xFF1D2024;
     // The dark fill of the TV screens' panels and tiles.
     static constexpr QRgb kCard = 0xFF1B1E22;
+    // Boxes laid over video areas (the live catalogue's "nothing playing" box, the guide header).
+    static constexpr QRgb kPanelDark = 0xFF17191C;
+    // Behind pages while their picture loads; the bright end of the decor gradient.
+    static constexpr QRgb kPlainBackground = 0xFF171A1D;
     // The shade under a caption laid over a picture.
     static constexpr QRgb kCaptionShade = 0xCC000000;
 
-    // Named colours the views share beyond the scheme above.
-    static constexpr QRgb kFocusRing = 0xFFD72036;     // the ring and fill of a lit element
-    static constexpr QRgb kErrorRed = 0xFFFF5252;      // refusals: red boxes, keypad error, prompt message
-    static constexpr QRgb kAlertFill = 0xFFF44336;     // a filled alert: refused code box, the live badge
-    static constexpr QRgb kWarningToast = 0xFFD81F26;  // the warning toast's card
-    static constexpr QRgb kSoftToast = 0xFF2D6A4F;     // the soft (good news) toast's card
-    static constexpr QRgb kPlainBackground = 0xFF171A1D; // behind pages while their picture loads
-    static constexpr QRgb kMutedText = 0xFF9E9E9E;     // grey hints and empty-state texts
-    static constexpr QRgb kPanelText = 0xFF3A3A3A;     // dark text and QR modules on the white pairing card
-    static constexpr QRgb kDimmedWhite = 0xB3FFFFFF;      // dimmed body text
-    // Boxes laid over video areas (the live catalogue's "nothing playing" box, the guide header).
-    static constexpr QRgb kPanelDark = 0xFF17191C;
-    // Favourites, continue-watching and the global search: the divider beside the sidebar, the
-    // partial-load warning's amber and the watched part of a progress bar.
-    static constexpr QRgb kSidebarDivider = 0xFF272B30;
-    static constexpr QRgb kWarningAmber = 0xFFFFC107;
-    static constexpr QRgb kWatchedBar = 0xFFD81F26;
-    // The embedded YouTube player's progress bar (YoutubePlayerView): the played part and the handle.
-    static constexpr QRgb kYoutubePlayed = 0xFFD81F26;
-    static constexpr QRgb kYoutubeHandle = 0xFFD72036;
-    // The matching games: a turned card's face, a matched card's tint (also the letters' check
-    // badge) and the confetti's pieces (the kid home's confetti too).
+    // Shades and faint whites laid over pictures, video and dark panels.
+    static constexpr QRgb kScrimEdge = 0xBF000000;      // the dark end of a shade over a picture or video
+    static constexpr QRgb kVideoTextShade = 0xAA000000;  // under texts on video: subtitles, the trailer's bar
+    static constexpr QRgb kBackdropShadeMid = 0xE6000000; // the start pages' shade over the backend picture
+    static constexpr QRgb kBackdropShadeEnd = 0x66000000;
+    static constexpr QRgb kRestingContent = 0xAAFFFFFF;  // icons and texts of a resting control on video
+    static constexpr QRgb kRestingEdge = 0x61FFFFFF;     // the border of a resting code box
+    static constexpr QRgb kSliderTrack = 0x3DFFFFFF;     // the unplayed track of a position slider
+    static constexpr QRgb kFaintEdge = 0x1CFFFFFF;       // the hairline round a panel over video
+
+    // Colours only one place has.
+    // The matching games: a turned card's face and the confetti's pieces (the kid home's confetti too).
     static constexpr QRgb kCardFace = 0xFF005F72;
-    static constexpr QRgb kMatchedCard = 0xFF6BCB77;
     static constexpr QRgb kConfetti[5] = {0xFFFF6B6B, 0xFFFFD93D, 0xFF6BCB77, 0xFF4D96FF, 0xFFB983FF};
     // The storybook viewer: the page label's pill.
     static constexpr QRgb kPagePill = 0x40000000;
-
-    // The kid home: its feature circles, corner buttons, header pills and badges.
+    // The kid home: its feature circles, header pills and the birthday pill.
     static constexpr QRgb kFeatureTv = 0xFF4DA3FF;
     static constexpr QRgb kFeatureComics = 0xFFB983FF;
     static constexpr QRgb kFeatureGames = 0xFFFF9F43;
     static constexpr QRgb kFeatureYoutube = 0xFFFF5A5F;
-    static constexpr QRgb kExitCorner = 0xFFE05656;
     static constexpr QRgb kPillText = 0xFF424242;       // the dark grey of the header pills
     static constexpr QRgb kBirthdayFill = 0xFFFFC93C;   // the birthday pill on the day itself
-    static constexpr QRgb kBadgeFallback = 0xFF9E9E9E;  // a badge whose colour text does not read
-
+    // The pairing card: its white and one ring of its soft shadow.
+    static constexpr QRgb kPairingCard = 0xEBFFFFFF;
+    static constexpr QRgb kPairingCardShadow = 0x06000000;
+    // The badge label popup's barrier.
+    static constexpr QRgb kPopupBarrier = 0x59000000;
+    // The game detail's icon circle shadow.
+    static constexpr QRgb kGameIconShadow = 0x26000000;
+    // The player's track panel: its fill and a resting row.
+    static constexpr QRgb kTrackPanel = 0xEB121214;
+    static constexpr QRgb kTrackRow = 0x0AFFFFFF;
+    // The series player's episode line.
+    static constexpr QRgb kEpisodeLine = 0x8AFFFFFF;
+    // The trailer dialog: its panel and hairline, the close box (resting, pressed), and on the
+    // player's cover the error fill and text, the dimming, the play disc and the unplayed track.
+    static constexpr QRgb kTrailerPanel = 0xFF1A1D21;
+    static constexpr QRgb kTrailerPanelEdge = 0x16FFFFFF;
+    static constexpr QRgb kTrailerCloseBox = 0x1AFFFFFF;
+    static constexpr QRgb kTrailerCloseBoxPressed = 0x32FFFFFF;
+    static constexpr QRgb kTrailerError = 0xFF101214;
+    static constexpr QRgb kTrailerErrorText = 0xD2FFFFFF;
+    static constexpr QRgb kTrailerDim = 0x3C000000;
+    static constexpr QRgb kTrailerPlayDisc = 0x8C000000;
+    static constexpr QRgb kTrailerTrack = 0x50FFFFFF;
+    // The toast card's soft shadow, one ring of it.
+    static constexpr QRgb kToastShadow = 0x0E000000;
+    // The kid sky's top colour, beyond a window-sized sky picture.
+    static constexpr QRgb kSkyTop = 0xFF8FD3F7;
+    // A plain row of the catalogue list panels.
+    static constexpr QRgb kListRow = 0xFF24272B;
+    // The search field's placeholder in the TV app bar.
+    static constexpr QRgb kPlaceholderText = 0x80FFFFFF;
+    // The movie backdrop's fade: the decor's dark end at half opacity.
+    static constexpr QRgb kBackdropFade = 0x80131518;
     // Movie and series details pages: the shade over the backdrop, the bright edge and glow of a
-    // lit button, the back arrow at rest, the rating star.
+    // lit button, the back arrow at rest.
     static constexpr QRgb kDetailsShadeTop = 0xCC0A2530;
     static constexpr QRgb kDetailsShadeBottom = 0xEE0A2530;
     static constexpr QRgb kDetailsBrightRed = 0xFFFF4D55;
     static constexpr QRgb kDetailsBackIdle = 0x80000000;
-    static constexpr QRgb kDetailsStar = 0xFFFFC107;
-    // The reminder gate's overlays, the parent PIN gate and the settings screen.
-    static constexpr QRgb kHintGrey = 0xFF555866;      // subtitles and messages on the dark gradient
-    static constexpr QRgb kKeyRim = 0xFF1D2024;        // rim of a resting keypad key, the settings avatar disc
-    static constexpr QRgb kCloseButton = 0xFFE05656;   // the close button over an adhkar video
 
     static QColor primary() { return QColor::fromRgba(kPrimary); }
     static QColor secondary() { return QColor::fromRgba(kSecondary); }
@@ -83,38 +118,27 @@ public:
     static QColor surface() { return QColor::fromRgba(kSurface); }
     static QColor background() { return QColor::fromRgba(kBackground); }
     static QColor onPrimary() { return QColor::fromRgba(kOnPrimary); }
-    static QColor onSecondary() { return QColor::fromRgba(kOnSecondary); }
-    static QColor onError() { return QColor::fromRgba(kOnError); }
     static QColor onSurface() { return QColor::fromRgba(kOnSurface); }
     static QColor onBackground() { return QColor::fromRgba(kOnBackground); }
     static QColor progress() { return QColor::fromRgba(kProgress); }
     static QColor focusRing() { return QColor::fromRgba(kFocusRing); }
-    static QColor errorRed() { return QColor::fromRgba(kErrorRed); }
+    static QColor danger() { return QColor::fromRgba(kDanger); }
     static QColor alertFill() { return QColor::fromRgba(kAlertFill); }
-    static QColor mutedText() { return QColor::fromRgba(kMutedText); }
+    static QColor warning() { return QColor::fromRgba(kWarning); }
+    static QColor dismiss() { return QColor::fromRgba(kDismiss); }
+    static QColor muted() { return QColor::fromRgba(kMuted); }
+    static QColor hint() { return QColor::fromRgba(kHint); }
+    static QColor dimmedWhite() { return QColor::fromRgba(kDimmedWhite); }
+    static QColor surfaceDim() { return QColor::fromRgba(kSurfaceDim); }
     static QColor card() { return QColor::fromRgba(kCard); }
+    static QColor panelDark() { return QColor::fromRgba(kPanelDark); }
     static QColor captionShade() { return QColor::fromRgba(kCaptionShade); }
     // White at the given opacity, for dimmed texts and faint rings.
     static QColor whiteAt(qreal alpha);
-    static QColor dimmedWhite() { return QColor::fromRgba(kDimmedWhite); }
-    static QColor panelDark() { return QColor::fromRgba(kPanelDark); }
-    // The movie and series catalogues: the empty grid's icon and text, and a poster tile's fill
-    // while its picture loads or when it has none.
-    static constexpr QRgb kVodEmptyText = 0xFF555866;
-    static constexpr QRgb kPosterFill = 0xFF1D2024;
-    static QColor vodEmptyText() { return QColor::fromRgba(kVodEmptyText); }
-    static QColor posterFill() { return QColor::fromRgba(kPosterFill); }
-    static QColor sidebarDivider() { return QColor::fromRgba(kSidebarDivider); }
-    static QColor warningAmber() { return QColor::fromRgba(kWarningAmber); }
-    static QColor watchedBar() { return QColor::fromRgba(kWatchedBar); }
     static QColor detailsShadeTop() { return QColor::fromRgba(kDetailsShadeTop); }
     static QColor detailsShadeBottom() { return QColor::fromRgba(kDetailsShadeBottom); }
     static QColor detailsBrightRed() { return QColor::fromRgba(kDetailsBrightRed); }
     static QColor detailsBackIdle() { return QColor::fromRgba(kDetailsBackIdle); }
-    static QColor detailsStar() { return QColor::fromRgba(kDetailsStar); }
-    static QColor hintGrey() { return QColor::fromRgba(kHintGrey); }
-    static QColor keyRim() { return QColor::fromRgba(kKeyRim); }
-    static QColor closeButton() { return QColor::fromRgba(kCloseButton); }
 
     // The eight text slots that carry the theme's white Tajawal styles.
     enum class TextSlot {

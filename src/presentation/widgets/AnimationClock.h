@@ -19,7 +19,6 @@ public:
     void setTime(qint64 ms);
     // Back to real time, running on from the time it was stopped at.
     void resumeRealTime();
-    bool isStopped() const { return m_stoppedAt.has_value(); }
 
     // Frames are ticked only while some view asks for them and the clock is running.
     void addTicker();

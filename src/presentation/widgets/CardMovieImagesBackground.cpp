@@ -141,6 +141,6 @@ void CardMovieImagesBackground::paintEvent(QPaintEvent *)
     p.setOpacity(1);
     QLinearGradient shade(QPointF(0, height()), QPointF(0, 0));
     shade.setColorAt(0, QColor::fromRgba(MyThemApp::kPlainBackground));
-    shade.setColorAt(1, QColor::fromRgba(0x80131518));
+    shade.setColorAt(1, QColor::fromRgba(MyThemApp::kBackdropFade));
     p.fillRect(rect(), shade);
 }

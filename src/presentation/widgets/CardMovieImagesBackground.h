@@ -22,7 +22,6 @@ public:
     void setImages(const QStringList &images);
     QStringList images() const { return m_images; }
     bool isNotEmpty() const { return !m_images.isEmpty(); }
-    int sizeList() const { return int(m_images.size()); }
     int currentIndex() const { return m_index; }
     // The picture of the current turn; null while loading or when it failed.
     QPixmap currentPicture() const;

@@ -71,16 +71,16 @@ void DialogTrailerPlayerCover::paintEvent(QPaintEvent *)
 
 void DialogTrailerPlayerCover::paintError(QPainter &painter)
 {
-    painter.fillRect(rect(), QColor(0x10, 0x12, 0x14));
+    painter.fillRect(rect(), QColor::fromRgba(MyThemApp::kTrailerError));
     const QString text = i18n::tr(QStringLiteral("could_not_load_content"));
     QFont font = MyThemApp::font(15, QFont::Medium);
     const qreal lineHeight = QFontMetricsF(font).height();
     const qreal iconSize = 30;
     const qreal top = (height() - iconSize - 10 - lineHeight) / 2;
     FaIcon::paint(painter, QRectF(0, top, width(), iconSize), kWarningIcon, FaIcon::Style::Solid,
-                  QColor(255, 255, 255, 170));
+                  QColor::fromRgba(MyThemApp::kRestingContent));
     painter.setFont(font);
-    painter.setPen(QColor(255, 255, 255, 210));
+    painter.setPen(QColor::fromRgba(MyThemApp::kTrailerErrorText));
     painter.drawText(QRectF(12, top + iconSize + 10, width() - 24, lineHeight), Qt::AlignCenter, text);
 }
 
@@ -88,9 +88,9 @@ void DialogTrailerPlayerCover::paintControls(QPainter &painter)
 {
     // Shade at the bottom so that the bar and the times read over any picture.
     QLinearGradient shade(0, height() * 0.45, 0, height());
-    shade.setColorAt(0, QColor(0, 0, 0, 0));
-    shade.setColorAt(1, QColor(0, 0, 0, 170));
-    painter.fillRect(rect(), QColor(0, 0, 0, 60));
+    shade.setColorAt(0, QColor(Qt::transparent));
+    shade.setColorAt(1, QColor::fromRgba(MyThemApp::kVideoTextShade));
+    painter.fillRect(rect(), QColor::fromRgba(MyThemApp::kTrailerDim));
     painter.fillRect(rect(), shade);
 
     const TrailerPlayer *player = m_view->player();
@@ -98,7 +98,7 @@ void DialogTrailerPlayerCover::paintControls(QPainter &painter)
 
     const QRectF button = playButtonRect();
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 0, 0, 140));
+    painter.setBrush(QColor::fromRgba(MyThemApp::kTrailerPlayDisc));
     painter.drawEllipse(button);
     FaIcon::paint(painter, button.adjusted(15, 15, -15, -15), value.isPlaying ? FaIcon::kPause : FaIcon::kPlay,
                   FaIcon::Style::Solid, Qt::white);
@@ -109,7 +109,7 @@ void DialogTrailerPlayerCover::paintControls(QPainter &painter)
                             : 0.0;
     const QColor red = MyThemApp::progress();
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(255, 255, 255, 80));
+    painter.setBrush(QColor::fromRgba(MyThemApp::kTrailerTrack));
     painter.drawRoundedRect(track, kTrackHeight / 2, kTrackHeight / 2);
     painter.setBrush(red);
     painter.drawRoundedRect(QRectF(track.left(), track.top(), track.width() * share, track.height()), kTrackHeight / 2,

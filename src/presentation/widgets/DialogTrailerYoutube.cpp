@@ -29,7 +29,6 @@ constexpr int kFooterGap = 10;
 constexpr int kButtonGap = 12;
 constexpr int kCloseBox = 30;
 constexpr int kRadius = 18;
-const QColor kPanel(0x1A, 0x1D, 0x21);
 
 QFont badgeFont()
 {
@@ -225,8 +224,8 @@ void DialogTrailerYoutube::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(255, 255, 255, 22), 1));
-    p.setBrush(kPanel);
+    p.setPen(QPen(QColor::fromRgba(MyThemApp::kTrailerPanelEdge), 1));
+    p.setBrush(QColor::fromRgba(MyThemApp::kTrailerPanel));
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
 
     // The trailer badge: the YouTube mark and the word, start side.
@@ -252,13 +251,13 @@ void DialogTrailerYoutube::paintEvent(QPaintEvent *)
         const QString line = QFontMetricsF(font).elidedText(QString(m_title).replace(QLatin1Char('\n'), QLatin1Char(' ')),
                                                             Qt::ElideRight, area.width());
         p.setFont(font);
-        p.setPen(QColor(255, 255, 255, 170));
+        p.setPen(QColor::fromRgba(MyThemApp::kRestingContent));
         p.drawText(area, Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft), line);
     }
 
     const QRect box = closeBoxRect();
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 255, 255, m_closeBoxPressed ? 50 : 26));
+    p.setBrush(QColor::fromRgba(m_closeBoxPressed ? MyThemApp::kTrailerCloseBoxPressed : MyThemApp::kTrailerCloseBox));
     p.drawRoundedRect(box, 8, 8);
     FaIcon::paint(p, QRectF(box).adjusted(9, 9, -9, -9), FaIcon::kXmark, FaIcon::Style::Solid, Qt::white);
 }

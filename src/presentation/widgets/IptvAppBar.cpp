@@ -105,7 +105,7 @@ IptvAppBar::IptvAppBar(QWidget *parent) : QWidget(parent)
     m_field->setFont(MyThemApp::font(16, QFont::Normal));
     m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: white; border: none; }"));
     QPalette pal = m_field->palette();
-    pal.setColor(QPalette::PlaceholderText, QColor(255, 255, 255, 128));
+    pal.setColor(QPalette::PlaceholderText, QColor::fromRgba(MyThemApp::kPlaceholderText));
     pal.setColor(QPalette::Text, Qt::white);
     m_field->setPalette(pal);
     connect(m_field, &QLineEdit::textEdited, this, [this](const QString &text) {

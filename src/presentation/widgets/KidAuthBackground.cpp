@@ -1,6 +1,7 @@
 #include "presentation/widgets/KidAuthBackground.h"
 
 #include "platform/ui/Units.h"
+#include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/DriftingClouds.h"
 #include "presentation/widgets/DriftingMascot.h"
 #include "presentation/widgets/SvgPixmapCache.h"
@@ -72,7 +73,7 @@ void KidAuthBackground::paintEvent(QPaintEvent *event)
         m_sky = SvgPixmapCache::covering(skyPath(), decor, ratio);
     QPainter painter(this);
     // Beyond a window-sized sky (an area larger than the window) the sky's own top colour is used.
-    if (width() > decor.width() || height() > decor.height()) painter.fillRect(event->rect(), QColor(0x8f, 0xd3, 0xf7));
+    if (width() > decor.width() || height() > decor.height()) painter.fillRect(event->rect(), QColor::fromRgba(MyThemApp::kSkyTop));
     // Only the part to repaint is copied from the cached sky.
     const QRectF part = QRectF(event->rect()) & QRectF(QPointF(0, 0), QSizeF(decor));
     if (!part.isEmpty())

@@ -17,7 +17,6 @@ namespace {
 constexpr qreal kRadius = 14;
 constexpr int kPadding = 10;
 constexpr int kGap = 12;
-constexpr QRgb kPlainFill = 0xFF24272B;
 
 QColor withAlpha(QColor c, qreal alpha)
 {
@@ -212,7 +211,7 @@ void KidIptvListItem::paintEvent(QPaintEvent *)
     }
 
     // The plain fill, the red one over it as the row becomes the selected one.
-    const QColor plain = QColor::fromRgba(kPlainFill);
+    const QColor plain = QColor::fromRgba(MyThemApp::kListRow);
     auto body = [&](const QColor &colour) {
         return lookLayer(QLatin1String("body"), whole, colour, dpr,
                          [&](QPainter &l) { l.fillPath(roundedRow(0, kRadius), colour); });

@@ -59,7 +59,7 @@ KidIptvPanel::KidIptvPanel(QWidget *parent) : QWidget(parent)
     QFont ef = MyThemApp::font(15);
     m_empty->setFont(ef);
     QPalette ep = m_empty->palette();
-    ep.setColor(QPalette::WindowText, MyThemApp::mutedText());
+    ep.setColor(QPalette::WindowText, MyThemApp::muted());
     m_empty->setPalette(ep);
     m_body->addWidget(m_empty);
 

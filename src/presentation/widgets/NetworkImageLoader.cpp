@@ -2,6 +2,7 @@
 
 #include "platform/core/DebugLog.h"
 #include "platform/core/HttpClient.h"
+#include "platform/core/OffThread.h"
 #include "platform/ui/ResultSlot.h"
 
 #include <QBuffer>
@@ -190,7 +191,7 @@ QCoro::Task<QPixmap> NetworkImageLoader::fetch(QUrl url, QPointer<QObject> inter
     // The work is a named local: a temporary with captures inside a co_await expression is not
     // reliably kept alive by GCC 12.
     std::function<QImage()> readDisk = [path] { return readDiskCopy(path); };
-    QImage image = co_await HttpClient::decodeOffThread<QImage>(std::move(readDisk));
+    QImage image = co_await OffThread::run<QImage>(std::move(readDisk));
     if (!image.isNull()) co_return QPixmap::fromImage(std::move(image));
     if (!interest) co_return QPixmap();
 
@@ -209,7 +210,7 @@ QCoro::Task<QPixmap> NetworkImageLoader::fetch(QUrl url, QPointer<QObject> inter
     }
     const QByteArray body = response.body;
     std::function<QImage()> decodeBody = [body, path] { return decodeAndStore(body, path); };
-    image = co_await HttpClient::decodeOffThread<QImage>(std::move(decodeBody));
+    image = co_await OffThread::run<QImage>(std::move(decodeBody));
     if (image.isNull()) {
         debugLog(QStringLiteral("Image load failed: %1: not a picture").arg(where));
         co_return QPixmap();

@@ -44,7 +44,7 @@ protected:
             const QRectF box(left + slot * cell + kDotMargin, 1, kDotSize, kDotSize);
             QColor border = MyThemApp::focusRing();
             QColor fill = i < m_keypad->m_digits.size() ? border : QColor(Qt::transparent);
-            if (m_keypad->m_errorLook) border = fill = MyThemApp::errorRed();
+            if (m_keypad->m_errorLook) border = fill = MyThemApp::danger();
             p.setPen(QPen(border, 2));
             p.setBrush(fill);
             p.drawEllipse(box.adjusted(1, 1, -1, -1));

@@ -138,7 +138,7 @@ QRegion ToastCard::layOut(const QRect &area, const ToastInfo &toast, Qt::LayoutD
 void ToastCard::paint(QPainter &p, const ToastInfo &toast) const
 {
     const bool wide = m_wide;
-    const QColor base = QColor::fromRgba(toast.kind == ToastKind::Soft ? MyThemApp::kSoftToast : MyThemApp::kWarningToast);
+    const QColor base = QColor::fromRgba(toast.kind == ToastKind::Soft ? MyThemApp::kSuccess : MyThemApp::kPrimary);
     const QColor tint = darker10(base);
 
     p.setRenderHint(QPainter::Antialiasing);
@@ -147,7 +147,7 @@ void ToastCard::paint(QPainter &p, const ToastInfo &toast) const
     for (int i = 0; i < 6; ++i) {
         QPainterPath shadow;
         shadow.addRoundedRect(QRectF(m_card).adjusted(-i, -i + 3, i, i + 4), kRadius + i, kRadius + i);
-        p.fillPath(shadow, QColor(0, 0, 0, 14));
+        p.fillPath(shadow, QColor::fromRgba(MyThemApp::kToastShadow));
     }
 
     QPainterPath card;

@@ -82,7 +82,7 @@ void YoutubePlayerControls::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor played = QColor::fromRgba(MyThemApp::kYoutubePlayed);
+    const QColor played = QColor::fromRgba(MyThemApp::kProgress);
 
     if (!m_shown) {
         const QRectF line(0, height() - kHiddenLine, width(), kHiddenLine);
@@ -105,7 +105,7 @@ void YoutubePlayerControls::paintEvent(QPaintEvent *)
                         kBarHeight / 2.0);
     painter.fillPath(done, played);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromRgba(MyThemApp::kYoutubeHandle));
+    painter.setBrush(QColor::fromRgba(MyThemApp::kFocusRing));
     painter.drawEllipse(handleCentre(), kHandleRadius, kHandleRadius);
 
     painter.setFont(MyThemApp::font(kTextSize, QFont::Medium));

@@ -3,6 +3,7 @@
 #include "platform/core/DebugLog.h"
 #include "platform/core/DetachedTask.h"
 #include "platform/core/HttpClient.h"
+#include "platform/core/OffThread.h"
 #include "repository/api/BackendClient.h"
 #include "repository/api/IptvListDecoder.h"
 #include "repository/locale/LocaleApi.h"
@@ -108,7 +109,7 @@ QCoro::Task<JsonResult<R>> decode(QByteArray body, std::function<JsonResult<R>(c
         return read(body);
     };
     QCoro::Task<std::optional<JsonResult<R>>> decoding =
-        HttpClient::decodeOffThread<std::optional<JsonResult<R>>>(std::move(work));
+        OffThread::run<std::optional<JsonResult<R>>>(std::move(work));
     std::optional<JsonResult<R>> r = co_await std::move(decoding);
     co_return std::move(*r);
 }

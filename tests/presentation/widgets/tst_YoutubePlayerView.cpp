@@ -155,20 +155,20 @@ void tst_YoutubePlayerView::progressIsDrawnInTheThemeColours()
     const QPointF handle = controls->handleCentre();
     QCOMPARE(handle.x(), bar.left() + bar.width() * position / 60);
     // The handle sits where the video is; the played part runs from the start up to it.
-    QVERIFY(count(shown, MyThemApp::kYoutubeHandle, QRect(handle.toPoint() - QPoint(3, 3), QSize(7, 7))) > 20);
+    QVERIFY(count(shown, MyThemApp::kFocusRing, QRect(handle.toPoint() - QPoint(3, 3), QSize(7, 7))) > 20);
     const QRect before(QPoint(int(bar.left()) + 1, int(bar.center().y())), QPoint(int(handle.x()) - 9, int(bar.center().y())));
     const QRect after(QPoint(int(handle.x()) + 9, int(bar.center().y())), QPoint(int(bar.right()) - 1, int(bar.center().y())));
-    if (before.width() > 0) QCOMPARE(count(shown, MyThemApp::kYoutubePlayed, before), before.width());
-    QCOMPARE(count(shown, MyThemApp::kYoutubePlayed, after), 0);
+    if (before.width() > 0) QCOMPARE(count(shown, MyThemApp::kProgress, before), before.width());
+    QCOMPARE(count(shown, MyThemApp::kProgress, after), 0);
 
     // Hidden: only the thin line at the foot, played up to the same point.
     host.view->controls()->setShown(false);
     const QImage hidden = controls->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const int foot = hidden.height() - 1;
     const int playedTo = int(hidden.width() * position / 60);
-    QCOMPARE(count(hidden, MyThemApp::kYoutubeHandle, hidden.rect()), 0);
-    QCOMPARE(count(hidden, MyThemApp::kYoutubePlayed, QRect(0, foot, hidden.width(), 1)), playedTo);
-    QCOMPARE(count(hidden, MyThemApp::kYoutubePlayed, QRect(0, 0, hidden.width(), foot - 3)), 0);
+    QCOMPARE(count(hidden, MyThemApp::kFocusRing, hidden.rect()), 0);
+    QCOMPARE(count(hidden, MyThemApp::kProgress, QRect(0, foot, hidden.width(), 1)), playedTo);
+    QCOMPARE(count(hidden, MyThemApp::kProgress, QRect(0, 0, hidden.width(), foot - 3)), 0);
 }
 
 void tst_YoutubePlayerView::formatTime_data()

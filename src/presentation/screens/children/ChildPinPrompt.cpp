@@ -23,7 +23,7 @@ ChildPinPrompt::ChildPinPrompt(const FamilyMember &child, bool refused, QWidget 
     column->addWidget(m_avatar, 0, Qt::AlignHCenter);
     m_title = plainLabel(QString(), MyThemApp::font(15, QFont::Bold), MyThemApp::secondary(), this);
     column->addWidget(m_title);
-    m_message = plainLabel(QString(), MyThemApp::font(13, QFont::DemiBold), MyThemApp::errorRed(), this);
+    m_message = plainLabel(QString(), MyThemApp::font(13, QFont::DemiBold), MyThemApp::danger(), this);
     m_message->hide();
     column->addWidget(m_message);
 

@@ -42,7 +42,6 @@
 
 namespace {
 
-
 void makeTransparent(QWidget *w)
 {
     w->setAutoFillBackground(false);
@@ -412,7 +411,6 @@ QString ChildSelectionScreen::bodyName() const
     return m_statusKey == QLatin1String("no_children_yet") ? QStringLiteral("empty") : QStringLiteral("failed");
 }
 
-QString ChildSelectionScreen::headingText() const { return m_heading->text(); }
 QString ChildSelectionScreen::statusText() const { return m_status->text(); }
 QString ChildSelectionScreen::promptTitleText() const { return m_prompt ? m_prompt->titleText() : QString(); }
 QString ChildSelectionScreen::promptMessageText() const { return m_prompt ? m_prompt->messageText() : QString(); }

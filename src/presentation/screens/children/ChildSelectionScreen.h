@@ -60,7 +60,6 @@ public:
     CardTallButton *logOutButton() const { return m_logOut; }
     CardTallButton *backButton() const { return m_back; }
     PinKeypad *keypad() const;
-    QString headingText() const;
     QString statusText() const;
     QString promptTitleText() const;
     // Empty while no refusal is shown in the prompt.

@@ -2,6 +2,7 @@
 
 #include "logic/HolderRegistry.h"
 #include "logic/cubits/SelectedChildCubit.h"
+#include "platform/core/DetachedTask.h"
 #include "platform/ui/Navigator.h"
 #include "presentation/screens/comics/StorybookViewer.h"
 #include "presentation/screens/games/ActivityUsage.h"
@@ -51,7 +52,6 @@ void ComicsScreen::open(int index)
     if (!story.pdfUrl) return;
     ActivityUsage::report(kSection, story.title);
     if (Navigator *nav = Navigator::of(this)) {
-        auto task = nav->push(new StorybookViewer(story));
-        Q_UNUSED(task);
+        DetachedTask::start(nav->push(new StorybookViewer(story)));
     }
 }

@@ -8,7 +8,7 @@
 
 QLabel *detailsHeading(QWidget *parent)
 {
-    QLabel *label = plainTextLabel(MyThemApp::font(13, QFont::Bold), MyThemApp::mutedText(), parent);
+    QLabel *label = plainTextLabel(MyThemApp::font(13, QFont::Bold), MyThemApp::muted(), parent);
     label->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     return label;
 }

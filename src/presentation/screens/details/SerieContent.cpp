@@ -238,7 +238,7 @@ void SerieContent::buildPageView()
                                    {{kVideo, QStringLiteral("director"), header.director},
                                     {kCalendar, QStringLiteral("release"), header.release},
                                     {kMasks, QStringLiteral("genre"), header.genre}},
-                                   MyThemApp::mutedText());
+                                   MyThemApp::muted());
     facts->addStretch(1);
 
     column->addSpacing(24);
@@ -312,7 +312,7 @@ void SerieContent::buildSeasonsSection(QVBoxLayout *column, const QString &serie
     section->addSpacing(8);
     m_episodesHeading = detailsHeading(m_seasonsSection);
     section->addWidget(m_episodesHeading);
-    m_noEpisodes = plainTextLabel(MyThemApp::font(15), MyThemApp::mutedText(), m_seasonsSection);
+    m_noEpisodes = plainTextLabel(MyThemApp::font(15), MyThemApp::muted(), m_seasonsSection);
     section->addWidget(m_noEpisodes);
     m_episodeList = detailsScrollArea(m_seasonsSection);
     m_episodeList->setFixedHeight(EpisodeCard::kHeight);

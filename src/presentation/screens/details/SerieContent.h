@@ -54,7 +54,6 @@ public:
 
     // Views, for tests and screenshots (null while not shown).
     QScrollArea *seasonList() const { return m_seasonList; }
-    QScrollArea *episodeList() const { return m_episodeList; }
     DetailsButton *trailerButton() const { return m_trailer; }
     QList<SeasonChip *> seasonChips() const { return m_chips; }
     QList<EpisodeCard *> episodeCards() const { return m_cards; }

@@ -30,7 +30,7 @@ TmdbCastMemberView::TmdbCastMemberView(const TmdbCastMember &member, QWidget *pa
     m_name->setAlignment(Qt::AlignCenter);
     column->addWidget(m_name);
     m_fullCharacter = member.character.value_or(QString());
-    m_character = plainTextLabel(MyThemApp::font(11), MyThemApp::mutedText(), this);
+    m_character = plainTextLabel(MyThemApp::font(11), MyThemApp::muted(), this);
     m_character->setAlignment(Qt::AlignCenter);
     m_character->setVisible(!m_fullCharacter.isEmpty());
     column->addWidget(m_character);

@@ -66,7 +66,7 @@ void TmdbCastSection::rebuild()
         line->setSpacing(0);
         if (c.voteAverage) {
             auto *star = new QLabel(m_ratingLine);
-            star->setPixmap(FaIcon::pixmap(kStar, FaIcon::Style::Solid, 16, MyThemApp::detailsStar(), devicePixelRatioF()));
+            star->setPixmap(FaIcon::pixmap(kStar, FaIcon::Style::Solid, 16, MyThemApp::warning(), devicePixelRatioF()));
             line->addWidget(star);
             line->addSpacing(6);
             m_rating = plainTextLabel(MyThemApp::font(16, QFont::Bold), Qt::white, m_ratingLine);
@@ -76,7 +76,7 @@ void TmdbCastSection::rebuild()
         }
         if (!c.genres.isEmpty()) {
             m_genresText = QStringList(c.genres).join(QStringLiteral(" \u2022 "));
-            m_genres = plainTextLabel(MyThemApp::font(15), MyThemApp::mutedText(), m_ratingLine);
+            m_genres = plainTextLabel(MyThemApp::font(15), MyThemApp::muted(), m_ratingLine);
             m_genres->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             m_genres->installEventFilter(this);
             line->addWidget(m_genres, 1);

@@ -30,9 +30,6 @@ public:
     QLabel *ratingLabel() const { return m_rating; }
     QLabel *genresLabel() const { return m_genres; }
     QLabel *overviewLabel() const { return m_overview; }
-    QWidget *ratingLine() const { return m_ratingLine; }
-    QWidget *overviewBlock() const { return m_overviewBlock; }
-    QWidget *castBlock() const { return m_castBlock; }
     QList<TmdbCastMemberView *> members() const;
     // The rating with exactly one decimal.
     static QString ratingText(double voteAverage);

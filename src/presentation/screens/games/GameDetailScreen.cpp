@@ -70,7 +70,7 @@ GameDetailScreen::GameDetailScreen(KidGame game, QWidget *parent) : Page(parent)
     auto *shadow = new QGraphicsDropShadowEffect(m_circle);
     shadow->setBlurRadius(12);
     shadow->setOffset(0, 4);
-    shadow->setColor(QColor(0, 0, 0, 38));
+    shadow->setColor(QColor::fromRgba(MyThemApp::kGameIconShadow));
     m_circle->setGraphicsEffect(shadow);
     stack->addWidget(m_circle, 0, Qt::AlignHCenter);
     stack->addSpacing(20 - 12);
@@ -106,7 +106,6 @@ GameDetailScreen::GameDetailScreen(KidGame game, QWidget *parent) : Page(parent)
 }
 
 QString GameDetailScreen::nameText() const { return m_name->text(); }
-QString GameDetailScreen::descriptionText() const { return m_description->text(); }
 
 QCoro::Task<> GameDetailScreen::loadPicture(QPointer<GameDetailScreen> self, QUrl url)
 {

@@ -23,7 +23,6 @@ public:
     KidScreenAppBar *appBar() const { return m_appBar; }
     CardTallButton *playButton() const { return m_play; }
     QString nameText() const;
-    QString descriptionText() const;
     bool showsPicture() const { return !m_picture.isNull(); }
 
     // Opens the game, when it can be played.

@@ -3,6 +3,7 @@
 #include "helpers/LocalizedText.h"
 #include "logic/HolderRegistry.h"
 #include "logic/cubits/SelectedChildCubit.h"
+#include "platform/core/DetachedTask.h"
 #include "platform/ui/Navigator.h"
 #include "presentation/screens/games/ActivityUsage.h"
 #include "presentation/screens/games/GameDetailScreen.h"
@@ -52,7 +53,6 @@ void GamesScreen::open(int index)
     const KidGame game = m_games[index];
     ActivityUsage::report(kSection, localizedText(game.nameAr, game.nameEn));
     if (Navigator *nav = Navigator::of(this)) {
-        auto task = nav->push(new GameDetailScreen(game));
-        Q_UNUSED(task);
+        DetachedTask::start(nav->push(new GameDetailScreen(game)));
     }
 }

@@ -127,7 +127,7 @@ void MatchCardView::paintEvent(QPaintEvent *)
             p.setFont(MyThemApp::font(56, QFont::Bold));
             p.drawText(outer, Qt::AlignCenter, m_letter);
         } else {
-            QColor base = m_matched ? QColor::fromRgba(MyThemApp::kMatchedCard) : QColor::fromRgba(MyThemApp::kCardFace);
+            QColor base = m_matched ? QColor::fromRgba(MyThemApp::kMatched) : QColor::fromRgba(MyThemApp::kCardFace);
             if (m_matched) base.setAlphaF(0.35);
             p.fillPath(shape, base);
             if (!m_picture.isNull()) {
@@ -155,7 +155,7 @@ void MatchCardView::paintEvent(QPaintEvent *)
         // The small green check near the top right corner.
         const QRectF badge(outer.right() - 6 - 18, outer.top() + 6, 18, 18);
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgba(MyThemApp::kMatchedCard));
+        p.setBrush(QColor::fromRgba(MyThemApp::kMatched));
         p.drawEllipse(badge);
         FaIcon::paint(p, badge.adjusted(4, 4, -4, -4), FaIcon::kCheck, FaIcon::Style::Solid, Qt::white);
     }

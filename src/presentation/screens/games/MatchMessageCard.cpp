@@ -27,7 +27,7 @@ QPixmap successBadge(qreal ratio)
     const int width = qRound(kBadgeHeight * 42.0 / 45.0);
     const QSize size(width, kBadgeHeight);
     const QPixmap bubble = SvgPixmapCache::tinted(QStringLiteral(":/assets/images/dialog_badge_bubble.svg"), size,
-                                                  QColor::fromRgba(MyThemApp::kSoftToast), ratio);
+                                                  QColor::fromRgba(MyThemApp::kSuccess), ratio);
     QPixmap pm(size * ratio);
     pm.setDevicePixelRatio(ratio);
     pm.fill(Qt::transparent);

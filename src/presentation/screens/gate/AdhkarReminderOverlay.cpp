@@ -39,7 +39,7 @@ AdhkarReminderOverlay::AdhkarReminderOverlay(AdhkarReminder reminder, QWidget *p
     }
 
     if (m_reminder.allowEarlyClose) {
-        m_close = new CornerIconButton(kCrossGlyph, MyThemApp::closeButton(), [this] { close(); }, false,
+        m_close = new CornerIconButton(kCrossGlyph, MyThemApp::dismiss(), [this] { close(); }, false,
                                        FaIcon::Style::Solid, this);
         m_close->setObjectName(QStringLiteral("adhkarClose"));
         m_close->raise();

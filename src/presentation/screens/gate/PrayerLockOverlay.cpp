@@ -57,7 +57,7 @@ PrayerLockOverlay::PrayerLockOverlay(qint64 seconds, int tickMs, QWidget *parent
     column->addWidget(m_title);
     column->addSpacing(12);
     m_message = plainLabel(i18n::tr(QStringLiteral("prayer_time_message")), MyThemApp::font(15),
-                           MyThemApp::hintGrey(), this);
+                           MyThemApp::hint(), this);
     column->addWidget(m_message);
     column->addSpacing(28);
     m_countdown = plainLabel(formatted(), MyThemApp::font(40, QFont::ExtraBold), MyThemApp::focusRing(), this);

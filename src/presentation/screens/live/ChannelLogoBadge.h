@@ -18,7 +18,6 @@ public:
     ChannelLogoBadge(const QString &address, char32_t icon, bool onCursor, QWidget *parent = nullptr);
 
     void setFallback(char32_t icon, bool onCursor);
-    bool showsLogo() const { return !m_logo.isNull(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

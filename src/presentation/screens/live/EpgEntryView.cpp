@@ -74,7 +74,7 @@ EpgEntryView::EpgEntryView(const EpgModel &entry, QWidget *parent) : QWidget(par
         m_badge->setContentsMargins(6, 2, 6, 2);
         line->addWidget(m_badge);
     }
-    QLabel *time = label(12, QFont::Normal, MyThemApp::mutedText(), this);
+    QLabel *time = label(12, QFont::Normal, MyThemApp::muted(), this);
     // Times read left to right in both languages.
     time->setText(QStringLiteral("\u2066") + m_time + QStringLiteral("\u2069"));
     line->addWidget(time);

@@ -1,6 +1,7 @@
 #include "presentation/screens/live/EpgPanel.h"
 
 #include "helpers/Translator.h"
+#include "platform/core/DetachedTask.h"
 #include "presentation/screens/live/EpgEntryView.h"
 #include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/ArcSpinner.h"
@@ -53,7 +54,7 @@ EpgPanel::EpgPanel(QWidget *parent) : QWidget(parent)
     QFont f = MyThemApp::font(14);
     m_empty->setFont(f);
     QPalette p = m_empty->palette();
-    p.setColor(QPalette::WindowText, MyThemApp::mutedText());
+    p.setColor(QPalette::WindowText, MyThemApp::muted());
     m_empty->setPalette(p);
     m_body->addWidget(m_empty);
     m_body->setCurrentWidget(m_none);
@@ -71,9 +72,7 @@ void EpgPanel::setStreamId(const std::optional<QString> &streamId)
         return;
     }
     m_body->setCurrentWidget(m_spinner->parentWidget());
-    ++m_requests;
-    auto task = fetch(QPointer<EpgPanel>(this), *streamId, serial);
-    Q_UNUSED(task);
+    DetachedTask::start(fetch(QPointer<EpgPanel>(this), *streamId, serial));
 }
 
 QCoro::Task<> EpgPanel::fetch(QPointer<EpgPanel> self, QString streamId, int serial)

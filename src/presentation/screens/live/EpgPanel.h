@@ -31,8 +31,6 @@ public:
     // "none", "spinner", "list" or "empty".
     QString bodyShown() const;
     QList<EpgEntryView *> entries() const { return m_entries; }
-    // Guide requests made since the panel was made.
-    int requestsMade() const { return m_requests; }
     void retranslate();
 
 Q_SIGNALS:
@@ -45,7 +43,6 @@ private:
 
     std::optional<QString> m_streamId;
     int m_serial = 0;
-    int m_requests = 0;
     QStackedWidget *m_body = nullptr;
     QWidget *m_none = nullptr;
     ArcSpinner *m_spinner = nullptr;

@@ -56,11 +56,11 @@ LivePlayerPanel::LivePlayerPanel(QWidget *parent) : QWidget(parent)
     m_placeholder->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *ph = new QVBoxLayout(m_placeholder);
     ph->addStretch(1);
-    ph->addWidget(iconLabel(kTvIcon, 40, MyThemApp::mutedText(), m_placeholder), 0, Qt::AlignHCenter);
+    ph->addWidget(iconLabel(kTvIcon, 40, MyThemApp::muted(), m_placeholder), 0, Qt::AlignHCenter);
     ph->addSpacing(10);
-    m_placeholderTitle = textLabel(16, QFont::Bold, MyThemApp::mutedText(), m_placeholder);
+    m_placeholderTitle = textLabel(16, QFont::Bold, MyThemApp::muted(), m_placeholder);
     ph->addWidget(m_placeholderTitle, 0, Qt::AlignHCenter);
-    m_placeholderHint = textLabel(13, QFont::Normal, MyThemApp::mutedText(), m_placeholder);
+    m_placeholderHint = textLabel(13, QFont::Normal, MyThemApp::muted(), m_placeholder);
     ph->addWidget(m_placeholderHint, 0, Qt::AlignHCenter);
     ph->addStretch(1);
 
@@ -86,8 +86,8 @@ LivePlayerPanel::LivePlayerPanel(QWidget *parent) : QWidget(parent)
     m_name = textLabel(14, QFont::Bold, Qt::white, header);
     m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     hr->addWidget(m_name, 1);
-    hr->addWidget(iconLabel(kExpandIcon, 11, MyThemApp::mutedText(), header));
-    m_tapAgain = textLabel(11, QFont::Normal, MyThemApp::mutedText(), header);
+    hr->addWidget(iconLabel(kExpandIcon, 11, MyThemApp::muted(), header));
+    m_tapAgain = textLabel(11, QFont::Normal, MyThemApp::muted(), header);
     hr->addWidget(m_tapAgain);
     gp->addWidget(header);
     m_guide = new EpgPanel(m_guidePart);
@@ -129,8 +129,6 @@ void LivePlayerPanel::setState(const std::optional<ChannelLive> &playing, const 
 }
 
 QString LivePlayerPanel::headerName() const { return m_name->property("fullText").toString(); }
-
-bool LivePlayerPanel::isHeaderLogoShown() const { return !m_logo->pixmap().isNull(); }
 
 QCoro::Task<> LivePlayerPanel::loadLogo(QPointer<LivePlayerPanel> self, QString address)
 {

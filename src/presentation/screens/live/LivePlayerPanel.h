@@ -31,9 +31,7 @@ public:
     StreamPlayerPage *player() const { return m_player; }
     EpgPanel *guide() const { return m_guide; }
     QWidget *placeholder() const { return m_placeholder; }
-    QWidget *guidePart() const { return m_guidePart; }
     QString headerName() const;
-    bool isHeaderLogoShown() const;
     void retranslate();
 
 protected:

@@ -39,7 +39,7 @@ void PinGateDots::paintEvent(QPaintEvent *)
         const QRectF box(left + slot * kCell + PinKeypad::kDotMargin, 1, PinKeypad::kDotSize, PinKeypad::kDotSize);
         QColor border = MyThemApp::focusRing();
         QColor fill = i < m_filled ? border : QColor(Qt::transparent);
-        if (m_errorLook) border = fill = MyThemApp::errorRed();
+        if (m_errorLook) border = fill = MyThemApp::danger();
         p.setPen(QPen(border, 2));
         p.setBrush(fill);
         p.drawEllipse(box.adjusted(1, 1, -1, -1));

@@ -46,13 +46,13 @@ void PinGateKey::paintEvent(QPaintEvent *)
         p.drawEllipse(circle.adjusted(1.5, 1.5, -1.5, -1.5));
     } else {
         p.setBrush(MyThemApp::surface());
-        p.setPen(QPen(MyThemApp::keyRim(), 1));
+        p.setPen(QPen(MyThemApp::surfaceDim(), 1));
         p.drawEllipse(circle.adjusted(0.5, 0.5, -0.5, -0.5));
     }
     if (m_label == PinGateFocus::kBackLabel) {
         const QRectF glyph(circle.center() - QPointF(13, 10), QSizeF(26, 20));
         FaIcon::paint(p, glyph, kBackspaceGlyph, FaIcon::Style::Solid,
-                      m_focused ? QColor(Qt::white) : MyThemApp::errorRed());
+                      m_focused ? QColor(Qt::white) : MyThemApp::danger());
         return;
     }
     p.setFont(MyThemApp::font(m_focused ? 26 : 22, QFont::Bold));

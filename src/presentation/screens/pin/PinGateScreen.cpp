@@ -63,7 +63,7 @@ PinGateScreen::PinGateScreen(QWidget *parent) : Page(parent)
     m_title = plainLabel(QString(), titleFont, Qt::white, content);
     column->addWidget(m_title);
     column->addSpacing(6);
-    m_subtitle = plainLabel(QString(), MyThemApp::font(12), MyThemApp::hintGrey(), content);
+    m_subtitle = plainLabel(QString(), MyThemApp::font(12), MyThemApp::hint(), content);
     column->addWidget(m_subtitle);
     column->addSpacing(24);
     m_dots = new PinGateDots(m_shake, content);

@@ -170,7 +170,7 @@ void FsBtn::paintEvent(QPaintEvent *)
     p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
 
     // Content: icon then label, in the reading direction.
-    const QColor content = mix(QColor(255, 255, 255, 170), QColor(Qt::white), m_focusT);
+    const QColor content = mix(QColor::fromRgba(MyThemApp::kRestingContent), QColor(Qt::white), m_focusT);
     const QFont font = labelFont(m_focused);
     const qreal textWidth = m_label.isEmpty() ? 0 : QFontMetricsF(font).horizontalAdvance(m_label);
     const qreal contentWidth = m.icon + (m_label.isEmpty() ? 0 : m.gap + textWidth);

@@ -1,5 +1,7 @@
 #include "presentation/screens/player/PlayerOverlay.h"
 
+#include "presentation/theme/MyThemApp.h"
+
 #include <QGraphicsOpacityEffect>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -44,10 +46,10 @@ void PlayerOverlay::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     QLinearGradient g(0, 0, 0, height());
-    g.setColorAt(0.0, QColor(0, 0, 0, 191));
-    g.setColorAt(0.25, QColor(0, 0, 0, 0));
-    g.setColorAt(0.75, QColor(0, 0, 0, 0));
-    g.setColorAt(1.0, QColor(0, 0, 0, 191));
+    g.setColorAt(0.0, QColor::fromRgba(MyThemApp::kScrimEdge));
+    g.setColorAt(0.25, QColor(Qt::transparent));
+    g.setColorAt(0.75, QColor(Qt::transparent));
+    g.setColorAt(1.0, QColor::fromRgba(MyThemApp::kScrimEdge));
     p.fillRect(rect(), g);
 }
 

@@ -17,7 +17,7 @@ QLabel *timeLabel(QWidget *parent)
     QFont f = MyThemApp::font(11);
     label->setFont(f);
     QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, QColor(255, 255, 255, 179));
+    pal.setColor(QPalette::WindowText, MyThemApp::dimmedWhite());
     label->setPalette(pal);
     label->setFocusPolicy(Qt::NoFocus);
     return label;

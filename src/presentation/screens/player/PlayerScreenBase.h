@@ -100,7 +100,6 @@ public:
     const QMap<int, QString> &audioLabels() const { return m_audioLabels; }
     const QMap<int, QString> &spuLabels() const { return m_spuLabels; }
     bool tracksLoaded() const { return m_tracksLoaded; }
-    int aspectIndex() const { return m_aspectIdx; }
     QString aspectText() const { return aspects().at(m_aspectIdx); }
     FsBtn *button(int row, int column) const;
     int rowCount() const { return int(m_buttons.size()); }

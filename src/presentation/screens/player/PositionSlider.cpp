@@ -56,7 +56,7 @@ void PositionSlider::paintEvent(QPaintEvent *)
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const qreal thumbX = rtl ? right - (right - left) * m_value : left + (right - left) * m_value;
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 255, 255, 61));
+    p.setBrush(QColor::fromRgba(MyThemApp::kSliderTrack));
     p.drawRoundedRect(QRectF(left, cy - kTrack / 2, right - left, kTrack), kTrack / 2, kTrack / 2);
     p.setBrush(MyThemApp::progress());
     const QRectF played = rtl ? QRectF(thumbX, cy - kTrack / 2, right - thumbX, kTrack)

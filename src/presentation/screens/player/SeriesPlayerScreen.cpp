@@ -8,6 +8,7 @@
 #include "presentation/screens/player/FsBtn.h"
 #include "presentation/screens/player/PlayerIcons.h"
 #include "presentation/screens/player/PlayerTitleLabel.h"
+#include "presentation/theme/MyThemApp.h"
 #include "repository/api/IptvSessionApi.h"
 #include "repository/models/UserModel.h"
 
@@ -15,9 +16,6 @@
 #include <algorithm>
 
 namespace {
-
-const QColor kLineColor(255, 255, 255, 138);    // 54 % white
-const QColor kCounterColor(255, 255, 255, 179); // 70 % white
 
 QString episodeWord() { return i18n::tr(QStringLiteral("episode")); }
 
@@ -112,13 +110,13 @@ QBoxLayout *SeriesPlayerScreen::buildRow(int row, const QList<FsBtn *> &buttons)
         lines->setContentsMargins(0, 0, 0, 0);
         lines->setSpacing(0);
         m_titleLabel = new PlayerTitleLabel(15, true, Qt::white, block);
-        m_lineLabel = new PlayerTitleLabel(11, false, kLineColor, block);
+        m_lineLabel = new PlayerTitleLabel(11, false, QColor::fromRgba(MyThemApp::kEpisodeLine), block);
         lines->addWidget(m_titleLabel);
         lines->addWidget(m_lineLabel);
         return titleRow(buttons, block, Qt::AlignVCenter);
     }
     if (row == 1) {
-        m_counterLabel = new PlayerTitleLabel(12, false, kCounterColor, overlay());
+        m_counterLabel = new PlayerTitleLabel(12, false, MyThemApp::dimmedWhite(), overlay());
         m_counterLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         auto *layout = new QHBoxLayout;
         layout->setSpacing(0);

@@ -26,7 +26,6 @@ public:
 
     const QList<Episode> &episodes() const { return m_episodes; }
     int episodeIndex() const { return m_epIdx; }
-    std::optional<int> lastReportedIndex() const { return m_reportedIdx; }
     // The episode's title, or the "episode" text and its position in the list plus one.
     QString episodeTitle() const;
     QString currentAddress() const;

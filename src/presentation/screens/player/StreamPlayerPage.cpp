@@ -56,6 +56,6 @@ void StreamPlayerPage::paintEvent(QPaintEvent *)
     }
     QFont f = MyThemApp::font(14);
     p.setFont(f);
-    p.setPen(MyThemApp::mutedText());
+    p.setPen(MyThemApp::muted());
     p.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, placeholderText());
 }

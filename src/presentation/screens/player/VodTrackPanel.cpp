@@ -133,8 +133,8 @@ void VodTrackPanel::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     const QRectF panel = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(QColor(255, 255, 255, 28), 1));
-    p.setBrush(QColor(18, 18, 20, 235));
+    p.setPen(QPen(QColor::fromRgba(MyThemApp::kFaintEdge), 1));
+    p.setBrush(QColor::fromRgba(MyThemApp::kTrackPanel));
     p.drawRoundedRect(panel, kRadius, kRadius);
 
     // Header: icon and title in the reading direction.
@@ -169,7 +169,7 @@ void VodTrackPanel::paintEvent(QPaintEvent *)
         bg.setAlphaF(float(0.5 * lit));
         QColor ring = focus;
         ring.setAlphaF(float(lit));
-        p.setBrush(lit > 0 ? bg : QColor(255, 255, 255, 10));
+        p.setBrush(lit > 0 ? bg : QColor::fromRgba(MyThemApp::kTrackRow));
         p.setPen(lit > 0 ? QPen(ring, 1.5) : Qt::NoPen);
         p.drawRoundedRect(r.adjusted(0.75, 0.75, -0.75, -0.75), kRowRadius, kRowRadius);
         p.setFont(rowFont);

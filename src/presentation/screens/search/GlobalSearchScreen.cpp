@@ -5,6 +5,7 @@
 #include "logic/blocs/AuthBloc.h"
 #include "logic/cubits/HiddenFeatures.h"
 #include "logic/player/StreamAddress.h"
+#include "platform/core/DetachedTask.h"
 #include "platform/ui/Navigator.h"
 #include "platform/ui/Units.h"
 #include "presentation/screens/details/MovieContent.h"
@@ -303,8 +304,7 @@ void GlobalSearchScreen::openHit(int index)
         const auto &s = std::get<ChannelSerie>(hit.item);
         page = new SerieContent(s.seriesId, s);
     }
-    auto task = nav->push(page);
-    Q_UNUSED(task);
+    DetachedTask::start(nav->push(page));
 }
 
 void GlobalSearchScreen::goBack()

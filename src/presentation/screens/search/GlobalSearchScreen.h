@@ -45,7 +45,6 @@ public:
     QString query() const { return m_query; }
     bool isInputActive() const { return m_inputActive; }
     bool isLoading() const { return m_loading; }
-    bool isCatalogLoaded() const { return m_catalogLoaded; }
     bool isPartialLoad() const { return m_partialLoad; }
     bool hasSearched() const { return m_hasSearched; }
     const QList<SearchHit> &results() const { return m_results; }

@@ -27,7 +27,6 @@ public:
     void setFocused(bool focused);
     bool isFocused() const { return m_focused; }
     bool showsPicture() const { return !m_picture.isNull(); }
-    bool isPictureLoading() const { return m_loading; }
     // The kind's icon (broadcast tower, film strip, clapperboard).
     static char32_t iconOf(SearchHit::Type type);
 

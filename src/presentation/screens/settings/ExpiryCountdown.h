@@ -18,8 +18,6 @@ public:
     explicit ExpiryCountdown(QDateTime expiry, QWidget *parent = nullptr);
 
     QDateTime expiry() const { return m_expiry; }
-    // Whole seconds left at the last tick.
-    qint64 remainingSeconds() const { return m_remaining; }
     // The chips' texts, left to right.
     QStringList texts() const;
     // The unit names follow the interface language.

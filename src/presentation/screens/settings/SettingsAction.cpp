@@ -40,7 +40,7 @@ SettingsAction::SettingsAction(char32_t icon, bool danger, QWidget *parent)
     });
 }
 
-QColor SettingsAction::accent() const { return m_danger ? MyThemApp::errorRed() : MyThemApp::primary(); }
+QColor SettingsAction::accent() const { return m_danger ? MyThemApp::danger() : MyThemApp::primary(); }
 
 void SettingsAction::setTexts(const QString &label, const QString &value)
 {
@@ -92,7 +92,7 @@ void SettingsAction::paintEvent(QPaintEvent *)
     const QColor a = accent();
     const qreal t = m_level;
     const QColor fill = mix(MyThemApp::surface(), alpha(a, 0.18), t);
-    const QColor border = mix(MyThemApp::whiteAt(0.07), m_danger ? MyThemApp::errorRed() : MyThemApp::focusRing(), t);
+    const QColor border = mix(MyThemApp::whiteAt(0.07), m_danger ? MyThemApp::danger() : MyThemApp::focusRing(), t);
     const qreal borderWidth = 1 + t;
     const QRectF box = QRectF(rect()).adjusted(borderWidth / 2, borderWidth / 2, -borderWidth / 2, -borderWidth / 2);
     p.setPen(QPen(border, borderWidth));
@@ -129,7 +129,7 @@ void SettingsAction::paintEvent(QPaintEvent *)
     const qreal textHeight = lfm.height() + (hasValue ? 2 + vfm.height() : 0);
     qreal y = (height() - textHeight) / 2.0;
     p.setFont(labelFont());
-    p.setPen(m_danger ? MyThemApp::errorRed() : MyThemApp::whiteAt(0.7));
+    p.setPen(m_danger ? MyThemApp::danger() : MyThemApp::whiteAt(0.7));
     p.drawText(mirrored(QRectF(textLeft, y, textWidth, lfm.height())), Qt::AlignVCenter | side,
                lfm.elidedText(m_label, Qt::ElideRight, int(textWidth)));
     if (hasValue) {

@@ -1,5 +1,6 @@
 #include "presentation/screens/settings/SettingsProfileRow.h"
 
+#include "platform/core/DetachedTask.h"
 #include "presentation/theme/FaIcon.h"
 #include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/CoverPixmap.h"
@@ -32,8 +33,7 @@ void SettingsProfileRow::setValues(const QString &avatarUrl, const QString &owne
         m_url = avatarUrl;
         m_picture = QPixmap();
         if (!avatarUrl.isEmpty()) {
-            auto task = loadAvatar(avatarUrl);
-            Q_UNUSED(task);
+            DetachedTask::start(loadAvatar(avatarUrl));
         }
     }
     update();
@@ -59,7 +59,7 @@ void SettingsProfileRow::paintEvent(QPaintEvent *)
     const QRectF disc(rtl ? width() - kAvatarSize : 0, (height() - kAvatarSize) / 2.0, kAvatarSize, kAvatarSize);
     QPainterPath circle;
     circle.addEllipse(disc);
-    p.fillPath(circle, MyThemApp::keyRim());
+    p.fillPath(circle, MyThemApp::surfaceDim());
     if (m_picture.isNull()) {
         FaIcon::paint(p, disc.adjusted(14, 14, -14, -14), kTvIcon, FaIcon::Style::Solid, MyThemApp::primary());
     } else {

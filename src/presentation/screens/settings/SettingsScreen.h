@@ -50,8 +50,6 @@ public:
     ExpiryCountdown *countdown() const { return m_countdown; }
     SettingsAction *action(int index) const;
     QLabel *footer() const { return m_footer; }
-    // Whether a sign-out question is open or a sign-out is under way.
-    bool isSigningOut() const { return m_signingOut; }
     // Ends running look changes at once (screenshots).
     void finishAnimations();
 

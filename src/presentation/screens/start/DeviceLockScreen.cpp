@@ -85,7 +85,7 @@ DeviceLockScreen::DeviceLockScreen(QWidget *parent) : Page(parent)
     setFocusPolicy(Qt::StrongFocus);
 
     // Black at the top, letting 40 % of the picture through at the bottom.
-    m_background = new BackendBackgroundView({{0, Qt::black}, {1, QColor::fromRgba(0x66000000)}}, this);
+    m_background = new BackendBackgroundView({{0, Qt::black}, {1, QColor::fromRgba(MyThemApp::kBackdropShadeEnd)}}, this);
     m_logo = makeLogoLabel(kLogoHeight, this);
 
     // Key-less: the arrows the keypad passes on travel on to the page and beyond.

@@ -98,7 +98,7 @@ void PairingCodeField::paintEvent(QPaintEvent *)
         QColor border;
         qreal width = 1.5;
         if (m_errorLook) {
-            border = QColor::fromRgba(MyThemApp::kErrorRed);
+            border = QColor::fromRgba(MyThemApp::kDanger);
             width = 2.5;
         } else if (filled) {
             border = QColor::fromRgba(MyThemApp::kFocusRing);
@@ -106,7 +106,7 @@ void PairingCodeField::paintEvent(QPaintEvent *)
         } else if (m_cursorShown && i == m_code.size()) {
             border = QColor::fromRgba(MyThemApp::kFocusRing);
         } else {
-            border = QColor(255, 255, 255, qRound(255 * 0.38));
+            border = QColor::fromRgba(MyThemApp::kRestingEdge);
         }
         // The border lies inside the box, as wide as it is.
         const QRectF inner = box.adjusted(width / 2, width / 2, -width / 2, -width / 2);

@@ -38,7 +38,7 @@ PairingQrPanel::PairingQrPanel(const QString &websiteUrl, QWidget *parent) : QWi
     m_qr = new QrCodeView(this);
     m_qr->setText(websiteUrl);
 
-    m_scanText = panelLabel(MyThemApp::font(11, QFont::Normal), MyThemApp::kPanelText, this);
+    m_scanText = panelLabel(MyThemApp::font(11, QFont::Normal), MyThemApp::kOnLight, this);
     m_scanText->setFixedWidth(160);
 
     m_hostText = panelLabel(MyThemApp::font(13, QFont::Bold), MyThemApp::kSecondary, this);
@@ -71,9 +71,9 @@ void PairingQrPanel::paintEvent(QPaintEvent *)
     for (int i = kShadow; i > 0; --i) {
         QPainterPath ring;
         ring.addRoundedRect(card.adjusted(-i, -i + 3, i, i + 3), 24 + i, 24 + i);
-        p.fillPath(ring, QColor(0, 0, 0, 6));
+        p.fillPath(ring, QColor::fromRgba(MyThemApp::kPairingCardShadow));
     }
     QPainterPath path;
     path.addRoundedRect(card, 24, 24);
-    p.fillPath(path, QColor(255, 255, 255, qRound(255 * 0.92)));
+    p.fillPath(path, QColor::fromRgba(MyThemApp::kPairingCard));
 }

@@ -65,7 +65,7 @@ void setTextColor(QLabel *label, const QColor &color)
 // Black at the top, letting more of the picture through towards the bottom.
 QGradientStops pairingShade()
 {
-    return {{0, QColor(0, 0, 0, 255)}, {0.4, QColor::fromRgba(0xE6000000)}, {1, QColor::fromRgba(0x66000000)}};
+    return {{0, QColor(Qt::black)}, {0.4, QColor::fromRgba(MyThemApp::kBackdropShadeMid)}, {1, QColor::fromRgba(MyThemApp::kBackdropShadeEnd)}};
 }
 } // namespace
 
@@ -165,7 +165,7 @@ QWidget *ParentLoginScreen::buildPairingCard()
     m_title = plainLabel(card);
     setTextColor(m_title, Qt::white);
     m_subtitle = plainLabel(card);
-    setTextColor(m_subtitle, QColor(255, 255, 255, qRound(255 * 0.70)));
+    setTextColor(m_subtitle, MyThemApp::dimmedWhite());
     m_subtitle->setFont(MyThemApp::font(14, QFont::Normal));
 
     m_codeField = new PairingCodeField(card);

@@ -66,7 +66,7 @@ void QrCodeView::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing, false);
     p.fillRect(rect(), Qt::white);
     if (m_size == 0) return;
-    const QColor dark = QColor::fromRgba(MyThemApp::kPanelText);
+    const QColor dark = QColor::fromRgba(MyThemApp::kOnLight);
     for (int y = 0; y < m_size; ++y) {
         int x = 0;
         while (x < m_size) {

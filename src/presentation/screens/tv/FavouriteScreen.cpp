@@ -5,6 +5,7 @@
 #include "logic/cubits/FavoritesCubit.h"
 #include "logic/cubits/HiddenFeatures.h"
 #include "logic/player/StreamAddress.h"
+#include "platform/core/DetachedTask.h"
 #include "platform/ui/Navigator.h"
 #include "presentation/screens/details/MovieContent.h"
 #include "presentation/screens/details/SerieContent.h"
@@ -108,6 +109,5 @@ void FavouriteScreen::openEntry(int id, int index)
         page = new SerieContent(s.seriesId, s);
     }
     if (!page) return;
-    auto task = nav->push(page);
-    Q_UNUSED(task);
+    DetachedTask::start(nav->push(page));
 }

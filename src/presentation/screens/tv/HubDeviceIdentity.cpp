@@ -1,6 +1,7 @@
 #include "presentation/screens/tv/HubDeviceIdentity.h"
 
 #include "helpers/Translator.h"
+#include "platform/core/DetachedTask.h"
 #include "presentation/theme/FaIcon.h"
 #include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/CoverPixmap.h"
@@ -50,8 +51,7 @@ void HubDeviceIdentity::refresh()
     m_picture = QPixmap();
     m_avatar->update();
     if (!url.isEmpty()) {
-        auto task = loadAvatar(url);
-        Q_UNUSED(task);
+        DetachedTask::start(loadAvatar(url));
     }
 }
 

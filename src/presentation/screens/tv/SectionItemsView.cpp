@@ -1,5 +1,6 @@
 #include "presentation/screens/tv/SectionItemsView.h"
 
+#include "platform/core/DetachedTask.h"
 #include "presentation/widgets/AnimationLoop.h"
 #include "presentation/widgets/CoverPixmap.h"
 #include "presentation/widgets/NetworkImageLoader.h"
@@ -206,8 +207,7 @@ void SectionItemsView::ensurePicture(const QString &url)
     }
     m_loading.insert(url);
     m_spinner->setTicking(true);
-    auto task = loadPicture(url);
-    Q_UNUSED(task);
+    DetachedTask::start(loadPicture(url));
 }
 
 QCoro::Task<> SectionItemsView::loadPicture(QString url)

@@ -71,8 +71,8 @@ void SectionPosterTile::paintPoster(QPainter &p, const QRectF &box, const Poster
         const qreal captionH = 8 + textH + 5 + 3 + 6;
         const QRectF caption(box.left(), box.bottom() - captionH, box.width(), captionH);
         QLinearGradient shade(caption.topLeft(), caption.bottomLeft());
-        shade.setColorAt(0, QColor(0, 0, 0, 0));
-        shade.setColorAt(1, QColor(0, 0, 0, 191));
+        shade.setColorAt(0, QColor(Qt::transparent));
+        shade.setColorAt(1, QColor::fromRgba(MyThemApp::kScrimEdge));
         p.fillRect(caption, shade);
         const QRectF text(caption.left() + 8, caption.top() + 8, caption.width() - 16, textH);
         p.setFont(font);
@@ -90,7 +90,7 @@ void SectionPosterTile::paintPoster(QPainter &p, const QRectF &box, const Poster
             const QRectF watched(look.rtl ? bar.right() - w : bar.left(), bar.top(), w, bar.height());
             QPainterPath part;
             part.addRoundedRect(watched, 2, 2);
-            p.fillPath(part, MyThemApp::watchedBar());
+            p.fillPath(part, MyThemApp::progress());
         }
     } else {
         // Favourites: a dark caption with the title in at most two lines.

@@ -55,7 +55,7 @@ SectionsScreen::SectionsScreen(QString titleKey, char32_t icon, FaIcon::Style ic
     m_divider = new QWidget(m_frame);
     m_divider->setAutoFillBackground(true);
     QPalette pal = m_divider->palette();
-    pal.setColor(QPalette::Window, MyThemApp::sidebarDivider());
+    pal.setColor(QPalette::Window, MyThemApp::surface());
     m_divider->setPalette(pal);
 
     m_content = new QStackedWidget(m_frame);

@@ -1,5 +1,6 @@
 #include "presentation/screens/tv/TelegramCarousel.h"
 
+#include "platform/core/DetachedTask.h"
 #include "presentation/screens/tv/TelegramPlaceholder.h"
 #include "presentation/theme/ColourMix.h"
 #include "presentation/theme/MyThemApp.h"
@@ -47,8 +48,7 @@ void TelegramCarousel::setPost(std::optional<TelegramPost> post)
         const QPixmap ready = photo.isEmpty() ? QPixmap() : NetworkImageLoader::instance().cached(QUrl(photo));
         showPicture(key, ready);
         if (!photo.isEmpty() && ready.isNull()) {
-            auto task = loadPhoto(key, photo);
-            Q_UNUSED(task);
+            DetachedTask::start(loadPhoto(key, photo));
         }
     }
     update();

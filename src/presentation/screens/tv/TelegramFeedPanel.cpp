@@ -1,5 +1,6 @@
 #include "presentation/screens/tv/TelegramFeedPanel.h"
 
+#include "platform/core/DetachedTask.h"
 #include "presentation/screens/tv/TelegramPlaceholder.h"
 #include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/CoverPixmap.h"
@@ -43,8 +44,7 @@ void TelegramFeedPanel::setPosts(const QList<TelegramPost> &posts)
         const QString url = p.photo.value_or(QString());
         if (url.isEmpty() || m_pictures.contains(url)) continue;
         m_pictures.insert(url, QPixmap());
-        auto task = loadPicture(url);
-        Q_UNUSED(task);
+        DetachedTask::start(loadPicture(url));
     }
     ensureStarted(listRect().width());
     update();

@@ -1,6 +1,7 @@
 #include "presentation/screens/tv/TelegramPostDetailScreen.h"
 
 #include "helpers/Translator.h"
+#include "platform/core/DetachedTask.h"
 #include "platform/ui/Navigator.h"
 #include "presentation/screens/tv/TvPages.h"
 #include "presentation/theme/FaIcon.h"
@@ -138,8 +139,7 @@ TelegramPostDetailScreen::TelegramPostDetailScreen(TelegramPost post, QWidget *p
     if (!photo.isEmpty()) {
         m_pictureBox = new PictureBox(this);
         body->addWidget(m_pictureBox, 1);
-        auto task = loadPhoto(photo);
-        Q_UNUSED(task);
+        DetachedTask::start(loadPhoto(photo));
     }
     column->addLayout(body, 1);
 
@@ -191,8 +191,7 @@ void TelegramPostDetailScreen::keyPressEvent(QKeyEvent *event)
 void TelegramPostDetailScreen::openSearch()
 {
     if (Navigator *nav = Navigator::of(this)) {
-        auto task = nav->push(TvPages::globalSearch(m_post.title));
-        Q_UNUSED(task);
+        DetachedTask::start(nav->push(TvPages::globalSearch(m_post.title)));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "presentation/screens/tv/TelegramPostGrid.h"
 
+#include "platform/core/DetachedTask.h"
 #include "presentation/theme/FaIcon.h"
 #include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/AnimationLoop.h"
@@ -154,8 +155,7 @@ void TelegramPostGrid::ensurePicture(const QString &url)
     }
     m_loading.insert(url);
     m_spinner->setTicking(true);
-    auto task = loadPicture(url);
-    Q_UNUSED(task);
+    DetachedTask::start(loadPicture(url));
 }
 
 QCoro::Task<> TelegramPostGrid::loadPicture(QString url)

@@ -2,6 +2,7 @@
 
 #include "helpers/Translator.h"
 #include "platform/core/Clock.h"
+#include "platform/core/DetachedTask.h"
 #include "platform/ui/Navigator.h"
 #include "presentation/screens/tv/TelegramPostDetailScreen.h"
 #include "presentation/screens/tv/TelegramPostFilters.h"
@@ -57,8 +58,7 @@ TelegramPostsScreen::TelegramPostsScreen(QWidget *parent) : Page(parent)
 
     retranslate();
     showBody();
-    auto task = load();
-    Q_UNUSED(task);
+    DetachedTask::start(load());
 }
 
 void TelegramPostsScreen::retranslate()
@@ -120,8 +120,7 @@ void TelegramPostsScreen::openPost(int index)
 {
     if (index < 0 || index >= m_posts.size()) return;
     if (Navigator *nav = Navigator::of(this)) {
-        auto task = nav->push(new TelegramPostDetailScreen(m_posts.at(index)));
-        Q_UNUSED(task);
+        DetachedTask::start(nav->push(new TelegramPostDetailScreen(m_posts.at(index))));
     }
 }
 

@@ -29,7 +29,6 @@ struct TvHubFocus {
     bool inHeader() const { return topIndex >= 0; }
     bool carouselLit() const { return topIndex < 0 && onCarousel; }
     bool circleLit(int i) const { return topIndex < 0 && !onCarousel && circleIndex == i; }
-    bool topLit(int i) const { return topIndex >= 0 && topIndex == i; }
 
     // `key` is already normalised: Right is forward in reading order.
     static Result next(TvHubFocus focus, NavKey key, Layout layout);

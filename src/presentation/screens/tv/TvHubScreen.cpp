@@ -11,6 +11,7 @@
 #include "logic/cubits/SelectedChildCubit.h"
 #include "logic/cubits/WatchingCubit.h"
 #include "logic/update/UpdateService.h"
+#include "platform/core/DetachedTask.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Navigator.h"
 #include "presentation/Routes.h"
@@ -49,13 +50,6 @@ constexpr Shortcut kShortcuts[] = {
 };
 constexpr char32_t kTvIcon = 0xf26c;
 constexpr char32_t kLockIcon = 0xf023;
-
-template <class Fn>
-void startTask(Fn &&fn)
-{
-    auto task = fn();
-    Q_UNUSED(task);
-}
 
 } // namespace
 
@@ -150,7 +144,7 @@ TvHubScreen::TvHubScreen(QWidget *parent) : Page(parent)
     if (auto *b = holder<SeriesCatyBloc>()) b->add(GetSeriesCategories{});
     if (auto *c = holder<FavoritesCubit>()) c->initialData();
     if (auto *c = holder<WatchingCubit>()) c->initialData();
-    startTask([this] { return loadPosts(); });
+    DetachedTask::start(loadPosts());
 }
 
 TvHubScreen::~TvHubScreen() = default;
@@ -278,13 +272,11 @@ void TvHubScreen::activate(int index)
         if (const std::optional<FamilyMember> &child = cubit->state()->member) {
             // Fire and forget: a failed report never holds up the navigation.
             UsageSessionApi api;
-            auto task = api.logSection(child->id, QStringLiteral("tv"), i18n::tr(circle.titleKey));
-            Q_UNUSED(task);
+            DetachedTask::start(api.logSection(child->id, QStringLiteral("tv"), i18n::tr(circle.titleKey)));
         }
     }
     if (Navigator *nav = Navigator::of(this)) {
-        auto task = nav->pushNamed(circle.route);
-        Q_UNUSED(task);
+        DetachedTask::start(nav->pushNamed(circle.route));
     }
 }
 
@@ -303,14 +295,13 @@ void TvHubScreen::runTopItem(const QString &name)
     }
     Navigator *nav = Navigator::of(this);
     if (!nav) return;
-    QCoro::Task<QVariant> task = [&]() -> QCoro::Task<QVariant> {
+    DetachedTask::start([&]() -> QCoro::Task<QVariant> {
         if (name == QLatin1String("settings")) return nav->pushNamed(QString::fromLatin1(Routes::settings));
         if (name == QLatin1String("favourites")) return nav->pushNamed(QString::fromLatin1(Routes::favourite));
         if (name == QLatin1String("catch_up")) return nav->push(TvPages::watchHistory());
         if (name == QLatin1String("posts")) return nav->push(new TelegramPostsScreen);
         return nav->pushNamed(QString::fromLatin1(Routes::globalSearch));
-    }();
-    Q_UNUSED(task);
+    }());
 }
 
 bool TvHubScreen::returnsToKidHome() const
@@ -341,8 +332,7 @@ void TvHubScreen::lockOrOfferToQuit()
         return;
     }
     // The question, or the "exit_not_allowed" warning for a child who may not close the app.
-    auto task = confirmExit(this);
-    Q_UNUSED(task);
+    DetachedTask::start(confirmExit(this));
 }
 
 bool TvHubScreen::onPopRequested()
@@ -418,7 +408,6 @@ void TvHubScreen::openCurrentPost()
     if (m_posts.isEmpty()) return;
     const TelegramPost &post = m_posts.at(m_carouselIndex % m_posts.size());
     if (Navigator *nav = Navigator::of(this)) {
-        auto task = nav->push(TvPages::globalSearch(post.title));
-        Q_UNUSED(task);
+        DetachedTask::start(nav->push(TvPages::globalSearch(post.title)));
     }
 }

@@ -3,6 +3,7 @@
 #include "logic/HolderRegistry.h"
 #include "logic/cubits/HiddenFeatures.h"
 #include "logic/cubits/WatchingCubit.h"
+#include "platform/core/DetachedTask.h"
 #include "platform/ui/Navigator.h"
 #include "presentation/screens/player/MoviePlayerScreen.h"
 #include "presentation/screens/player/ResumeChoiceDialog.h"
@@ -61,8 +62,7 @@ void WatchHistoryScreen::openEntry(int id, int index)
     if (!cubit || m_opening) return;
     const QList<WatchingModel> list = listOf(*cubit->state(), id);
     if (index < 0 || index >= list.size()) return;
-    auto task = openPlayer(QPointer<WatchHistoryScreen>(this), id, list.at(index));
-    Q_UNUSED(task);
+    DetachedTask::start(openPlayer(QPointer<WatchHistoryScreen>(this), id, list.at(index)));
 }
 
 QCoro::Task<> WatchHistoryScreen::openPlayer(QPointer<WatchHistoryScreen> self, int id, WatchingModel entry)

@@ -57,13 +57,6 @@ QList<ChannelMovie> MovieCategoriesScreen::sortedNewestFirst(QList<ChannelMovie>
     return out;
 }
 
-QList<ChannelMovie> MovieCategoriesScreen::filteredMovies() const
-{
-    QList<ChannelMovie> out;
-    for (int i : filtered()) out << m_movies.at(i);
-    return out;
-}
-
 QString MovieCategoriesScreen::itemName(int index) const { return m_movies.at(index).name.value_or(QString()); }
 
 QString MovieCategoriesScreen::itemImage(int index) const { return m_movies.at(index).streamIcon.value_or(QString()); }

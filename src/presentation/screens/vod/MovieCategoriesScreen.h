@@ -20,7 +20,6 @@ public:
     static QList<ChannelMovie> sortedNewestFirst(QList<ChannelMovie> movies);
 
     const QList<ChannelMovie> &movies() const { return m_movies; }
-    QList<ChannelMovie> filteredMovies() const;
 
 protected:
     int itemCount() const override { return int(m_movies.size()); }

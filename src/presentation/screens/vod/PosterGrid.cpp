@@ -1,6 +1,8 @@
 #include "presentation/screens/vod/PosterGrid.h"
 
+#include "platform/core/DetachedTask.h"
 #include "platform/core/HttpClient.h"
+#include "platform/core/OffThread.h"
 #include "presentation/widgets/AnimationLoop.h"
 #include "presentation/widgets/CoverPixmap.h"
 #include "presentation/widgets/NetworkImageLoader.h"
@@ -210,8 +212,7 @@ void PosterGrid::scaleLater(const QString &url, const QPixmap &full)
     if (full.isNull() || m_scaling.contains(url) || pictureSize().isEmpty()) return;
     m_scaling.insert(url);
     spinWhileBusy();
-    auto task = scale(url, full.toImage(), pictureSize(), devicePixelRatioF());
-    Q_UNUSED(task);
+    DetachedTask::start(scale(url, full.toImage(), pictureSize(), devicePixelRatioF()));
 }
 
 QCoro::Task<> PosterGrid::scale(QString url, QImage full, QSize size, qreal devicePixelRatio)
@@ -223,7 +224,7 @@ QCoro::Task<> PosterGrid::scale(QString url, QImage full, QSize size, qreal devi
     std::function<QImage()> work = [full = std::move(full), size, devicePixelRatio] {
         return PosterTile::roundedPicture(coverImage(full, size, devicePixelRatio));
     };
-    QImage scaled = co_await HttpClient::decodeOffThread<QImage>(std::move(work));
+    QImage scaled = co_await OffThread::run<QImage>(std::move(work));
     if (!self) co_return;
     m_scaling.remove(url);
     spinWhileBusy();
@@ -240,8 +241,7 @@ void PosterGrid::ask(const QString &url)
     if (url.isEmpty() || m_loading.contains(url) || m_failed.contains(url)) return;
     m_loading.insert(url);
     spinWhileBusy();
-    auto task = load(url);
-    Q_UNUSED(task);
+    DetachedTask::start(load(url));
 }
 
 QCoro::Task<> PosterGrid::load(QString url)

@@ -120,7 +120,7 @@ Decor makeDecor(QSizeF boxSize, qreal dpr)
             p.drawPath(frame);
         }
     });
-    d.placeholder = decorLayer(inner.size(), dpr, [&](QPainter &p) { p.fillPath(rounded, MyThemApp::posterFill()); });
+    d.placeholder = decorLayer(inner.size(), dpr, [&](QPainter &p) { p.fillPath(rounded, MyThemApp::surfaceDim()); });
     // The selected tile's shade, transparent at the top to red at the bottom.
     d.shade = decorLayer(inner.size(), dpr, [&](QPainter &p) {
         QLinearGradient shade(inner.topLeft(), inner.bottomLeft());
@@ -171,7 +171,7 @@ void paint(QPainter &p, const QRectF &box, const QString &shownName, Picture sta
         } else {
             const QRectF icon(inner.center() - QPointF(kFallbackSize / 2.0, kFallbackSize / 2.0),
                               QSizeF(kFallbackSize, kFallbackSize));
-            FaIcon::paint(p, icon, fallbackIcon, FaIcon::Style::Solid, MyThemApp::mutedText());
+            FaIcon::paint(p, icon, fallbackIcon, FaIcon::Style::Solid, MyThemApp::muted());
         }
     }
 

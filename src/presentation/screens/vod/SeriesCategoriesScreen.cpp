@@ -57,13 +57,6 @@ QList<ChannelSerie> SeriesCategoriesScreen::sortedNewestFirst(QList<ChannelSerie
     return out;
 }
 
-QList<ChannelSerie> SeriesCategoriesScreen::filteredSeries() const
-{
-    QList<ChannelSerie> out;
-    for (int i : filtered()) out << m_series.at(i);
-    return out;
-}
-
 QString SeriesCategoriesScreen::itemName(int index) const { return m_series.at(index).name; }
 
 QString SeriesCategoriesScreen::itemImage(int index) const { return m_series.at(index).cover.value_or(QString()); }

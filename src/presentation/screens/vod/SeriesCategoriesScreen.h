@@ -20,7 +20,6 @@ public:
     static QList<ChannelSerie> sortedNewestFirst(QList<ChannelSerie> series);
 
     const QList<ChannelSerie> &series() const { return m_series; }
-    QList<ChannelSerie> filteredSeries() const;
 
 protected:
     int itemCount() const override { return int(m_series.size()); }

@@ -61,9 +61,7 @@ public:
     bool isLoading() const { return m_loading; }
     bool isSearchMode() const { return m_searchMode; }
     bool isInputActive() const { return m_inputActive; }
-    // Indexes into the loaded items of the tiles shown, in order: all of them, or those whose
-    // lower-cased name contains the filter.
-    const QList<int> &filtered() const { return m_filtered; }
+    // The tiles shown: all the loaded items, or those whose lower-cased name contains the filter.
     int filteredCount() const { return int(m_filtered.size()); }
     QStringList filteredNames() const;
     // The category whose answer the grid waits for.

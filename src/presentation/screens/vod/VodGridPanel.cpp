@@ -27,7 +27,7 @@ VodGridPanel::VodGridPanel(int columns, char32_t fallbackIcon, QWidget *parent) 
     auto *column = new QVBoxLayout(m_empty);
     column->addStretch(1);
     auto *icon = new QLabel(m_empty);
-    icon->setPixmap(FaIcon::pixmap(fallbackIcon, FaIcon::Style::Solid, kEmptyIcon, MyThemApp::vodEmptyText(),
+    icon->setPixmap(FaIcon::pixmap(fallbackIcon, FaIcon::Style::Solid, kEmptyIcon, MyThemApp::hint(),
                                    devicePixelRatioF()));
     icon->setAlignment(Qt::AlignCenter);
     column->addWidget(icon, 0, Qt::AlignHCenter);
@@ -38,7 +38,7 @@ VodGridPanel::VodGridPanel(int columns, char32_t fallbackIcon, QWidget *parent) 
     m_emptyText->setWordWrap(true);
     m_emptyText->setFont(MyThemApp::font(15));
     QPalette pal = m_emptyText->palette();
-    pal.setColor(QPalette::WindowText, MyThemApp::vodEmptyText());
+    pal.setColor(QPalette::WindowText, MyThemApp::hint());
     m_emptyText->setPalette(pal);
     column->addWidget(m_emptyText, 0, Qt::AlignHCenter);
     column->addStretch(1);

@@ -29,13 +29,13 @@ QColor BadgeHexagon::colorOf(const QString &text)
 {
     const qsizetype hash = text.indexOf(QLatin1Char('#'));
     // Read as the text with its first "#" made "0xFF": the digits after it, behind an FF byte.
-    if (hash != 0) return QColor::fromRgba(MyThemApp::kBadgeFallback);
+    if (hash != 0) return QColor::fromRgba(MyThemApp::kMuted);
     const QString digits = text.mid(1);
-    if (digits.isEmpty() || digits.size() > 14) return QColor::fromRgba(MyThemApp::kBadgeFallback);
+    if (digits.isEmpty() || digits.size() > 14) return QColor::fromRgba(MyThemApp::kMuted);
     bool ok = false;
     const qulonglong value = digits.toULongLong(&ok, 16);
     if (!ok || digits.startsWith(QLatin1Char('+')) || digits.startsWith(QLatin1Char('-')))
-        return QColor::fromRgba(MyThemApp::kBadgeFallback);
+        return QColor::fromRgba(MyThemApp::kMuted);
     const qulonglong whole = (qulonglong(0xFF) << (4 * digits.size())) | value;
     return QColor::fromRgba(QRgb(whole & 0xFFFFFFFFull));
 }

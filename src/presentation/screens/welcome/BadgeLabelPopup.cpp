@@ -81,7 +81,7 @@ QPointer<BadgeLabelPopup> showBadgeLabel(QWidget *context, const MotivationBadge
     auto *popup = new BadgeLabelPopup(badge);
     DialogOptions options;
     options.barrierDismissible = true;
-    options.barrierColor = QColor(0, 0, 0, 89); // black at 35 %
+    options.barrierColor = QColor::fromRgba(MyThemApp::kPopupBarrier);
     DetachedTask::start(nav->showDialog(popup, options));
     QPointer<BadgeLabelPopup> self(popup);
     QPointer<Navigator> navigator(nav);

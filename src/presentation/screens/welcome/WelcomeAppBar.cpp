@@ -134,7 +134,7 @@ void WelcomeAppBar::setSecondsLeft(std::optional<qint64> seconds)
     if (!seconds) return;
     const bool low = *seconds <= kLowSeconds;
     const QColor content = low ? QColor(Qt::white) : QColor::fromRgba(MyThemApp::kPillText);
-    m_countdown->setFill(low ? MyThemApp::errorRed() : QColor(Qt::white));
+    m_countdown->setFill(low ? MyThemApp::danger() : QColor(Qt::white));
     m_countdown->setContentColor(content);
     m_countdown->setIcon(kClockIcon, FaIcon::Style::Solid, content);
     m_countdown->setText(formatCountdown(*seconds));

@@ -101,7 +101,7 @@ WelcomeScreen::WelcomeScreen(QWidget *parent) : Page(parent), m_sound(SoundPlaye
     m_badgesRow->setOnTap([this](int index) { showBadge(index); });
     m_switchChild = new CornerIconButton(kSwitchChildIcon, Qt::black, [this] { switchChild(); });
     m_switchChild->setParent(this);
-    m_exit = new CornerIconButton(kExitIcon, QColor::fromRgba(MyThemApp::kExitCorner), [this] { confirmExit(); });
+    m_exit = new CornerIconButton(kExitIcon, QColor::fromRgba(MyThemApp::kDismiss), [this] { confirmExit(); });
     m_exit->setParent(this);
     m_confetti = new ConfettiLayer(this);
 

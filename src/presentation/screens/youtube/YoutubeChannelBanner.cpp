@@ -1,5 +1,6 @@
 #include "presentation/screens/youtube/YoutubeChannelBanner.h"
 
+#include "platform/core/DetachedTask.h"
 #include "presentation/widgets/CoverPixmap.h"
 #include "presentation/widgets/NetworkImageLoader.h"
 
@@ -14,8 +15,7 @@ YoutubeChannelBanner::YoutubeChannelBanner(const QUrl &url, QWidget *parent) : Q
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     if (NetworkImageLoader::isLoadable(url)) {
         m_loading = true;
-        auto task = load(QPointer<YoutubeChannelBanner>(this), url);
-        Q_UNUSED(task);
+        DetachedTask::start(load(QPointer<YoutubeChannelBanner>(this), url));
     }
 }
 

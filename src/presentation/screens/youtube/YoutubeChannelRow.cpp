@@ -1,5 +1,6 @@
 #include "presentation/screens/youtube/YoutubeChannelRow.h"
 
+#include "platform/core/DetachedTask.h"
 #include "presentation/screens/youtube/YoutubeListScreen.h"
 #include "presentation/screens/youtube/YoutubeTextBox.h"
 #include "presentation/theme/FaIcon.h"
@@ -25,8 +26,7 @@ YoutubeChannelRow::YoutubeChannelRow(const KidYoutubeChannel &channel, QWidget *
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     const QUrl url(channel.profileImageUrl.value_or(QString()));
     if (NetworkImageLoader::isLoadable(url)) {
-        auto task = load(QPointer<YoutubeChannelRow>(this), url);
-        Q_UNUSED(task);
+        DetachedTask::start(load(QPointer<YoutubeChannelRow>(this), url));
     }
 }
 

@@ -32,8 +32,7 @@ YoutubeChannelScreen::YoutubeChannelScreen(qint64 memberId, KidYoutubeChannel ch
     m_stack->addWidget(m_area);
     m_stack->setCurrentWidget(m_spinner);
     retranslate();
-    auto task = load(QPointer<YoutubeChannelScreen>(this));
-    Q_UNUSED(task);
+    DetachedTask::start(load(QPointer<YoutubeChannelScreen>(this)));
 }
 
 YoutubeChannelScreen::~YoutubeChannelScreen() = default;

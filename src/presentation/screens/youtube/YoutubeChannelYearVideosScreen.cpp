@@ -115,9 +115,8 @@ void YoutubeChannelYearVideosScreen::open(const KidYoutubeVideo &video)
     if (SelectedChildCubit *cubit = holder<SelectedChildCubit>(); cubit && cubit->state()->member) {
         // Fire and forget: a failed report never holds up the video.
         UsageSessionApi api;
-        auto task = api.logSection(cubit->state()->member->id, QStringLiteral("youtube"),
-                                   m_channelTitle + QStringLiteral(" \u2014 ") + video.title);
-        Q_UNUSED(task);
+        DetachedTask::start(api.logSection(cubit->state()->member->id, QStringLiteral("youtube"),
+                                           m_channelTitle + QStringLiteral(" \u2014 ") + video.title));
     }
     if (Navigator *nav = Navigator::of(this)) DetachedTask::start(nav->push(new YoutubePlayerScreen(video.videoId, video.title)));
 }

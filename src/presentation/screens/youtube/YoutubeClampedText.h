@@ -12,8 +12,6 @@ public:
                        QWidget *parent = nullptr);
 
     QString text() const { return m_text; }
-    // The lines as drawn at the current width.
-    QStringList shownLines() const { return linesFor(width()); }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

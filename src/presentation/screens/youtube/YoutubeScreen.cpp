@@ -30,8 +30,7 @@ void report(qint64 memberId, std::optional<QString> detail)
 {
     // Fire and forget: a failed report never holds up the child.
     UsageSessionApi api;
-    auto task = api.logSection(memberId, QStringLiteral("youtube"), std::move(detail));
-    Q_UNUSED(task);
+    DetachedTask::start(api.logSection(memberId, QStringLiteral("youtube"), std::move(detail)));
 }
 
 } // namespace

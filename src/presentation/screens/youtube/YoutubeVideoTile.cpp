@@ -1,5 +1,6 @@
 #include "presentation/screens/youtube/YoutubeVideoTile.h"
 
+#include "platform/core/DetachedTask.h"
 #include "presentation/screens/youtube/YoutubeDates.h"
 #include "presentation/screens/youtube/YoutubeListScreen.h"
 #include "presentation/screens/youtube/YoutubeTextBox.h"
@@ -32,8 +33,7 @@ YoutubeVideoTile::YoutubeVideoTile(const KidYoutubeVideo &video, std::function<v
     });
     const QUrl url(video.thumbnailUrl.value_or(QString()));
     if (NetworkImageLoader::isLoadable(url)) {
-        auto task = load(QPointer<YoutubeVideoTile>(this), url);
-        Q_UNUSED(task);
+        DetachedTask::start(load(QPointer<YoutubeVideoTile>(this), url));
     }
 }
 

@@ -28,7 +28,6 @@ public:
 
     // Keeps the subtitle text above the bottom `clearance` px of the view (0: no such band).
     void setSubtitleClearance(int clearance);
-    int subtitleClearance() const { return m_subtitleClearance; }
 
     QRect pictureRect() const;
     PlayerSurface *surface() const { return m_surface; }

@@ -1,5 +1,7 @@
 #include "presentation/widgets/player/PlayerSubtitleOverlay.h"
 
+#include "presentation/theme/MyThemApp.h"
+
 #include <QPainter>
 #include <QTextLayout>
 #include <QTextOption>
@@ -12,7 +14,7 @@ constexpr int kSidePadding = 16;
 constexpr int kBottomPadding = 24;
 constexpr int kFontPixels = 32;
 constexpr qreal kLineHeight = 1.4;
-const QColor kBackground = QColor::fromRgba(0xAA000000);
+const QColor kBackground = QColor::fromRgba(MyThemApp::kVideoTextShade);
 
 } // namespace
 

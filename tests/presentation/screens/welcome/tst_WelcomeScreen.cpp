@@ -757,10 +757,10 @@ void tst_WelcomeScreen::badgeLooks_data()
     QTest::newRow("star") << "#FFB300" << "star" << QRgb(0xFFFFB300) << 0xf005u << regular;
     QTest::newRow("a rocket is a medal") << "#1E88E5" << "rocket" << QRgb(0xFF1E88E5) << 0xf5a2u << solid;
     QTest::newRow("eight digits keep their low 32 bits") << "#80FF0000" << "star" << QRgb(0x80FF0000) << 0xf005u << regular;
-    QTest::newRow("no hash: grey") << "4CAF50" << "medal" << MyThemApp::kBadgeFallback << 0xf5a2u << solid;
-    QTest::newRow("a word: grey") << "green" << "medal" << MyThemApp::kBadgeFallback << 0xf5a2u << solid;
-    QTest::newRow("not hexadecimal: grey") << "#GG0000" << "medal" << MyThemApp::kBadgeFallback << 0xf5a2u << solid;
-    QTest::newRow("empty: grey") << "" << "medal" << MyThemApp::kBadgeFallback << 0xf5a2u << solid;
+    QTest::newRow("no hash: grey") << "4CAF50" << "medal" << MyThemApp::kMuted << 0xf5a2u << solid;
+    QTest::newRow("a word: grey") << "green" << "medal" << MyThemApp::kMuted << 0xf5a2u << solid;
+    QTest::newRow("not hexadecimal: grey") << "#GG0000" << "medal" << MyThemApp::kMuted << 0xf5a2u << solid;
+    QTest::newRow("empty: grey") << "" << "medal" << MyThemApp::kMuted << 0xf5a2u << solid;
 }
 
 void tst_WelcomeScreen::badgeLooks()

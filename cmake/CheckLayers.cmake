@@ -1,0 +1,51 @@
+# Fails when a lower layer includes an upper layer's header. Core files (no Widgets, no player)
+# may not include the ui, screens, player or web player headers, nor Qt Widgets; player files may
+# not include the ui, screens or web player headers, nor Qt Widgets. Run as
+#   cmake -DROOT=<src> -DLISTS=<file setting CORE_FILES and PLAYER_FILES> [-DSTAMP=<file>] -P CheckLayers.cmake
+# A quoted include is read relative to the including file first (as the compiler does), then
+# relative to ROOT, so "../presentation/X.h" counts as well as "presentation/X.h".
+cmake_minimum_required(VERSION 3.25)
+include(${LISTS})
+
+set(upper_of_core "platform/ui/" "presentation/" "logic/player/" "platform/webplayer/" "QtWidgets/")
+set(upper_of_player "platform/ui/" "presentation/" "platform/webplayer/" "QtWidgets/")
+
+set(crossings 0)
+function(check_files files forbidden layer)
+  set(count 0)
+  foreach(file IN LISTS files)
+    file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+    get_filename_component(dir "${file}" DIRECTORY)
+    foreach(line IN LISTS lines)
+      if(NOT line MATCHES "include[ \t]*([<\"])([^>\"]+)[>\"]")
+        continue()
+      endif()
+      set(included "${CMAKE_MATCH_2}")
+      if(CMAKE_MATCH_1 STREQUAL "\"" AND EXISTS "${dir}/${included}")
+        get_filename_component(full "${dir}/${included}" ABSOLUTE)
+        file(RELATIVE_PATH included "${ROOT}" "${full}")
+      endif()
+      foreach(prefix IN LISTS forbidden)
+        string(FIND "${included}" "${prefix}" at)
+        if(at EQUAL 0)
+          file(RELATIVE_PATH shown "${ROOT}" "${file}")
+          message("${shown}: a ${layer} file includes ${included}")
+          math(EXPR count "${count} + 1")
+          break()
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+  math(EXPR total "${crossings} + ${count}")
+  set(crossings ${total} PARENT_SCOPE)
+endfunction()
+
+check_files("${CORE_FILES}" "${upper_of_core}" core)
+check_files("${PLAYER_FILES}" "${upper_of_player}" player)
+
+if(crossings GREATER 0)
+  message(FATAL_ERROR "layer check: ${crossings} includes cross a layer")
+endif()
+if(STAMP)
+  file(TOUCH "${STAMP}")
+endif()

@@ -1,0 +1,5 @@
+#pragma once
+#include "platform/core/RelativeUiInCore.h"
+#include "repository/Records.h"
+#include <QObject>
+#include <QtCore/QString>

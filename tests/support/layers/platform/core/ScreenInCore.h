@@ -1,0 +1,2 @@
+#pragma once
+#include "presentation/screens/tv/TvHubScreen.h"
