@@ -56,6 +56,7 @@ private Q_SLOTS:
     void reentrantEmitsReachEveryListenerInEmitOrder();
     void handlerErrorsAreLoggedAndTheHolderGoesOn();
     void registryCreatesOnFirstLookup();
+    void registryReportsAnUndeclaredLookup();
 };
 
 void tst_StateHolder::overlappingEventsArriveInCompletionOrder()
@@ -162,7 +163,24 @@ void tst_StateHolder::registryCreatesOnFirstLookup()
     QVERIFY(first);
     QCOMPARE(registry.get<TestBloc>(), first);
     QCOMPARE(made, 1);
-    QVERIFY(!registry.get<Cubit<int>>()); // never declared
+}
+
+// A type nobody declared is a wiring fault: written to the log with its name, and no holder.
+void tst_StateHolder::registryReportsAnUndeclaredLookup()
+{
+#ifndef QT_NO_DEBUG
+    QSKIP("debug builds assert on an undeclared lookup");
+#endif
+    QStringList lines;
+    DebugLog::setSink([&](const QString &l) { lines << l; });
+    HolderRegistry registry;
+    registry.declare<TestBloc>([] { return std::make_unique<TestBloc>(); });
+    QVERIFY(!registry.get<Cubit<int>>());
+    QVERIFY(!holder<Cubit<int>>());
+    DebugLog::setSink({});
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.first(), QStringLiteral("Holder looked up but never declared: Cubit<int>"));
+    QVERIFY(registry.get<TestBloc>());
 }
 
 QTEST_GUILESS_MAIN(tst_StateHolder)
