@@ -184,8 +184,12 @@ void tst_BareXSessionByKeys::cleanup()
     if (QTest::currentTestFailed())
         qWarning("app: %s, exit code %d", m_app.state() == QProcess::NotRunning ? "ended" : "running", m_app.exitCode());
     // A start that stalls shows where: every thread's stack, while it still stands there.
-    if (QTest::currentTestFailed() && m_app.state() == QProcess::Running)
+    if (QTest::currentTestFailed() && m_app.state() == QProcess::Running) {
         qWarning("app threads:\n%s", qPrintable(threadStacks(m_app.processId())));
+        // And the X server's, which the app may be waiting on.
+        if (const qint64 server = qEnvironmentVariable("ZELKA_XVFB_PID").toLongLong(); server > 0)
+            qWarning("X server threads:\n%s", qPrintable(threadStacks(server)));
+    }
     if (m_app.state() != QProcess::NotRunning) {
         m_app.kill();
         m_app.waitForFinished(10000);
