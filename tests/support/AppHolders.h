@@ -22,9 +22,6 @@ public:
         return m_registry.isCreated<T>();
     }
 
-    const AppServices &services() const { return m_services; }
-    HolderRegistry &registry() { return m_registry; }
-
 private:
     AppServices m_services = AppServices::standard();
     HolderRegistry m_registry{HolderRegistry::Undeclared::Abort};
