@@ -1,10 +1,33 @@
 #include "logic/HolderRegistry.h"
 
+#include "platform/core/DebugLog.h"
+
+#include <QtGlobal>
+
+#if __has_include(<cxxabi.h>)
+#include <cxxabi.h>
+#endif
+#include <cstdlib>
+
 namespace {
 HolderRegistry *g_current = nullptr;
-}
 
-HolderRegistry::HolderRegistry()
+QString typeName(std::type_index key)
+{
+#if __has_include(<cxxabi.h>)
+    int status = 0;
+    char *plain = abi::__cxa_demangle(key.name(), nullptr, nullptr, &status);
+    if (status == 0 && plain) {
+        const QString name = QString::fromLatin1(plain);
+        std::free(plain);
+        return name;
+    }
+#endif
+    return QString::fromLatin1(key.name());
+}
+} // namespace
+
+HolderRegistry::HolderRegistry(Undeclared onUndeclared) : m_onUndeclared(onUndeclared)
 {
     g_current = this;
 }
@@ -22,7 +45,13 @@ QObject *HolderRegistry::lookup(std::type_index key)
 {
     if (auto it = m_instances.find(key); it != m_instances.end()) return it->second.get();
     auto f = m_factories.find(key);
-    if (f == m_factories.end()) return nullptr;
+    if (f == m_factories.end()) {
+        const QString fault = QStringLiteral("Holder looked up but never declared: ") + typeName(key);
+        if (m_onUndeclared == Undeclared::Abort) qFatal("%s", qPrintable(fault));
+        DebugLog::write(fault);
+        Q_ASSERT_X(false, "HolderRegistry", qPrintable(fault));
+        return nullptr;
+    }
     auto made = f->second();
     QObject *raw = made.get();
     m_instances.emplace(key, std::move(made));

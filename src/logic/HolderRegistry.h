@@ -8,9 +8,15 @@
 
 // The application's state holders, reachable by type. Each is declared with a factory and
 // created at its first lookup; all live until the registry goes away (the end of the process).
+// Looking up a type nobody declared is a wiring fault, never a quiet "no holder".
 class HolderRegistry final {
 public:
-    HolderRegistry();
+    // What an undeclared lookup does. `Report` writes the fault to the debug log and gives
+    // nullptr, so a shipped app skips that one action and stays up (debug builds also assert);
+    // `Abort` stops the process with the fault, for tests.
+    enum class Undeclared { Report, Abort };
+
+    explicit HolderRegistry(Undeclared onUndeclared = Undeclared::Report);
     ~HolderRegistry();
     HolderRegistry(const HolderRegistry &) = delete;
     HolderRegistry &operator=(const HolderRegistry &) = delete;
@@ -44,6 +50,7 @@ public:
 private:
     QObject *lookup(std::type_index key);
 
+    Undeclared m_onUndeclared;
     std::vector<std::type_index> m_order;
     std::unordered_map<std::type_index, std::function<std::unique_ptr<QObject>()>> m_factories;
     std::unordered_map<std::type_index, std::unique_ptr<QObject>> m_instances;

@@ -5,10 +5,6 @@
 #include "platform/ui/ScreenFill.h"
 #include "presentation/MyApp.h"
 #include "presentation/theme/MyThemApp.h"
-#include "repository/api/DeviceApi.h"
-#include "repository/api/IpTvApi.h"
-#include "repository/locale/FavoriteLocale.h"
-#include "repository/locale/WatchingLocale.h"
 
 #include <QApplication>
 
@@ -28,12 +24,7 @@ QCoro::Task<MyApp *> run(bool show, bool fillScreen)
     MyThemApp::loadFonts();
     if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance())) MyThemApp::applyTo(*app);
 
-    AppServices services;
-    services.iptvApi = std::make_shared<IpTvApi>();
-    services.deviceApi = std::make_shared<DeviceApi>();
-    services.watchingLocale = std::make_shared<WatchingLocale>();
-    services.favoriteLocale = std::make_shared<FavoriteLocale>();
-    auto *app = new MyApp(std::move(services));
+    auto *app = new MyApp(AppServices::standard());
     app->resize(1280, 720);
     // The app hides the system bars: on a device it fills the screen.
     if (show && fillScreen) ScreenFill::show(app);

@@ -3,19 +3,6 @@
 #include "helpers/Translator.h"
 #include "logic/HolderRegistry.h"
 #include "logic/OrientationRequest.h"
-#include "logic/blocs/AuthBloc.h"
-#include "logic/blocs/ChannelsBloc.h"
-#include "logic/blocs/DeviceAuthBloc.h"
-#include "logic/blocs/FamilyMemberEntryBloc.h"
-#include "logic/blocs/FamilyMembersBloc.h"
-#include "logic/blocs/LiveCatyBloc.h"
-#include "logic/blocs/MovieCatyBloc.h"
-#include "logic/blocs/SeriesCatyBloc.h"
-#include "logic/cubits/FavoritesCubit.h"
-#include "logic/cubits/ProfileCubit.h"
-#include "logic/cubits/SelectedChildCubit.h"
-#include "logic/cubits/SettingsCubit.h"
-#include "logic/cubits/WatchingCubit.h"
 #include "platform/core/ToastBus.h"
 #include "platform/ui/GamepadInput.h"
 #include "platform/ui/Navigator.h"
@@ -25,6 +12,7 @@
 #include "platform/ui/WindowFocus.h"
 #include "presentation/Routes.h"
 #include "presentation/screens/gate/ReminderGate.h"
+#include "repository/locale/LanguageLocale.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -43,7 +31,7 @@ MyApp::MyApp(AppServices services, QWidget *parent)
     m_gamepad = new GamepadInput(this, this);
 
     // (2) State holders, made at their first lookup.
-    declareHolders();
+    declareAppHolders(*m_holders, m_services);
     OrientationRequest::setHandler(&changeDeviceOrient);
 
     // (3) Screen-relative sizes follow this window.
@@ -78,25 +66,6 @@ MyApp::~MyApp()
     // Pages may still look up holders while they go; the navigator goes first.
     delete m_navigator;
     m_navigator = nullptr;
-}
-
-void MyApp::declareHolders()
-{
-    auto &r = *m_holders;
-    const AppServices &s = m_services;
-    r.declare<AuthBloc>([] { return std::make_unique<AuthBloc>(); });
-    r.declare<DeviceAuthBloc>([api = s.deviceApi] { return std::make_unique<DeviceAuthBloc>(api); });
-    r.declare<FamilyMembersBloc>([api = s.deviceApi] { return std::make_unique<FamilyMembersBloc>(api); });
-    r.declare<FamilyMemberEntryBloc>([api = s.deviceApi] { return std::make_unique<FamilyMemberEntryBloc>(api); });
-    r.declare<SelectedChildCubit>([] { return std::make_unique<SelectedChildCubit>(); });
-    r.declare<LiveCatyBloc>([api = s.iptvApi] { return std::make_unique<LiveCatyBloc>(api); });
-    r.declare<ChannelsBloc>([api = s.iptvApi] { return std::make_unique<ChannelsBloc>(api); });
-    r.declare<MovieCatyBloc>([api = s.iptvApi] { return std::make_unique<MovieCatyBloc>(api); });
-    r.declare<SeriesCatyBloc>([api = s.iptvApi] { return std::make_unique<SeriesCatyBloc>(api); });
-    r.declare<SettingsCubit>([] { return std::make_unique<SettingsCubit>(); });
-    r.declare<ProfileCubit>([] { return std::make_unique<ProfileCubit>(); });
-    r.declare<WatchingCubit>([l = s.watchingLocale] { return std::make_unique<WatchingCubit>(l); });
-    r.declare<FavoritesCubit>([l = s.favoriteLocale] { return std::make_unique<FavoritesCubit>(l); });
 }
 
 void MyApp::applyLocale()

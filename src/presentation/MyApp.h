@@ -1,26 +1,15 @@
 #pragma once
+#include "logic/AppHolders.h"
+
 #include <QPointer>
 #include <QWidget>
 #include <memory>
 
-class DeviceApi;
-class FavoriteLocale;
 class GamepadInput;
 class HolderRegistry;
-class IpTvApi;
 class Navigator;
 class QTranslator;
 class ReminderGate;
-class WatchingLocale;
-
-// The long-lived services the entry point makes once and hands to the shell; the state holders
-// share them for the life of the process.
-struct AppServices {
-    std::shared_ptr<IpTvApi> iptvApi;
-    std::shared_ptr<DeviceApi> deviceApi;
-    std::shared_ptr<WatchingLocale> watchingLocale;
-    std::shared_ptr<FavoriteLocale> favoriteLocale;
-};
 
 // The root view: state holders, key mapping, theme, language and direction, and the navigator
 // with its named routes.
@@ -44,7 +33,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void declareHolders();
     void applyLocale();
 
     AppServices m_services;

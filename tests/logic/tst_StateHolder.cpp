@@ -2,6 +2,7 @@
 #include "logic/StateHolder.h"
 #include "platform/core/DebugLog.h"
 
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <qcoro/qcorotimer.h>
@@ -56,6 +57,8 @@ private Q_SLOTS:
     void reentrantEmitsReachEveryListenerInEmitOrder();
     void handlerErrorsAreLoggedAndTheHolderGoesOn();
     void registryCreatesOnFirstLookup();
+    void registryReportsAnUndeclaredLookup();
+    void testRegistryStopsAtAnUndeclaredLookup();
 };
 
 void tst_StateHolder::overlappingEventsArriveInCompletionOrder()
@@ -162,7 +165,45 @@ void tst_StateHolder::registryCreatesOnFirstLookup()
     QVERIFY(first);
     QCOMPARE(registry.get<TestBloc>(), first);
     QCOMPARE(made, 1);
-    QVERIFY(!registry.get<Cubit<int>>()); // never declared
+}
+
+// A type nobody declared is a wiring fault: written to the log with its name, and no holder.
+void tst_StateHolder::registryReportsAnUndeclaredLookup()
+{
+#ifndef QT_NO_DEBUG
+    QSKIP("debug builds assert on an undeclared lookup");
+#endif
+    QStringList lines;
+    DebugLog::setSink([&](const QString &l) { lines << l; });
+    HolderRegistry registry;
+    registry.declare<TestBloc>([] { return std::make_unique<TestBloc>(); });
+    QVERIFY(!registry.get<Cubit<int>>());
+    QVERIFY(!holder<Cubit<int>>());
+    DebugLog::setSink({});
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.first(), QStringLiteral("Holder looked up but never declared: Cubit<int>"));
+    QVERIFY(registry.get<TestBloc>());
+}
+
+// The tests' registry stops the process with the holder's name: run in a child, which this
+// same function is when the variable is set.
+void tst_StateHolder::testRegistryStopsAtAnUndeclaredLookup()
+{
+    if (qEnvironmentVariableIsSet("ZELKA_UNDECLARED_LOOKUP_CHILD")) {
+        HolderRegistry registry(HolderRegistry::Undeclared::Abort);
+        registry.get<Cubit<int>>();
+        return;
+    }
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZELKA_UNDECLARED_LOOKUP_CHILD"), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("testRegistryStopsAtAnUndeclaredLookup")});
+    QVERIFY(child.waitForFinished(60000));
+    const QByteArray output = child.readAll();
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    QVERIFY2(output.contains("Holder looked up but never declared: Cubit<int>"), output.constData());
 }
 
 QTEST_GUILESS_MAIN(tst_StateHolder)

@@ -7,6 +7,7 @@
 #include "BuildConfig.h"
 #include "support/DemoService.h"
 #include "support/VirtualDisplay.h"
+#include "support/ui/EndToEndSupport.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -88,7 +89,6 @@ private:
 
     QTemporaryDir m_data;
     DemoService m_demo;
-    VirtualDisplay m_display;
 };
 
 void tst_AppAsRoot::initTestCase()
@@ -99,8 +99,8 @@ void tst_AppAsRoot::initTestCase()
         if (DemoService::partOfTheBuild()) QFAIL(qPrintable(missing));
         QSKIP(qPrintable(missing));
     }
-    const QStringList programs = VirtualDisplay::missingPrograms();
-    QVERIFY2(programs.isEmpty(), qPrintable(programs.join(u", "_s) + u" missing: scripts/install-deps installs them"_s));
+    if (!qEnvironmentVariableIsSet("ZELKA_VIRTUAL_DISPLAY")) QSKIP(qPrintable(VirtualDisplay::unavailable()));
+    QVERIFY2(VirtualDisplay::unavailable().isEmpty(), qPrintable(VirtualDisplay::unavailable()));
     // The executable talks to the backend it was built for: the demo service must be there.
     const QUrl backend(QString::fromUtf8(BuildConfig::backendBaseUrl));
     if (backend.host() != u"127.0.0.1"_s && backend.host() != u"localhost"_s)
@@ -130,7 +130,6 @@ void tst_AppAsRoot::initTestCase()
     QString error;
     QVERIFY2(m_demo.start(&error, m_data.path(), quint16(backend.port(80))),
              qPrintable(u"the demo service on the build's backend address %1: %2"_s.arg(backend.toString(), error)));
-    QVERIFY2(m_display.start(&error), qPrintable(error));
 }
 
 bool tst_AppAsRoot::asked(const QRegularExpression &request, const AppProcess &app, int timeoutMs)
@@ -147,7 +146,7 @@ bool tst_AppAsRoot::asked(const QRegularExpression &request, const AppProcess &a
 void tst_AppAsRoot::dueAdhkarOnTheKidHomeKeepsTheAppRunning()
 {
     QTemporaryDir home;
-    QProcessEnvironment env = m_display.appEnvironment(home.path());
+    QProcessEnvironment env = VirtualDisplay::onDisplay(appEnvironment(home.path()));
     // As the application is started by hand: the web engine's settings are its own to make.
     env.remove(u"QTWEBENGINE_DISABLE_SANDBOX"_s);
     env.remove(u"QTWEBENGINE_CHROMIUM_FLAGS"_s);
@@ -158,7 +157,7 @@ void tst_AppAsRoot::dueAdhkarOnTheKidHomeKeepsTheAppRunning()
         AppProcess app(env);
         QVERIFY(app.start({}));
         QVERIFY(asked(line(u"GET /assets/\\S+ 200"_s), app));
-        QVERIFY(m_display.type(u"ZELKA1"_s));
+        QVERIFY(VirtualDisplay::type(u"ZELKA1"_s));
         QVERIFY(asked(line(u"POST /api/devices/pair 201"_s), app));
         QVERIFY(asked(line(u"GET /api/telegram/posts.* 200"_s), app));
         // The hub is up; the pairing is in the store's file before the app goes.
@@ -174,8 +173,8 @@ void tst_AppAsRoot::dueAdhkarOnTheKidHomeKeepsTheAppRunning()
     QVERIFY(asked(line(u"GET /api/family-members 200"_s), app));
     // Avatars are asked for once the list shows, and the focus is on the first child.
     QVERIFY(asked(line(u"GET /assets/avatar-yusuf\\.png 200"_s), app));
-    QVERIFY(m_display.keys({u"Return"_s}));
-    QVERIFY(m_display.keys({u"Return"_s, u"Left"_s, u"Return"_s, u"Left"_s, u"Return"_s, u"Left"_s, u"Return"_s}));
+    QVERIFY(VirtualDisplay::keys({u"Return"_s}));
+    QVERIFY(VirtualDisplay::keys({u"Return"_s, u"Left"_s, u"Return"_s, u"Left"_s, u"Return"_s, u"Left"_s, u"Return"_s}));
     QVERIFY(asked(line(u"POST /api/family-members/12/enter 200"_s), app));
 
     // The home's first check finds the morning adhkar due: its mark reaches the store's file

@@ -7,8 +7,9 @@
 // the demo service's log or on the screen having drawn what was asked.
 //
 // It needs its own display and the app's built-in service address (127.0.0.1:8765): it runs
-// under tests/support/run-on-bare-display, which gives it both; elsewhere it skips.
+// under tests/support/run-on-virtual-display --own-network, which gives it both; elsewhere it skips.
 #include "support/DemoService.h"
+#include "support/VirtualDisplay.h"
 #include "support/ui/EndToEndSupport.h"
 #include "support/ui/Screenshot.h"
 
@@ -55,6 +56,18 @@ QImage grabScreen()
     return image.copy();
 }
 
+// Every thread's stack of a running process, by gdb where it is installed.
+QString threadStacks(qint64 pid)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("gdb")).isEmpty()) return QStringLiteral("(no gdb)");
+    QProcess gdb;
+    gdb.setProcessChannelMode(QProcess::MergedChannels);
+    gdb.start(QStringLiteral("gdb"), {QStringLiteral("-p"), QString::number(pid), QStringLiteral("-batch"),
+                                      QStringLiteral("-ex"), QStringLiteral("thread apply all bt")});
+    if (!gdb.waitForFinished(120000)) gdb.kill();
+    return QString::fromLocal8Bit(gdb.readAll());
+}
+
 // The share of pixels that differ between two grabs of the same size.
 double changedShare(const QImage &a, const QImage &b)
 {
@@ -99,6 +112,7 @@ private Q_SLOTS:
 
 private:
     // Keys as X key names ("Return", "XF86Back"), one after the other at a remote's pace.
+    static constexpr int kKeyGapMs = 120;
     void keys(const QStringList &names);
     void typeText(const QString &text);
     // Starts the executable on this display, with the test's home, on the built-in service address.
@@ -145,12 +159,10 @@ private:
 
 void tst_BareXSessionByKeys::initTestCase()
 {
-    if (!qEnvironmentVariableIsSet("ZELKA_BARE_DISPLAY"))
-        QSKIP("needs an X display of its own with no window manager (tests/support/run-on-bare-display)");
-    QVERIFY2(!qEnvironmentVariable("DISPLAY").isEmpty(), "no DISPLAY");
-    for (const char *tool : {"xdotool", "xwd"})
-        QVERIFY2(!QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(),
-                 qPrintable(QStringLiteral("%1 is not installed (scripts/install-deps)").arg(QLatin1String(tool))));
+    if (!qEnvironmentVariableIsSet("ZELKA_VIRTUAL_DISPLAY"))
+        QSKIP("needs an X display of its own with no window manager (tests/support/run-on-virtual-display)");
+    const QString unavailable = VirtualDisplay::unavailable();
+    QVERIFY2(unavailable.isEmpty(), qPrintable(unavailable));
     QVERIFY2(QFile::exists(DemoService::binary()), qPrintable(DemoService::binary()));
     QVERIFY2(QFile::exists(QStringLiteral(ZELKA_APP_BINARY)), ZELKA_APP_BINARY);
     // No window manager may be running on this display: that is the whole point.
@@ -171,6 +183,13 @@ void tst_BareXSessionByKeys::cleanup()
 {
     if (QTest::currentTestFailed())
         qWarning("app: %s, exit code %d", m_app.state() == QProcess::NotRunning ? "ended" : "running", m_app.exitCode());
+    // A start that stalls shows where: every thread's stack, while it still stands there.
+    if (QTest::currentTestFailed() && m_app.state() == QProcess::Running) {
+        qWarning("app threads:\n%s", qPrintable(threadStacks(m_app.processId())));
+        // And the X server's, which the app may be waiting on.
+        if (const qint64 server = qEnvironmentVariable("ZELKA_XVFB_PID").toLongLong(); server > 0)
+            qWarning("X server threads:\n%s", qPrintable(threadStacks(server)));
+    }
     if (m_app.state() != QProcess::NotRunning) {
         m_app.kill();
         m_app.waitForFinished(10000);
@@ -183,25 +202,13 @@ void tst_BareXSessionByKeys::cleanup()
     m_demo.reset();
 }
 
-void tst_BareXSessionByKeys::keys(const QStringList &names)
-{
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("120")} + names);
-    QVERIFY2(xdotool.waitForFinished(30000) && xdotool.exitCode() == 0, xdotool.readAllStandardError().constData());
-}
+void tst_BareXSessionByKeys::keys(const QStringList &names) { QVERIFY(VirtualDisplay::keys(names, kKeyGapMs)); }
 
-void tst_BareXSessionByKeys::typeText(const QString &text)
-{
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("120"), text});
-    QVERIFY2(xdotool.waitForFinished(30000) && xdotool.exitCode() == 0, xdotool.readAllStandardError().constData());
-}
+void tst_BareXSessionByKeys::typeText(const QString &text) { QVERIFY(VirtualDisplay::type(text, kKeyGapMs)); }
 
 bool tst_BareXSessionByKeys::startApp(const QStringList &arguments)
 {
-    QProcessEnvironment env = appEnvironment(m_home->path());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
+    QProcessEnvironment env = VirtualDisplay::onDisplay(appEnvironment(m_home->path()));
     env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
     // The lock's minutes are the test's, in the one time zone both sides use.
     env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));

@@ -8,7 +8,6 @@
 #include "platform/ui/Navigator.h"
 #include "platform/ui/SystemInterface.h"
 #include "platform/ui/ZelkaApplication.h"
-#include "presentation/AppStartup.h"
 #include "presentation/MyApp.h"
 #include "presentation/Routes.h"
 #include "presentation/screens/live/LiveCategoriesScreen.h"
@@ -79,7 +78,6 @@
 #include "presentation/screens/settings/SettingsScreen.h"
 #include "presentation/widgets/AnimationClock.h"
 #include "repository/api/BackendClient.h"
-#include "repository/api/IpTvApi.h"
 #include "repository/locale/LocaleApi.h"
 #include "repository/models/UserModel.h"
 #include "support/DemoService.h"
@@ -160,13 +158,8 @@ void tst_EndToEnd::cleanupTestCase()
 void tst_EndToEnd::newcomerPairsWithTheDemoCodeAndReachesTheHub()
 {
     TempStore store;
-    IpTvApi::clearCatalogueMemo();
-    auto startup = AppStartup::run(true);
-    std::unique_ptr<MyApp> app(QCoro::waitFor(startup));
+    std::unique_ptr<MyApp> app = startedShell();
     QVERIFY(app);
-    QVERIFY(QTest::qWaitForWindowExposed(app.get()));
-    app->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(app.get()));
     Navigator *nav = app->navigator();
 
     // The splash first, alone; pairing after its five seconds, alone too.
@@ -322,28 +315,11 @@ void tst_EndToEnd::newcomerPairsWithTheDemoCodeAndReachesTheHub()
 
 void tst_EndToEnd::startPaired(std::unique_ptr<MyApp> &app, TvHubScreen *&hub)
 {
-    IpTvApi::clearCatalogueMemo();
-    auto startup = AppStartup::run(true);
-    app.reset(QCoro::waitFor(startup));
+    app = startedShell();
     QVERIFY(app);
-    QVERIFY(QTest::qWaitForWindowExposed(app.get()));
-    app->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(app.get()));
-    Navigator *nav = app->navigator();
-    QTRY_COMPARE_WITH_TIMEOUT(nav->stackRouteNames(), QStringList{QStringLiteral("/parent-login")}, 20000);
-    auto *screen = qobject_cast<ParentLoginScreen *>(nav->currentPage());
-    QVERIFY(screen);
-    QTRY_VERIFY(screen->codeFieldHasFocus());
-    for (const char c : QByteArray("ZELKA1")) {
-        QWidget *target = QApplication::focusWidget();
-        QVERIFY(target);
-        QTest::keyClick(target, c);
-    }
-    QTRY_COMPARE_WITH_TIMEOUT(nav->stackRouteNames(), QStringList{QStringLiteral("/tv")}, 20000);
-    hub = qobject_cast<TvHubScreen *>(nav->currentPage());
+    hub = pairToHub(app.get());
     QVERIFY(hub);
     QTRY_VERIFY_WITH_TIMEOUT(hub->postsLoaded(), 20000);
-    QTRY_VERIFY(hub->hasFocus());
 }
 
 // The channel playing in the live catalogue made a favourite by its full-screen heart: the
@@ -526,23 +502,11 @@ void tst_EndToEnd::arabicNameFoundWithoutItsVowelMarks()
 void tst_EndToEnd::moviesAndSeriesFromTheHubByKeys()
 {
     TempStore store;
-    IpTvApi::clearCatalogueMemo();
-    auto startup = AppStartup::run(true);
-    std::unique_ptr<MyApp> app(QCoro::waitFor(startup));
+    std::unique_ptr<MyApp> app = pairedShell();
     QVERIFY(app);
-    QVERIFY(QTest::qWaitForWindowExposed(app.get()));
-    app->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(app.get()));
     Navigator *nav = app->navigator();
-    QTRY_COMPARE_WITH_TIMEOUT(nav->stackRouteNames(), QStringList{QStringLiteral("/parent-login")}, 20000);
-    auto *login = qobject_cast<ParentLoginScreen *>(nav->currentPage());
-    QVERIFY(login);
-    QTRY_VERIFY(login->codeFieldHasFocus());
-    for (const char c : QByteArray("ZELKA1")) QTest::keyClick(QApplication::focusWidget(), c);
-    QTRY_COMPARE_WITH_TIMEOUT(nav->stackRouteNames(), QStringList{QStringLiteral("/tv")}, 20000);
     auto *hub = qobject_cast<TvHubScreen *>(nav->currentPage());
     QVERIFY(hub);
-    QTRY_VERIFY(hub->hasFocus());
     QWidget *window = app.get();
 
     // Arabic: Left is forward, from the live circle to the movies circle.
@@ -610,25 +574,14 @@ void tst_EndToEnd::moviesAndSeriesFromTheHubByKeys()
 void tst_EndToEnd::childPlaysAGameToItsStageDialogAndReadsAStory()
 {
     TempStore store;
-    IpTvApi::clearCatalogueMemo();
-    auto startup = AppStartup::run(true);
-    std::unique_ptr<MyApp> app(QCoro::waitFor(startup));
+    std::unique_ptr<MyApp> app = pairedShell();
     QVERIFY(app);
-    QVERIFY(QTest::qWaitForWindowExposed(app.get()));
-    app->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(app.get()));
     Navigator *nav = app->navigator();
-    QTRY_COMPARE_WITH_TIMEOUT(nav->stackRouteNames(), QStringList{QStringLiteral("/parent-login")}, 20000);
-    auto *login = qobject_cast<ParentLoginScreen *>(nav->currentPage());
-    QVERIFY(login);
-    QTRY_VERIFY(login->codeFieldHasFocus());
     const auto key = [](int k) {
         QWidget *target = QApplication::focusWidget();
         QVERIFY(target);
         QTest::keyClick(target, Qt::Key(k));
     };
-    for (const char c : QByteArray("ZELKA1")) QTest::keyClick(QApplication::focusWidget(), c);
-    QTRY_COMPARE_WITH_TIMEOUT(nav->stackRouteNames(), QStringList{QStringLiteral("/tv")}, 20000);
 
     // Lina, the second child, has no PIN: forward (left, in Arabic) and OK enter her.
     auto pick = nav->pushNamed(QString::fromLatin1(Routes::childSelection));
@@ -745,34 +698,18 @@ void tst_EndToEnd::childPlaysAGameToItsStageDialogAndReadsAStory()
 void tst_EndToEnd::childAreaLauncherReachesTheKidHome()
 {
     TempStore store;
-    IpTvApi::clearCatalogueMemo();
     StartRoute::reset();
     {
-        auto startup = AppStartup::run(true);
-        std::unique_ptr<MyApp> first(QCoro::waitFor(startup));
-        QVERIFY(first);
-        QVERIFY(QTest::qWaitForWindowExposed(first.get()));
-        first->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(first.get()));
-        Navigator *nav = first->navigator();
-        QTRY_COMPARE_WITH_TIMEOUT(nav->stackRouteNames(), QStringList{QStringLiteral("/parent-login")}, 20000);
-        auto *pairing = qobject_cast<ParentLoginScreen *>(nav->currentPage());
-        QVERIFY(pairing);
-        QTRY_VERIFY(pairing->codeFieldHasFocus());
-        for (const char c : QByteArray("ZELKA1")) QTest::keyClick(QApplication::focusWidget(), c);
         // Pairing itself opens the hub, as before.
-        QTRY_COMPARE_WITH_TIMEOUT(nav->stackRouteNames(), QStringList{QStringLiteral("/tv")}, 20000);
+        std::unique_ptr<MyApp> first = pairedShell();
+        QVERIFY(first);
         store.flush();
     }
 
     // Started again from the child area's entry.
     QCOMPARE(StartRoute::applyArguments({QStringLiteral("/child-selection")}), std::nullopt);
-    auto startup = AppStartup::run(true);
-    std::unique_ptr<MyApp> app(QCoro::waitFor(startup));
+    std::unique_ptr<MyApp> app = startedShell();
     QVERIFY(app);
-    QVERIFY(QTest::qWaitForWindowExposed(app.get()));
-    app->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(app.get()));
     Navigator *nav = app->navigator();
     QCOMPARE(nav->stackRouteNames(), QStringList{QStringLiteral("/")});
     QTRY_COMPARE_WITH_TIMEOUT(nav->stackRouteNames(), QStringList{QStringLiteral("/child-selection")}, 20000);
@@ -885,13 +822,8 @@ void tst_EndToEnd::refusedStartArgumentIsReportedOnStandardError()
 void tst_EndToEnd::movieFromTheHubPlaysAndResumes()
 {
     TempStore store;
-    IpTvApi::clearCatalogueMemo();
-    auto startup = AppStartup::run(true);
-    std::unique_ptr<MyApp> app(QCoro::waitFor(startup));
+    std::unique_ptr<MyApp> app = startedShell();
     QVERIFY(app);
-    QVERIFY(QTest::qWaitForWindowExposed(app.get()));
-    app->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(app.get()));
     Navigator *nav = app->navigator();
     TvHubScreen *hub = pairToHub(app.get());
     QVERIFY(hub);
@@ -962,13 +894,8 @@ void tst_EndToEnd::movieFromTheHubPlaysAndResumes()
 void tst_EndToEnd::episodeFromTheHubPlaysAndResumes()
 {
     TempStore store;
-    IpTvApi::clearCatalogueMemo();
-    auto startup = AppStartup::run(true);
-    std::unique_ptr<MyApp> app(QCoro::waitFor(startup));
+    std::unique_ptr<MyApp> app = startedShell();
     QVERIFY(app);
-    QVERIFY(QTest::qWaitForWindowExposed(app.get()));
-    app->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(app.get()));
     Navigator *nav = app->navigator();
     TvHubScreen *hub = pairToHub(app.get());
     QVERIFY(hub);
@@ -1043,25 +970,12 @@ void tst_EndToEnd::episodeFromTheHubPlaysAndResumes()
 void tst_EndToEnd::childWalksTheYoutubeAreaToAVideoAndBack()
 {
     TempStore store;
-    IpTvApi::clearCatalogueMemo();
     YoutubeStandIn standIn;
     QString standInError;
     QVERIFY2(standIn.isReady(&standInError), qPrintable(standInError));
-    auto startup = AppStartup::run(true);
-    std::unique_ptr<MyApp> app(QCoro::waitFor(startup));
+    std::unique_ptr<MyApp> app = pairedShell();
     QVERIFY(app);
-    QVERIFY(QTest::qWaitForWindowExposed(app.get()));
-    app->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(app.get()));
     Navigator *nav = app->navigator();
-    QTRY_COMPARE_WITH_TIMEOUT(nav->stackRouteNames(), QStringList{QStringLiteral("/parent-login")}, 20000);
-    QTRY_VERIFY(qobject_cast<ParentLoginScreen *>(nav->currentPage())->codeFieldHasFocus());
-    for (const char c : QByteArray("ZELKA1")) {
-        QWidget *target = QApplication::focusWidget();
-        QVERIFY(target);
-        QTest::keyClick(target, c);
-    }
-    QTRY_COMPARE_WITH_TIMEOUT(nav->stackRouteNames(), QStringList{QStringLiteral("/tv")}, 20000);
 
     const QList<FamilyMember> members = QCoro::waitFor(DeviceApi().fetchFamilyMembers(*LocaleApi::getDeviceToken()));
     const auto lina = std::find_if(members.begin(), members.end(), [](const FamilyMember &m) { return m.id == 17; });

@@ -1,6 +1,7 @@
 // The application's own executable on a 1920 × 1080 virtual display with no window manager, as
 // on a TV box: its window covers the whole screen, not a 1280 × 720 corner of it.
 #include "support/VirtualDisplay.h"
+#include "support/ui/EndToEndSupport.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -34,16 +35,13 @@ private Q_SLOTS:
 
 void tst_WindowFillsTheScreen::coversTheScreenWithoutAWindowManager()
 {
-    QStringList missing = VirtualDisplay::missingPrograms();
-    if (QStandardPaths::findExecutable(u"xwininfo"_s).isEmpty()) missing << u"xwininfo"_s;
-    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u", "_s) + u" missing: scripts/install-deps installs them"_s));
-    VirtualDisplay display;
-    QString error;
-    QVERIFY2(display.start(&error, u"1920x1080"_s), qPrintable(error));
+    // The display is 1920 × 1080 (tests/CMakeLists.txt gives it).
+    if (!qEnvironmentVariableIsSet("ZELKA_VIRTUAL_DISPLAY")) QSKIP(qPrintable(VirtualDisplay::unavailable()));
+    QVERIFY2(VirtualDisplay::unavailable().isEmpty(), qPrintable(VirtualDisplay::unavailable()));
 
     QTemporaryDir home;
     QProcess app;
-    app.setProcessEnvironment(display.appEnvironment(home.path()));
+    app.setProcessEnvironment(VirtualDisplay::onDisplay(appEnvironment(home.path())));
     app.setProcessChannelMode(QProcess::MergedChannels);
     app.start(QStringLiteral(ZELKA_APP_BINARY), {});
     QVERIFY(app.waitForStarted(20000));
@@ -55,9 +53,9 @@ void tst_WindowFillsTheScreen::coversTheScreenWithoutAWindowManager()
     const auto covers = [&] {
         const QString ids = run(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--pid"_s,
                                                QString::number(app.processId()), u"--name"_s, u"ZELKA"_s},
-                                display.name());
+                                VirtualDisplay::name());
         for (const QString &id : ids.split(u'\n', Qt::SkipEmptyParts)) {
-            geometry = run(u"xwininfo"_s, {u"-id"_s, id}, display.name());
+            geometry = run(u"xwininfo"_s, {u"-id"_s, id}, VirtualDisplay::name());
             const auto s = size.match(geometry);
             const auto c = corner.match(geometry);
             if (s.hasMatch() && c.hasMatch() && s.captured(1) == u"1920"_s && s.captured(2) == u"1080"_s

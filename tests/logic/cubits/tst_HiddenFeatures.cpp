@@ -2,6 +2,7 @@
 #include "logic/HolderRegistry.h"
 #include "logic/cubits/HiddenFeatures.h"
 #include "logic/cubits/SelectedChildCubit.h"
+#include "support/AppHolders.h"
 
 #include <QTest>
 
@@ -51,9 +52,8 @@ void tst_HiddenFeatures::catalogues()
     QFETCH(bool, selected);
     QFETCH(QStringList, hidden);
     QFETCH(QList<bool>, expected);
-    HolderRegistry registry;
-    registry.declare<SelectedChildCubit>([] { return std::make_unique<SelectedChildCubit>(); });
-    if (selected) registry.get<SelectedChildCubit>()->select(child(hidden));
+    AppHolders holders;
+    if (selected) holders.get<SelectedChildCubit>()->select(child(hidden));
     QCOMPARE(HiddenFeatures::current(), selected ? hidden : QStringList());
     const QList<bool> got{HiddenFeatures::isCatalogueHidden(TypeCategory::live),
                           HiddenFeatures::isCatalogueHidden(TypeCategory::movies),
@@ -64,9 +64,8 @@ void tst_HiddenFeatures::catalogues()
 // Read afresh at each call: a child switched or cleared changes what is hidden at once.
 void tst_HiddenFeatures::followsTheCurrentChild()
 {
-    HolderRegistry registry;
-    registry.declare<SelectedChildCubit>([] { return std::make_unique<SelectedChildCubit>(); });
-    auto *cubit = registry.get<SelectedChildCubit>();
+    AppHolders holders;
+    auto *cubit = holders.get<SelectedChildCubit>();
     cubit->select(child({QStringLiteral("series")}));
     QVERIFY(HiddenFeatures::isHidden(HiddenFeatures::series));
     cubit->select(child({QStringLiteral("live_tv")}));

@@ -1,5 +1,4 @@
 #include "helpers/Translator.h"
-#include "logic/HolderRegistry.h"
 #include "logic/blocs/FamilyMemberEntryBloc.h"
 #include "logic/blocs/FamilyMembersBloc.h"
 #include "logic/cubits/SelectedChildCubit.h"
@@ -19,9 +18,9 @@
 #include "presentation/widgets/LogOutDialog.h"
 #include "presentation/widgets/PinKeypad.h"
 #include "repository/api/BackendClient.h"
-#include "repository/api/DeviceApi.h"
 #include "repository/locale/LocaleApi.h"
 #include "repository/models/UserModel.h"
+#include "support/AppHolders.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackBackend.h"
 #include "support/ScriptServer.h"
@@ -64,7 +63,7 @@ QByteArray threeChildren()
 struct World : LoopbackBackend {
     SoundRecorder sounds;
     LogCapture log;
-    HolderRegistry registry;
+    AppHolders holders;
     QWidget window;
     Navigator *nav = nullptr;
 
@@ -72,11 +71,6 @@ struct World : LoopbackBackend {
     {
         store->write(QStringLiteral("language_code"), language.toStdString());
         if (paired) LocaleApi::saveDeviceToken(QStringLiteral("tok-1"));
-        auto api = std::make_shared<DeviceApi>();
-        registry.declare<FamilyMembersBloc>([api] { return std::make_unique<FamilyMembersBloc>(api); });
-        registry.declare<FamilyMemberEntryBloc>([api] { return std::make_unique<FamilyMemberEntryBloc>(api); });
-        registry.declare<SelectedChildCubit>([] { return std::make_unique<SelectedChildCubit>(); });
-        registry.declare<SettingsCubit>([] { return std::make_unique<SettingsCubit>(); });
         ToastHost::setDisplayDurationMs(60000);
 
         nav = TestWindow::followingLanguage(window);
@@ -125,10 +119,10 @@ struct World : LoopbackBackend {
         return out;
     }
     std::optional<ToastInfo> toast() { return ToastHost::current(&window); }
-    std::optional<FamilyMember> selected() { return registry.get<SelectedChildCubit>()->state()->member; }
+    std::optional<FamilyMember> selected() { return holders.get<SelectedChildCubit>()->state()->member; }
     bool entryIsInitial()
     {
-        return std::holds_alternative<FamilyMemberEntryInitial>(*registry.get<FamilyMemberEntryBloc>()->state());
+        return std::holds_alternative<FamilyMemberEntryInitial>(*holders.get<FamilyMemberEntryBloc>()->state());
     }
     ConfirmDialog *dialog() const { return qobject_cast<ConfirmDialog *>(nav->topDialog()); }
 };
@@ -231,7 +225,7 @@ void tst_ChildSelection::enteringAChildWithoutPin()
     QVERIFY(w.selected());
     QCOMPARE(w.selected()->name, QStringLiteral("Lina B."));
     QCOMPARE(w.store->readText(QStringLiteral("language_code")), std::optional<QString>(expectedLanguage));
-    QCOMPARE(w.registry.get<SettingsCubit>()->state()->uiLanguage, expectedLanguage);
+    QCOMPARE(w.holders.get<SettingsCubit>()->state()->uiLanguage, expectedLanguage);
     QCOMPARE(Translator::instance().currentLocale()->name(), localeFromCode(expectedLanguage).name());
     QVERIFY(w.entryIsInitial());
     // A move and a select each play the pop; a tap plays nothing.
@@ -586,7 +580,7 @@ void tst_ChildSelection::logOutClearsTheSession()
     FamilyMember previous;
     previous.id = 3;
     previous.name = QStringLiteral("Hadi");
-    w.registry.get<SelectedChildCubit>()->select(previous);
+    w.holders.get<SelectedChildCubit>()->select(previous);
 
     w.server.script("GET", kMembersPath, ScriptReply::json(threeChildren()));
     ChildSelectionScreen *screen = w.open(3);

@@ -371,7 +371,7 @@ void tst_Storybooks::openingAStory()
     QCOMPARE(s->focusModel().index, 1);
 
     // Without a child: no stories and no report.
-    w.registry.get<SelectedChildCubit>()->clear();
+    w.holders.get<SelectedChildCubit>()->clear();
     w.server.clear();
     auto *empty = w.push(new ComicsScreen);
     QVERIFY(empty->showsEmptyText());

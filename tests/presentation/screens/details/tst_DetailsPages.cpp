@@ -4,7 +4,6 @@
 // seasons in the reply's order, the cast lookup, the mends, keys after taps, late replies, a dialog
 // closing and window activation, and screenshots in both languages.
 #include "helpers/Translator.h"
-#include "logic/HolderRegistry.h"
 #include "logic/blocs/AuthBloc.h"
 #include "logic/cubits/FavoritesCubit.h"
 #include "logic/cubits/WatchingCubit.h"
@@ -33,10 +32,9 @@
 #include "presentation/widgets/CardMovieImagesBackground.h"
 #include "presentation/widgets/DialogTrailerYoutube.h"
 #include "logic/player/TrailerPlayer.h"
-#include "repository/locale/FavoriteLocale.h"
 #include "repository/locale/LocaleApi.h"
-#include "repository/locale/WatchingLocale.h"
 #include "repository/models/UserModel.h"
+#include "support/AppHolders.h"
 #include "support/IptvStandIn.h"
 #include "support/LoopbackBackend.h"
 #include "support/ui/FakeVideoController.h"
@@ -81,7 +79,7 @@ QByteArray picture(QColor colour, QSize size = QSize(320, 180))
 struct World : LoopbackBackend {
     IptvStandIn iptv;
     KeyValueStore *favouritesStore = temp.awaitOpen(QStringLiteral("favorites"));
-    HolderRegistry registry;
+    AppHolders holders;
     QWidget window;
     Navigator *nav = nullptr;
     std::shared_ptr<FakeVideoController> fake;
@@ -91,14 +89,9 @@ struct World : LoopbackBackend {
     {
         LocaleApi::saveDeviceToken(QStringLiteral("tok-1"));
         if (withUser) saveUser();
-        registry.declare<AuthBloc>([] { return std::make_unique<AuthBloc>(); });
-        registry.declare<FavoritesCubit>(
-            [] { return std::make_unique<FavoritesCubit>(std::make_shared<FavoriteLocale>()); });
-        registry.declare<WatchingCubit>(
-            [] { return std::make_unique<WatchingCubit>(std::make_shared<WatchingLocale>()); });
-        registry.get<AuthBloc>()->add(AuthGetUser{});
-        registry.get<FavoritesCubit>()->initialData();
-        registry.get<WatchingCubit>()->initialData();
+        holders.get<AuthBloc>()->add(AuthGetUser{});
+        holders.get<FavoritesCubit>()->initialData();
+        holders.get<WatchingCubit>()->initialData();
         server.script("POST", QStringLiteral("/api/iptv/watch-events"), ScriptReply::json("{}"));
         server.script("GET", QStringLiteral("/api/tmdb/credits"), ScriptReply::json("{}"));
         for (int i = 0; i < 4; ++i)
@@ -111,7 +104,7 @@ struct World : LoopbackBackend {
         [[maybe_unused]] bool active = QTest::qWaitForWindowActive(&window);
         PlayerTestSupport::useFakeControllers(fake, made);
         [[maybe_unused]] bool user = QTest::qWaitFor([&] {
-            const auto s = registry.get<AuthBloc>()->state();
+            const auto s = holders.get<AuthBloc>()->state();
             return std::holds_alternative<AuthSuccess>(*s) || std::holds_alternative<AuthFailed>(*s);
         }, 5000);
     }
@@ -151,8 +144,8 @@ struct World : LoopbackBackend {
     {
         for (int k : ks) key(k);
     }
-    FavoritesCubit *favourites() { return registry.get<FavoritesCubit>(); }
-    WatchingCubit *watching() { return registry.get<WatchingCubit>(); }
+    FavoritesCubit *favourites() { return holders.get<FavoritesCubit>(); }
+    WatchingCubit *watching() { return holders.get<WatchingCubit>(); }
     QList<QUrlQuery> castQueries() const
     {
         QList<QUrlQuery> out;
@@ -716,7 +709,7 @@ private Q_SLOTS:
     void movieWithoutUser()
     {
         World w(false, false);
-        QVERIFY(std::holds_alternative<AuthFailed>(*w.registry.get<AuthBloc>()->state()));
+        QVERIFY(std::holds_alternative<AuthFailed>(*w.holders.get<AuthBloc>()->state()));
         w.iptv.answer(QStringLiteral("get_vod_info/55"), movieReply(w));
         auto *failed = w.open(new MovieContent(QStringLiteral("55"), catalogueMovie()));
         QTRY_COMPARE_WITH_TIMEOUT(failed->view(), DetailsView::Error, 20000);

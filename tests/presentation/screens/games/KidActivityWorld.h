@@ -3,7 +3,6 @@
 // loopback backend, the selected-child holder, a picture server, a test clock for the games'
 // waits and a 1280 × 720 window whose navigator follows the language.
 #include "helpers/Translator.h"
-#include "logic/HolderRegistry.h"
 #include "logic/cubits/SelectedChildCubit.h"
 #include "platform/core/Clock.h"
 #include "platform/core/KeyValueStore.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/Units.h"
 #include "presentation/widgets/NetworkImageLoader.h"
 #include "repository/locale/LocaleApi.h"
+#include "support/AppHolders.h"
 #include "support/LoopbackBackend.h"
 #include "support/ScriptServer.h"
 #include "support/SoundRecorder.h"
@@ -28,7 +28,7 @@
 
 struct KidActivityWorld : LoopbackBackend {
     SoundRecorder sounds;
-    HolderRegistry registry;
+    AppHolders holders;
     ScriptServer pictures;
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(QDateTime(QDate(2026, 3, 1), QTime(10, 0), Qt::UTC));
     QWidget window;
@@ -38,7 +38,6 @@ struct KidActivityWorld : LoopbackBackend {
     {
         store->write(QStringLiteral("language_code"), language.toStdString());
         if (token) LocaleApi::saveDeviceToken(QStringLiteral("tok-1"));
-        registry.declare<SelectedChildCubit>([] { return std::make_unique<SelectedChildCubit>(); });
         Clock::setInstance(clock);
         NetworkImageLoader::instance().clearMemoryCache();
         QDir(NetworkImageLoader::diskCacheFolder()).removeRecursively();
@@ -63,7 +62,7 @@ struct KidActivityWorld : LoopbackBackend {
         member.name = QStringLiteral("Yusuf");
         return member;
     }
-    void select(const FamilyMember &member) { registry.get<SelectedChildCubit>()->select(member); }
+    void select(const FamilyMember &member) { holders.get<SelectedChildCubit>()->select(member); }
 
     // A small picture of one colour, as a picture server hands it out.
     static QByteArray picture(QColor colour)

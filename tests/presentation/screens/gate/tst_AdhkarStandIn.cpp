@@ -3,7 +3,6 @@
 // itself when the clip has played to its end or cannot be loaded.
 #include "helpers/AppLocale.h"
 #include "helpers/Translator.h"
-#include "logic/HolderRegistry.h"
 #include "logic/cubits/SelectedChildCubit.h"
 #include "platform/core/Clock.h"
 #include "platform/ui/EmbeddedYoutubePlayer.h"
@@ -14,6 +13,7 @@
 #include "presentation/screens/gate/ReminderGate.h"
 #include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/CornerIconButton.h"
+#include "support/AppHolders.h"
 #include "support/TempStore.h"
 #include "support/ui/Screenshot.h"
 #include "support/ui/TestWindow.h"
@@ -39,7 +39,7 @@ public:
 struct World {
     TempStore store;
     KeyValueStore *app = store.awaitOpen();
-    HolderRegistry registry;
+    AppHolders holders;
     QWidget window;
     Navigator *nav = nullptr;
     ReminderGate *gate = nullptr;
@@ -48,11 +48,10 @@ struct World {
     World(const QString &videoId, bool earlyClose, bool rtl = false)
     {
         Clock::setInstance(std::make_shared<ManualClock>(QDateTime(QDate(2025, 3, 7), QTime(7, 10))));
-        registry.declare<SelectedChildCubit>([] { return std::make_unique<SelectedChildCubit>(); });
         FamilyMember child;
         child.id = 12;
         child.adhkarReminders.morning = AdhkarReminder{QStringLiteral("07:00"), earlyClose, videoId};
-        registry.get<SelectedChildCubit>()->select(child);
+        holders.get<SelectedChildCubit>()->select(child);
         Translator::instance().setLocale(localeFromCode(rtl ? QStringLiteral("ar_SA") : QStringLiteral("en_US")));
         window.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
         auto *layout = new QVBoxLayout(&window);

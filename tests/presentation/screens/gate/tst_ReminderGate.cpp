@@ -3,7 +3,6 @@
 // the adhkar overlay's ways to close, the checks' schedule, and the page beneath holding its media.
 #include "helpers/AppLocale.h"
 #include "helpers/Translator.h"
-#include "logic/HolderRegistry.h"
 #include "logic/ReminderSchedule.h"
 #include "logic/cubits/SelectedChildCubit.h"
 #include "platform/core/Clock.h"
@@ -16,6 +15,7 @@
 #include "presentation/screens/gate/ReminderGate.h"
 #include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/CornerIconButton.h"
+#include "support/AppHolders.h"
 #include "support/TempStore.h"
 #include "support/ui/KeyWalk.h"
 #include "support/ui/FakeYoutubePlayer.h"
@@ -76,7 +76,7 @@ FamilyMember child(qint64 id, const QString &morning = {}, const QString &evenin
 struct World {
     TempStore store;
     KeyValueStore *app = store.awaitOpen();
-    HolderRegistry registry;
+    AppHolders holders;
     std::shared_ptr<ManualClock> clock;
     QWidget window;
     Navigator *nav = nullptr;
@@ -89,7 +89,6 @@ struct World {
     {
         Clock::setInstance(clock);
         FakeYoutubePlayer::install();
-        registry.declare<SelectedChildCubit>([] { return std::make_unique<SelectedChildCubit>(); });
         if (selected) cubit()->select(*selected);
         Translator::instance().setLocale(localeFromCode(rtl ? QStringLiteral("ar_SA") : QStringLiteral("en_US")));
         window.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
@@ -109,7 +108,7 @@ struct World {
         Clock::setInstance(nullptr);
     }
 
-    SelectedChildCubit *cubit() { return registry.get<SelectedChildCubit>(); }
+    SelectedChildCubit *cubit() { return holders.get<SelectedChildCubit>(); }
     void select(const FamilyMember &m) { cubit()->select(m); }
     PrayerLockOverlay *lock() const { return qobject_cast<PrayerLockOverlay *>(nav->topDialog()); }
     AdhkarReminderOverlay *adhkar() const { return qobject_cast<AdhkarReminderOverlay *>(nav->topDialog()); }

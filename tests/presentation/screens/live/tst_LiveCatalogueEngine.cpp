@@ -2,7 +2,6 @@
 // service: a demo channel plays to a decoded frame with its guide; the filter; full screen with
 // its controls. Screenshots in both languages.
 #include "helpers/Translator.h"
-#include "logic/HolderRegistry.h"
 #include "logic/blocs/ChannelsBloc.h"
 #include "logic/blocs/LiveCatyBloc.h"
 #include "logic/cubits/FavoritesCubit.h"
@@ -25,9 +24,9 @@
 #include "presentation/widgets/player/AppVideoView.h"
 #include "presentation/widgets/player/PlayerSurface.h"
 #include "repository/api/IpTvApi.h"
-#include "repository/locale/FavoriteLocale.h"
 #include "repository/locale/LocaleApi.h"
 #include "repository/models/UserModel.h"
+#include "support/AppHolders.h"
 #include "support/ui/ColourCount.h"
 #include "support/DemoService.h"
 #include "support/TempStore.h"
@@ -113,13 +112,7 @@ private Q_SLOTS:
         QVERIFY(LocaleApi::saveUser(user));
         IpTvApi::clearCatalogueMemo();
 
-        HolderRegistry registry;
-        auto api = std::make_shared<IpTvApi>();
-        registry.declare<LiveCatyBloc>([api] { return std::make_unique<LiveCatyBloc>(api); });
-        registry.declare<ChannelsBloc>([api] { return std::make_unique<ChannelsBloc>(api); });
-        registry.declare<SelectedChildCubit>([] { return std::make_unique<SelectedChildCubit>(); });
-        registry.declare<FavoritesCubit>(
-            [] { return std::make_unique<FavoritesCubit>(std::make_shared<FavoriteLocale>()); });
+        AppHolders holders;
 
         QWidget window;
         Navigator *nav = TestWindow::withNavigator(window, rtl);

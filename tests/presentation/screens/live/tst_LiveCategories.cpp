@@ -2,7 +2,6 @@
 // test drives (FakeVideoController): loading, sorting, autoplay, keys, search, full screen, the
 // mends for late answers and reports, and keys after taps, late replies and window switches.
 #include "helpers/Translator.h"
-#include "logic/HolderRegistry.h"
 #include "logic/blocs/ChannelsBloc.h"
 #include "logic/blocs/LiveCatyBloc.h"
 #include "logic/cubits/FavoritesCubit.h"
@@ -28,9 +27,9 @@
 #include "presentation/widgets/KidIptvListItem.h"
 #include "presentation/widgets/KidIptvPanel.h"
 #include "repository/api/IpTvApi.h"
-#include "repository/locale/FavoriteLocale.h"
 #include "repository/locale/LocaleApi.h"
 #include "repository/models/UserModel.h"
+#include "support/AppHolders.h"
 #include "support/IptvStandIn.h"
 #include "support/LoopbackBackend.h"
 #include "support/ui/FakeVideoController.h"
@@ -98,7 +97,7 @@ const QByteArray kThree = list({channel(1, "Alpha", "100"), channel(2, "Beta", "
 struct World : LoopbackBackend {
     IptvStandIn iptv;
     KeyValueStore *favourites = temp.awaitOpen(QStringLiteral("favorites"));
-    HolderRegistry registry;
+    AppHolders holders;
     QWidget window;
     Navigator *nav = nullptr;
     std::shared_ptr<FakeVideoController> fake;
@@ -119,12 +118,6 @@ struct World : LoopbackBackend {
             LocaleApi::saveUser(u);
         }
         IpTvApi::clearCatalogueMemo();
-        auto api = std::make_shared<IpTvApi>();
-        registry.declare<LiveCatyBloc>([api] { return std::make_unique<LiveCatyBloc>(api); });
-        registry.declare<ChannelsBloc>([api] { return std::make_unique<ChannelsBloc>(api); });
-        registry.declare<SelectedChildCubit>([] { return std::make_unique<SelectedChildCubit>(); });
-        registry.declare<FavoritesCubit>(
-            [] { return std::make_unique<FavoritesCubit>(std::make_shared<FavoriteLocale>()); });
         server.script("POST", QStringLiteral("/api/iptv/watch-events"), ScriptReply::json("{}"));
         server.script("POST", QStringLiteral("/api/family-members/12/usage-sessions"), ScriptReply::json("{}"));
         iptv.answer(QStringLiteral("get_live_categories"), list({category("1", "Cartoons"), category("2", "Science")}));
@@ -413,7 +406,7 @@ private Q_SLOTS:
         World w;
         w.iptv.answer(QStringLiteral("get_live_categories"),
                       {IptvStandIn::Reply{200, list({category("1", "Cartoons")}), 400}});
-        w.registry.get<LiveCatyBloc>()->add(GetLiveCategories{});
+        w.holders.get<LiveCatyBloc>()->add(GetLiveCategories{});
         LiveCategoriesScreen *screen = w.open();
         QVERIFY(screen);
         QVERIFY(screen->categories().isEmpty());
@@ -468,7 +461,7 @@ private Q_SLOTS:
     {
         World w;
         w.iptv.answer(QStringLiteral("get_live_categories"), QByteArray("[]"));
-        LiveCatyBloc *bloc = w.registry.get<LiveCatyBloc>();
+        LiveCatyBloc *bloc = w.holders.get<LiveCatyBloc>();
         bloc->add(GetLiveCategories{});
         QTRY_VERIFY(std::holds_alternative<LiveCatySuccess>(*bloc->state()));
         LiveCategoriesScreen *screen = w.openLoaded();
@@ -577,7 +570,7 @@ private Q_SLOTS:
     void noUserReportsNothing()
     {
         World w(false, false);
-        w.registry.get<SelectedChildCubit>()->select([] {
+        w.holders.get<SelectedChildCubit>()->select([] {
             FamilyMember m;
             m.id = 12;
             return m;
@@ -598,7 +591,7 @@ private Q_SLOTS:
         World w;
         FamilyMember m;
         m.id = 12;
-        w.registry.get<SelectedChildCubit>()->select(m);
+        w.holders.get<SelectedChildCubit>()->select(m);
         QVERIFY(w.openLoaded());
         QTRY_COMPARE(w.usageSections(), 1);
         const QByteArray body = w.server.requestsTo("/api/family-members/12/usage-sessions").first().body;
@@ -805,7 +798,7 @@ private Q_SLOTS:
         w.key(Qt::Key_Return);
         QVERIFY(!controls->isFavourite());
         QCOMPARE(controls->button(1, 1)->iconStyle(), FaIcon::Style::Regular);
-        QVERIFY(w.registry.get<FavoritesCubit>()->state()->lives.isEmpty());
+        QVERIFY(w.holders.get<FavoritesCubit>()->state()->lives.isEmpty());
         w.temp.flush();
         QVERIFY(!w.temp.readFile(QStringLiteral("favorites.gs")).contains("Gamma"));
     }

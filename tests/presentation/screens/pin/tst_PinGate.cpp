@@ -3,7 +3,6 @@
 // keys it passes on.
 #include "helpers/AppLocale.h"
 #include "helpers/Translator.h"
-#include "logic/HolderRegistry.h"
 #include "logic/cubits/ProfileCubit.h"
 #include "logic/cubits/SelectedChildCubit.h"
 #include "platform/core/KeyValueStore.h"
@@ -17,6 +16,7 @@
 #include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/KidTapEffect.h"
 #include "presentation/widgets/ShakeFeedback.h"
+#include "support/AppHolders.h"
 #include "support/TempStore.h"
 #include "support/ui/KeyWalk.h"
 #include "support/ui/Screenshot.h"
@@ -56,7 +56,7 @@ protected:
 struct World {
     TempStore store;
     KeyValueStore *app = store.awaitOpen();
-    HolderRegistry registry;
+    AppHolders holders;
     QWidget window;
     Navigator *nav = nullptr;
     PinGateScreen *screen = nullptr;
@@ -68,8 +68,6 @@ struct World {
     explicit World(bool rtl = false, const QString &storedPin = {})
     {
         if (!storedPin.isEmpty()) app->write(QStringLiteral("parent_pin"), storedPin.toStdString());
-        registry.declare<ProfileCubit>([] { return std::make_unique<ProfileCubit>(); });
-        registry.declare<SelectedChildCubit>([] { return std::make_unique<SelectedChildCubit>(); });
         ShakeFeedback::setHapticFeedback([this] {
             ++vibrations;
             QTimer::singleShot(0, &window, [this] {
@@ -196,7 +194,7 @@ private Q_SLOTS:
         // Not at once: 150 ms later, with no page left below it and no child chosen.
         QCOMPARE(w.nav->currentRouteName(), QStringLiteral("/pin"));
         QTRY_COMPARE(w.nav->stackRouteNames(), QStringList{QStringLiteral("/welcome")});
-        QVERIFY(!w.registry.get<SelectedChildCubit>()->state()->member);
+        QVERIFY(!w.holders.get<SelectedChildCubit>()->state()->member);
     }
 
     void wrongPinShakesAndClears_data()

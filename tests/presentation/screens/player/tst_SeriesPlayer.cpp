@@ -1,4 +1,3 @@
-#include "logic/HolderRegistry.h"
 #include "logic/cubits/WatchingCubit.h"
 #include "platform/core/KeyValueStore.h"
 #include "platform/ui/Navigator.h"
@@ -13,6 +12,7 @@
 #include "repository/locale/LocaleApi.h"
 #include "repository/locale/WatchingLocale.h"
 #include "repository/models/UserModel.h"
+#include "support/AppHolders.h"
 #include "support/LoopbackBackend.h"
 #include "support/ui/FakeVideoController.h"
 #include "support/ui/KeyWalk.h"
@@ -69,7 +69,7 @@ struct Options {
 // a navigator on which the series player is pushed over a first page, with a fake controller.
 struct Rig : LoopbackBackend {
     KeyValueStore *favorites = temp.awaitOpen(QStringLiteral("favorites"));
-    HolderRegistry registry;
+    AppHolders holders;
     QWidget window;
     Navigator *nav = nullptr;
     SeriesPlayerScreen *screen = nullptr;
@@ -88,8 +88,6 @@ struct Rig : LoopbackBackend {
         user.serverInfo = ServerInfo();
         user.serverInfo->serverUrl = kServer;
         LocaleApi::saveUser(user);
-        registry.declare<WatchingCubit>(
-            [] { return std::make_unique<WatchingCubit>(std::make_shared<WatchingLocale>()); });
 
         nav = TestWindow::withNavigator(window, o.rtl);
         auto first = nav->push(new Page);
@@ -146,7 +144,7 @@ struct Rig : LoopbackBackend {
         QTest::qWait(150);
         return same();
     }
-    QList<WatchingModel> saved() const { return registry.current()->get<WatchingCubit>()->state()->series; }
+    QList<WatchingModel> saved() const { return HolderRegistry::current()->get<WatchingCubit>()->state()->series; }
     QList<WatchingModel> stored()
     {
         temp.flush();
@@ -393,7 +391,7 @@ private Q_SLOTS:
         o.episodes = season(3);
         o.index = 1;
         Rig rig(o);
-        WatchingCubit *watching = rig.registry.get<WatchingCubit>();
+        WatchingCubit *watching = rig.holders.get<WatchingCubit>();
         watching->addSerie(expectedEntry(QStringLiteral("5002"), QStringLiteral("Kite 2"), kCover, 300, 1700));
         watching->addSerie(expectedEntry(QStringLiteral("7777"), QStringLiteral("Other"), kCover, 10, 100));
         StandInPage::addRoutes(*rig.nav, {QStringLiteral("/child-selection")});

@@ -3,7 +3,6 @@
 // warning strip, the results (ranked, cut at 200, suggestions), the keys of its focus model, and
 // opening hits; screenshots of its views in both languages.
 #include "helpers/Translator.h"
-#include "logic/HolderRegistry.h"
 #include "logic/blocs/AuthBloc.h"
 #include "logic/cubits/HiddenFeatures.h"
 #include "logic/cubits/SelectedChildCubit.h"
@@ -28,6 +27,7 @@
 #include "repository/locale/LocaleApi.h"
 #include "repository/models/FamilyMember.h"
 #include "repository/models/UserModel.h"
+#include "support/AppHolders.h"
 #include "support/IptvStandIn.h"
 #include "support/LoopbackBackend.h"
 #include "support/ui/KeyWalk.h"
@@ -93,7 +93,7 @@ FamilyMember child(const QStringList &hidden)
 // window with a navigator.
 struct World : LoopbackBackend {
     IptvStandIn iptv;
-    HolderRegistry registry;
+    AppHolders holders;
     QWidget window;
     Navigator *nav = nullptr;
     std::shared_ptr<FakeVideoController> fake;
@@ -112,9 +112,7 @@ struct World : LoopbackBackend {
         u.serverInfo = s;
         LocaleApi::saveUser(u);
         IpTvApi::clearCatalogueMemo();
-        registry.declare<AuthBloc>([] { return std::make_unique<AuthBloc>(); });
-        registry.declare<SelectedChildCubit>([] { return std::make_unique<SelectedChildCubit>(); });
-        registry.get<AuthBloc>()->add(AuthGetUser{});
+        holders.get<AuthBloc>()->add(AuthGetUser{});
         server.script("POST", QStringLiteral("/api/iptv/watch-events"), ScriptReply::json("{}"));
         serve({live(1, "Spacetoon Kids"), live(2, "قناة الأطفال")},
               {movie(10, "Kids"), movie(11, "الجَزِيرَة الوثائقية")}, {serie(20, "Moon Club"), serie(21, "Kids Club")});
@@ -124,7 +122,7 @@ struct World : LoopbackBackend {
         window.activateWindow();
         [[maybe_unused]] bool active = QTest::qWaitForWindowActive(&window);
         [[maybe_unused]] bool signedIn = QTest::qWaitFor(
-            [&] { return std::holds_alternative<AuthSuccess>(*registry.get<AuthBloc>()->state()); }, 20000);
+            [&] { return std::holds_alternative<AuthSuccess>(*holders.get<AuthBloc>()->state()); }, 20000);
         PlayerTestSupport::useFakeControllers(fake, made);
     }
     ~World()
@@ -469,7 +467,7 @@ private Q_SLOTS:
     void hiddenKindsLeftOut()
     {
         World w;
-        w.registry.get<SelectedChildCubit>()->select(child({HiddenFeatures::liveTv, HiddenFeatures::series}));
+        w.holders.get<SelectedChildCubit>()->select(child({HiddenFeatures::liveTv, HiddenFeatures::series}));
         GlobalSearchScreen *screen = w.openWith(QStringLiteral("kids"));
         QVERIFY(screen);
         QCOMPARE(names(screen->results()), QStringList{"Kids"});
@@ -533,8 +531,8 @@ private Q_SLOTS:
         GlobalSearchScreen *screen = w.openWith(QStringLiteral("kids"));
         QVERIFY(screen);
         w.store->remove(QStringLiteral("user"));
-        w.registry.get<AuthBloc>()->add(AuthGetUser{});
-        QTRY_VERIFY_WITH_TIMEOUT(!std::holds_alternative<AuthSuccess>(*w.registry.get<AuthBloc>()->state()), 20000);
+        w.holders.get<AuthBloc>()->add(AuthGetUser{});
+        QTRY_VERIFY_WITH_TIMEOUT(!std::holds_alternative<AuthSuccess>(*w.holders.get<AuthBloc>()->state()), 20000);
         w.key(Qt::Key_Return);
         QTest::qWait(50);
         QCOMPARE(w.nav->currentPage(), screen);

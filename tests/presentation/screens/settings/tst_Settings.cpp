@@ -4,7 +4,6 @@
 // pairing opened alone.
 #include "helpers/AppLocale.h"
 #include "helpers/Translator.h"
-#include "logic/HolderRegistry.h"
 #include "logic/cubits/SelectedChildCubit.h"
 #include "logic/cubits/SettingsCubit.h"
 #include "platform/core/Clock.h"
@@ -25,6 +24,7 @@
 #include "presentation/widgets/ConfirmDialog.h"
 #include "presentation/widgets/KidScreenAppBar.h"
 #include "repository/locale/LocaleApi.h"
+#include "support/AppHolders.h"
 #include "support/LoopbackBackend.h"
 #include "support/ui/KeyWalk.h"
 #include "support/ui/Screenshot.h"
@@ -72,7 +72,7 @@ QStringList keysOf(const KeyValueStore *store)
 // The page pushed over a plain hub page by its route in a 1280 × 720 window whose navigator
 // follows the language, as the shell's does; a loopback backend and a clock standing at kNow.
 struct World : LoopbackBackend {
-    HolderRegistry registry;
+    AppHolders holders;
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(kNow);
     QWidget window;
     Navigator *nav = nullptr;
@@ -83,8 +83,6 @@ struct World : LoopbackBackend {
         Clock::setInstance(clock);
         store->write(QStringLiteral("language_code"), language.toStdString());
         if (paired) storePairedDevice(store, expiresAt);
-        registry.declare<SettingsCubit>([] { return std::make_unique<SettingsCubit>(); });
-        registry.declare<SelectedChildCubit>([] { return std::make_unique<SelectedChildCubit>(); });
         ToastHost::setDisplayDurationMs(60000);
         nav = TestWindow::followingLanguage(window);
         // The whole application's direction follows the language as in the shell: painters take it.
@@ -282,7 +280,7 @@ private Q_SLOTS:
         QCOMPARE(w.screen->layoutDirection(), Qt::RightToLeft);
         QCOMPARE(w.screen->action(0)->value(), QStringLiteral("English"));
         w.key(Qt::Key_Return);
-        QCOMPARE(w.registry.get<SettingsCubit>()->state()->uiLanguage, QStringLiteral("en_US"));
+        QCOMPARE(w.holders.get<SettingsCubit>()->state()->uiLanguage, QStringLiteral("en_US"));
         QTRY_COMPARE(w.screen->layoutDirection(), Qt::LeftToRight);
         QCOMPARE(w.screen->action(0)->value(), QStringLiteral("\u0627\u0644\u0639\u0631\u0628\u064A\u0629"));
         QCOMPARE(w.screen->action(0)->label(), QStringLiteral("Change Language"));
@@ -291,13 +289,13 @@ private Q_SLOTS:
         QCOMPARE(w.screen->focusModel(), (Model{0, false}));
         QTRY_VERIFY(w.screen->hasFocus());
         w.key(Qt::Key_Return);
-        QCOMPARE(w.registry.get<SettingsCubit>()->state()->uiLanguage, QStringLiteral("ar_SA"));
+        QCOMPARE(w.holders.get<SettingsCubit>()->state()->uiLanguage, QStringLiteral("ar_SA"));
         QTRY_COMPARE(w.screen->layoutDirection(), Qt::RightToLeft);
         QCOMPARE(w.screen->action(0)->value(), QStringLiteral("English"));
         // A tap switches it too, without moving the focus.
         w.key(Qt::Key_Down);
         QTest::mouseClick(w.screen->action(0)->parentWidget(), Qt::LeftButton);
-        QCOMPARE(w.registry.get<SettingsCubit>()->state()->uiLanguage, QStringLiteral("en_US"));
+        QCOMPARE(w.holders.get<SettingsCubit>()->state()->uiLanguage, QStringLiteral("en_US"));
         QCOMPARE(w.screen->focusModel(), (Model{1, false}));
     }
 
@@ -315,12 +313,12 @@ private Q_SLOTS:
         QFETCH(bool, childSelected);
         QFETCH(QString, parentLanguage);
         World w(QStringLiteral("ar_SA"));
-        SettingsCubit *settings = w.registry.get<SettingsCubit>();
+        SettingsCubit *settings = w.holders.get<SettingsCubit>();
         settings->rememberAsParentLanguage();
         if (childSelected) {
             FamilyMember child;
             child.id = 12;
-            w.registry.get<SelectedChildCubit>()->select(child);
+            w.holders.get<SelectedChildCubit>()->select(child);
         }
         QTRY_VERIFY(w.screen->hasFocus());
         w.key(Qt::Key_Return);
@@ -329,7 +327,7 @@ private Q_SLOTS:
 
         // A child's own language, then the end of the child's turn.
         settings->changeLanguage(QStringLiteral("fr"));
-        w.registry.get<SelectedChildCubit>()->clear();
+        w.holders.get<SelectedChildCubit>()->clear();
         settings->restoreParentLanguage();
         QCOMPARE(settings->state()->uiLanguage, parentLanguage);
         QCOMPARE(getSavedLanguageCode(), parentLanguage);
@@ -364,7 +362,7 @@ private Q_SLOTS:
         else w.server.stop();
         FamilyMember child;
         child.id = 12;
-        w.registry.get<SelectedChildCubit>()->select(child);
+        w.holders.get<SelectedChildCubit>()->select(child);
         const QStringList before = keysOf(w.store);
         const QStringList session{"device_label", "device_pin_enabled", "device_token", "iptv_expires_at", "owner_name",
                                   "user"};
@@ -390,7 +388,7 @@ private Q_SLOTS:
         QCOMPARE(keysOf(w.store), expected);
         QVERIFY(!LocaleApi::getDeviceToken());
         QCOMPARE(w.store->readText(QStringLiteral("parent_pin")), std::optional<QString>(QStringLiteral("1357")));
-        QVERIFY(!w.registry.get<SelectedChildCubit>()->state()->member);
+        QVERIFY(!w.holders.get<SelectedChildCubit>()->state()->member);
         // The backend was asked with the token that was stored.
         if (deactivateStatus) {
             QTRY_COMPARE(w.server.requestsTo(QStringLiteral("/api/devices/deactivate")).size(), 1);
@@ -405,7 +403,7 @@ private Q_SLOTS:
         World w(QStringLiteral("ar_SA"), QStringLiteral("2026-03-02T12:03:04"));
         FamilyMember child;
         child.id = 12;
-        w.registry.get<SelectedChildCubit>()->select(child);
+        w.holders.get<SelectedChildCubit>()->select(child);
         const QByteArray before = QByteArray::fromStdString(w.store->content().dump());
         QTRY_VERIFY(w.screen->hasFocus());
         // A tap on the sign-out action asks too.
@@ -417,7 +415,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!w.nav->isDialogOpen());
         QCOMPARE(w.nav->stackRouteNames(), (QStringList{QStringLiteral("/tv"), QStringLiteral("/settings")}));
         QCOMPARE(QByteArray::fromStdString(w.store->content().dump()), before);
-        QVERIFY(w.registry.get<SelectedChildCubit>()->state()->member);
+        QVERIFY(w.holders.get<SelectedChildCubit>()->state()->member);
         QVERIFY(w.server.requestsTo(QStringLiteral("/api/devices/deactivate")).isEmpty());
         // The keys go on from the sign-out action.
         QTRY_VERIFY(w.screen->hasFocus());

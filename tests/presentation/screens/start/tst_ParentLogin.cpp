@@ -1,7 +1,6 @@
 // The pairing screen in a window of its own, with the holders it reads and one loopback server
 // standing in for the backend ("/api/...") and the IPTV server ("/player_api.php").
 #include "helpers/Translator.h"
-#include "logic/HolderRegistry.h"
 #include "logic/blocs/AuthBloc.h"
 #include "logic/blocs/DeviceAuthBloc.h"
 #include "logic/cubits/SettingsCubit.h"
@@ -25,6 +24,7 @@
 #include "presentation/widgets/ShakeFeedback.h"
 #include "repository/api/IpTvApi.h"
 #include "repository/locale/LocaleApi.h"
+#include "support/AppHolders.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackBackend.h"
 #include "support/SoundRecorder.h"
@@ -87,7 +87,7 @@ QByteArray pngOf(const QColor &color)
 struct World : LoopbackBackend {
     SoundRecorder sounds;
     LogCapture log;
-    HolderRegistry registry;
+    AppHolders holders;
     QWidget window;
     Navigator *nav = nullptr;
     int vibrations = 0;
@@ -97,10 +97,6 @@ struct World : LoopbackBackend {
         IpTvApi::clearCatalogueMemo();
         store->write(QStringLiteral("language_code"), language.toStdString());
         server.script("GET", QStringLiteral("/api/auth-background"), ScriptReply::json(R"({"image_url":null})"));
-        auto api = std::make_shared<DeviceApi>();
-        registry.declare<AuthBloc>([] { return std::make_unique<AuthBloc>(); });
-        registry.declare<DeviceAuthBloc>([api] { return std::make_unique<DeviceAuthBloc>(api); });
-        registry.declare<SettingsCubit>([] { return std::make_unique<SettingsCubit>(); });
         ShakeFeedback::setHapticFeedback([this] { ++vibrations; });
         ToastHost::setDisplayDurationMs(60000);
         SystemInterface::setBackend(std::make_unique<QuietBackend>());
@@ -214,8 +210,8 @@ void tst_ParentLogin::keystrokesSendOneRequest()
     world.server.script("POST", QStringLiteral("/api/devices/pair"),
                         ScriptReply{422, R"({"message":"held"})", "application/json", 400});
     // A result from before the screen existed (the start-up check) is not the screen's.
-    world.registry.get<DeviceAuthBloc>()->add(DeviceCheckSavedToken{});
-    QVERIFY(std::holds_alternative<DeviceAuthFailed>(*world.registry.get<DeviceAuthBloc>()->state()));
+    world.holders.get<DeviceAuthBloc>()->add(DeviceCheckSavedToken{});
+    QVERIFY(std::holds_alternative<DeviceAuthFailed>(*world.holders.get<DeviceAuthBloc>()->state()));
     ParentLoginScreen *screen = world.open();
     QVERIFY(screen);
     QVERIFY(!screen->errorLook());
@@ -380,7 +376,7 @@ void tst_ParentLogin::successStoresProtectedAndRoutes()
     QVERIFY(logins.first().query.contains("username=kid1"));
 
     // The IPTV user is loaded for the screens that build play addresses.
-    auto *auth = world.registry.get<AuthBloc>();
+    auto *auth = world.holders.get<AuthBloc>();
     QTRY_VERIFY(std::holds_alternative<AuthSuccess>(*auth->state()));
     QCOMPARE(std::get<AuthSuccess>(*auth->state()).user.userInfo->password, QString::fromUtf8(password));
     QCOMPARE(world.store->readText(QStringLiteral("parent_language_code")), std::optional<QString>(language));
@@ -466,7 +462,7 @@ void tst_ParentLogin::keysMoveBetweenCodeAndLanguage()
 
     // OK on the button switches the whole interface, keeping the code.
     world.type(Qt::Key_Return);
-    QCOMPARE(world.registry.get<SettingsCubit>()->state()->uiLanguage, QStringLiteral("en_US"));
+    QCOMPARE(world.holders.get<SettingsCubit>()->state()->uiLanguage, QStringLiteral("en_US"));
     QCOMPARE(screen->layoutDirection(), Qt::LeftToRight);
     QCOMPARE(screen->languageButton()->label(), QStringLiteral("العربية"));
     QCOMPARE(screen->titleLabel()->text(), QStringLiteral("Pair This TV"));
@@ -474,7 +470,7 @@ void tst_ParentLogin::keysMoveBetweenCodeAndLanguage()
     QCOMPARE(screen->code(), QStringLiteral("AB"));
     QVERIFY(screen->languageButtonHasFocus());
     world.type(Qt::Key_Select);
-    QCOMPARE(world.registry.get<SettingsCubit>()->state()->uiLanguage, QStringLiteral("ar_SA"));
+    QCOMPARE(world.holders.get<SettingsCubit>()->state()->uiLanguage, QStringLiteral("ar_SA"));
     QCOMPARE(screen->layoutDirection(), Qt::RightToLeft);
 
     world.type(Qt::Key_Down);
@@ -483,11 +479,11 @@ void tst_ParentLogin::keysMoveBetweenCodeAndLanguage()
     QCOMPARE(world.sounds.assets(), QStringList{ParentLoginScreen::kPopSound});
     // OK in the code field does not touch the language.
     world.type(Qt::Key_Return);
-    QCOMPARE(world.registry.get<SettingsCubit>()->state()->uiLanguage, QStringLiteral("ar_SA"));
+    QCOMPARE(world.holders.get<SettingsCubit>()->state()->uiLanguage, QStringLiteral("ar_SA"));
 
     // A tap on the button toggles too.
     QTest::mouseClick(screen->languageButton(), Qt::LeftButton, {}, screen->languageButton()->rect().center());
-    QCOMPARE(world.registry.get<SettingsCubit>()->state()->uiLanguage, QStringLiteral("en_US"));
+    QCOMPARE(world.holders.get<SettingsCubit>()->state()->uiLanguage, QStringLiteral("en_US"));
     QCOMPARE(world.pairings().size(), 0);
 }
 
@@ -522,7 +518,7 @@ void tst_ParentLogin::tapOutsideTheBoxesKeepsTheKeys()
     QVERIFY(target);
     QVERIFY(target != screen->codeField());
     QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(screen, point));
-    QCOMPARE(world.registry.get<SettingsCubit>()->state()->uiLanguage,
+    QCOMPARE(world.holders.get<SettingsCubit>()->state()->uiLanguage,
              where == QLatin1String("language") ? QStringLiteral("ar_SA") : QStringLiteral("en_US"));
 
     // The keys go on from where they were.

@@ -1,6 +1,5 @@
 #include "helpers/AppLocale.h"
 #include "helpers/Translator.h"
-#include "logic/HolderRegistry.h"
 #include "logic/OrientationRequest.h"
 #include "logic/player/MpvEngine.h"
 #include "logic/player/MpvSoundPlayer.h"
@@ -20,6 +19,7 @@
 #include "repository/api/IpTvApi.h"
 #include "repository/locale/LocaleApi.h"
 #include "repository/models/UserModel.h"
+#include "support/AppHolders.h"
 #include "support/LogCapture.h"
 #include "support/ScriptServer.h"
 #include "support/SoundRecorder.h"
@@ -73,7 +73,7 @@ struct World {
     KeyValueStore *store = temp.awaitOpen();
     ScriptServer server;
     LogCapture log;
-    HolderRegistry holders;
+    AppHolders holders;
     Navigator navigator;
     QElapsedTimer clock;
     // When the splash was first replaced, in ms since start(); -1 while it stays.
@@ -104,9 +104,6 @@ struct World {
     World()
     {
         BackendClient::setBaseUrl(server.baseUrl().toString());
-        auto deviceApi = std::make_shared<DeviceApi>();
-        holders.declare<AuthBloc>([] { return std::make_unique<AuthBloc>(); });
-        holders.declare<DeviceAuthBloc>([deviceApi] { return std::make_unique<DeviceAuthBloc>(deviceApi); });
         StandInPage::addRoutes(navigator, Routes::all());
         navigator.resize(1280, 720);
         QObject::connect(&navigator, &Navigator::pageChanged, &navigator, [this] {

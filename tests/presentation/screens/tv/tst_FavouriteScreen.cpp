@@ -3,7 +3,6 @@
 // keep-in-view scrolling, opening a channel, a movie and a series, the sections a child may not
 // reach, no IPTV user; screenshots in both languages.
 #include "helpers/Translator.h"
-#include "logic/HolderRegistry.h"
 #include "logic/blocs/AuthBloc.h"
 #include "logic/cubits/FavoritesCubit.h"
 #include "logic/cubits/HiddenFeatures.h"
@@ -25,10 +24,10 @@
 #include "presentation/widgets/IptvAppBar.h"
 #include "presentation/widgets/KidIptvListItem.h"
 #include "presentation/widgets/KidIptvPanel.h"
-#include "repository/locale/FavoriteLocale.h"
 #include "repository/locale/LocaleApi.h"
 #include "repository/models/FamilyMember.h"
 #include "repository/models/UserModel.h"
+#include "support/AppHolders.h"
 #include "support/LoopbackBackend.h"
 #include "support/ui/KeyWalk.h"
 #include "support/ui/PlayerTestSupport.h"
@@ -75,7 +74,7 @@ FamilyMember child(const QStringList &hidden)
 
 struct World : LoopbackBackend {
     KeyValueStore *favorites = temp.awaitOpen(QStringLiteral("favorites"));
-    HolderRegistry registry;
+    AppHolders holders;
     QWidget window;
     Navigator *nav = nullptr;
     std::shared_ptr<FakeVideoController> fake;
@@ -95,19 +94,15 @@ struct World : LoopbackBackend {
             u.serverInfo = s;
             LocaleApi::saveUser(u);
         }
-        registry.declare<AuthBloc>([] { return std::make_unique<AuthBloc>(); });
-        registry.declare<SelectedChildCubit>([] { return std::make_unique<SelectedChildCubit>(); });
-        registry.declare<FavoritesCubit>(
-            [] { return std::make_unique<FavoritesCubit>(std::make_shared<FavoriteLocale>()); });
-        registry.get<AuthBloc>()->add(AuthGetUser{});
+        holders.get<AuthBloc>()->add(AuthGetUser{});
         nav = TestWindow::withNavigator(window, rtl);
         nav->addRoute(QString::fromLatin1(Routes::favourite), [] { return new FavouriteScreen; });
         [[maybe_unused]] auto first = nav->push(new Page);
         window.activateWindow();
         [[maybe_unused]] bool active = QTest::qWaitForWindowActive(&window);
         [[maybe_unused]] bool settled = QTest::qWaitFor([&] {
-            return !std::holds_alternative<AuthLoading>(*registry.get<AuthBloc>()->state())
-                && !std::holds_alternative<AuthInitial>(*registry.get<AuthBloc>()->state());
+            return !std::holds_alternative<AuthLoading>(*holders.get<AuthBloc>()->state())
+                && !std::holds_alternative<AuthInitial>(*holders.get<AuthBloc>()->state());
         }, 20000);
         PlayerTestSupport::useFakeControllers(fake, made);
     }
@@ -116,7 +111,7 @@ struct World : LoopbackBackend {
         PlayerScreenBase::setControllerFactory({});
         Units::setWindow(nullptr);
     }
-    FavoritesCubit *cubit() { return registry.get<FavoritesCubit>(); }
+    FavoritesCubit *cubit() { return holders.get<FavoritesCubit>(); }
     // Channels, movies and series "Name 1" to "Name n"; the first movie has a picture.
     void fill(int lives, int movies, int series)
     {
@@ -466,7 +461,7 @@ private Q_SLOTS:
     {
         World w;
         w.fill(2, 2, 2);
-        w.registry.get<SelectedChildCubit>()->select(child({HiddenFeatures::movies}));
+        w.holders.get<SelectedChildCubit>()->select(child({HiddenFeatures::movies}));
         FavouriteScreen *screen = w.open();
         QVERIFY(screen);
         QCOMPARE(screen->sections().size(), 2);

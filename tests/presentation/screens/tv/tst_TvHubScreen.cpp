@@ -3,7 +3,6 @@
 // it opens, and keys that go on from the focus model after taps, dialogs, late replies and a
 // window that lost and regained activation.
 #include "helpers/Translator.h"
-#include "logic/HolderRegistry.h"
 #include "logic/blocs/LiveCatyBloc.h"
 #include "logic/blocs/MovieCatyBloc.h"
 #include "logic/blocs/SeriesCatyBloc.h"
@@ -30,10 +29,8 @@
 #include "presentation/widgets/ConfirmDialog.h"
 #include "presentation/widgets/KidScreenAppBar.h"
 #include "presentation/widgets/KidTapEffect.h"
-#include "repository/api/IpTvApi.h"
-#include "repository/locale/FavoriteLocale.h"
 #include "repository/locale/LocaleApi.h"
-#include "repository/locale/WatchingLocale.h"
+#include "support/AppHolders.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackBackend.h"
 #include "support/ui/KeyWalk.h"
@@ -95,7 +92,7 @@ FamilyMember child(qint64 id, const QStringList &hidden, bool canClose = true)
 struct World : LoopbackBackend {
     LogCapture log;
     KeyValueStore *favorites = temp.awaitOpen(QStringLiteral("favorites"));
-    HolderRegistry registry;
+    AppHolders holders;
     QWidget window;
     Navigator *nav = nullptr;
 
@@ -104,15 +101,6 @@ struct World : LoopbackBackend {
         store->write(QStringLiteral("language_code"), language.toStdString());
         LocaleApi::saveDeviceToken(QStringLiteral("tok-1"));
         if (pin) store->write(QStringLiteral("device_pin_enabled"), true);
-        auto iptv = std::make_shared<IpTvApi>();
-        auto fav = std::make_shared<FavoriteLocale>();
-        auto watching = std::make_shared<WatchingLocale>();
-        registry.declare<SelectedChildCubit>([] { return std::make_unique<SelectedChildCubit>(); });
-        registry.declare<LiveCatyBloc>([iptv] { return std::make_unique<LiveCatyBloc>(iptv); });
-        registry.declare<MovieCatyBloc>([iptv] { return std::make_unique<MovieCatyBloc>(iptv); });
-        registry.declare<SeriesCatyBloc>([iptv] { return std::make_unique<SeriesCatyBloc>(iptv); });
-        registry.declare<WatchingCubit>([watching] { return std::make_unique<WatchingCubit>(watching); });
-        registry.declare<FavoritesCubit>([fav] { return std::make_unique<FavoritesCubit>(fav); });
         ToastHost::setDisplayDurationMs(60000);
         nav = TestWindow::followingLanguage(window);
         StandInPage::addRoutes(*nav, Routes::all());
@@ -170,7 +158,7 @@ struct World : LoopbackBackend {
     int forward() const { return Translator::instance().isRightToLeft() ? Qt::Key_Left : Qt::Key_Right; }
     int backward() const { return Translator::instance().isRightToLeft() ? Qt::Key_Right : Qt::Key_Left; }
 
-    void selectChild(const FamilyMember &m) { registry.get<SelectedChildCubit>()->select(m); }
+    void selectChild(const FamilyMember &m) { holders.get<SelectedChildCubit>()->select(m); }
     std::optional<ToastInfo> toast() { return ToastHost::current(&window); }
     ConfirmDialog *dialog() const { return qobject_cast<ConfirmDialog *>(nav->topDialog()); }
 };
@@ -476,15 +464,15 @@ void tst_TvHubScreen::startsLoadsAndTheLaunchCheck()
 {
     World w;
     w.servePosts();
-    QVERIFY(!w.registry.isCreated<LiveCatyBloc>());
+    QVERIFY(!w.holders.isCreated<LiveCatyBloc>());
     TvHubScreen *hub = w.open();
     QVERIFY(hub);
     // Each preload was asked for: the holders left their first state.
-    QVERIFY(!std::holds_alternative<LiveCatyInitial>(*w.registry.get<LiveCatyBloc>()->state()));
-    QVERIFY(!std::holds_alternative<MovieCatyInitial>(*w.registry.get<MovieCatyBloc>()->state()));
-    QVERIFY(!std::holds_alternative<SeriesCatyInitial>(*w.registry.get<SeriesCatyBloc>()->state()));
-    QVERIFY(w.registry.isCreated<FavoritesCubit>());
-    QVERIFY(w.registry.isCreated<WatchingCubit>());
+    QVERIFY(!std::holds_alternative<LiveCatyInitial>(*w.holders.get<LiveCatyBloc>()->state()));
+    QVERIFY(!std::holds_alternative<MovieCatyInitial>(*w.holders.get<MovieCatyBloc>()->state()));
+    QVERIFY(!std::holds_alternative<SeriesCatyInitial>(*w.holders.get<SeriesCatyBloc>()->state()));
+    QVERIFY(w.holders.isCreated<FavoritesCubit>());
+    QVERIFY(w.holders.isCreated<WatchingCubit>());
     QTRY_VERIFY(UpdateService::launchChecked());
     QTRY_COMPARE(w.server.requestsTo(kPosts).size(), 1);
     const RecordedRequest r = w.server.requestsTo(kPosts).first();

@@ -3,7 +3,6 @@
 // from the saved position and the position saved after playing, and the sections a child may not
 // reach; screenshots in both languages.
 #include "helpers/Translator.h"
-#include "logic/HolderRegistry.h"
 #include "logic/cubits/HiddenFeatures.h"
 #include "logic/cubits/SelectedChildCubit.h"
 #include "logic/cubits/WatchingCubit.h"
@@ -20,8 +19,8 @@
 #include "presentation/widgets/IptvAppBar.h"
 #include "presentation/widgets/KidIptvListItem.h"
 #include "repository/locale/LocaleApi.h"
-#include "repository/locale/WatchingLocale.h"
 #include "repository/models/FamilyMember.h"
+#include "support/AppHolders.h"
 #include "support/LoopbackBackend.h"
 #include "support/ui/KeyWalk.h"
 #include "support/ui/PlayerTestSupport.h"
@@ -51,7 +50,7 @@ WatchingModel entry(int i, double position, double duration)
 }
 
 struct World : LoopbackBackend {
-    HolderRegistry registry;
+    AppHolders holders;
     QWidget window;
     Navigator *nav = nullptr;
     std::shared_ptr<FakeVideoController> fake;
@@ -60,9 +59,6 @@ struct World : LoopbackBackend {
     explicit World(bool rtl = false)
     {
         LocaleApi::saveDeviceToken(QStringLiteral("tok-1"));
-        registry.declare<SelectedChildCubit>([] { return std::make_unique<SelectedChildCubit>(); });
-        registry.declare<WatchingCubit>(
-            [] { return std::make_unique<WatchingCubit>(std::make_shared<WatchingLocale>()); });
         server.script("POST", QStringLiteral("/api/iptv/watch-events"), ScriptReply::json("{}"));
         nav = TestWindow::withNavigator(window, rtl);
         [[maybe_unused]] auto first = nav->push(new Page);
@@ -75,7 +71,7 @@ struct World : LoopbackBackend {
         PlayerScreenBase::setControllerFactory({});
         Units::setWindow(nullptr);
     }
-    WatchingCubit *cubit() { return registry.get<WatchingCubit>(); }
+    WatchingCubit *cubit() { return holders.get<WatchingCubit>(); }
     // Movies "Film 1" first to "Film n"; series episodes after them in number.
     void fill(int movies, int series = 0)
     {
@@ -321,7 +317,7 @@ private Q_SLOTS:
         FamilyMember m;
         m.id = 12;
         m.hiddenFeatures = {HiddenFeatures::series};
-        w.registry.get<SelectedChildCubit>()->select(m);
+        w.holders.get<SelectedChildCubit>()->select(m);
         WatchHistoryScreen *screen = w.open();
         QCOMPARE(screen->sections().size(), 1);
         w.key(Qt::Key_Down);

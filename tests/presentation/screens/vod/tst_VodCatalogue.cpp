@@ -3,7 +3,6 @@
 // load, late answers, keys (with repeats), the search, opening the details, the virtual grid
 // and the keys after taps, late replies and window switches.
 #include "helpers/Translator.h"
-#include "logic/HolderRegistry.h"
 #include "logic/blocs/ChannelsBloc.h"
 #include "logic/blocs/MovieCatyBloc.h"
 #include "logic/blocs/SeriesCatyBloc.h"
@@ -31,6 +30,7 @@
 #include "repository/api/IpTvApi.h"
 #include "repository/locale/LocaleApi.h"
 #include "repository/models/UserModel.h"
+#include "support/AppHolders.h"
 #include "support/IptvStandIn.h"
 #include "support/LoopbackBackend.h"
 #include "support/ui/KeyWalk.h"
@@ -118,7 +118,7 @@ QStringList names(const QList<ChannelSerie> &series)
 // holders and a 1280 × 720 window with a navigator.
 struct World : LoopbackBackend {
     IptvStandIn iptv;
-    HolderRegistry registry;
+    AppHolders holders;
     QWidget window;
     Navigator *nav = nullptr;
 
@@ -137,11 +137,6 @@ struct World : LoopbackBackend {
             LocaleApi::saveUser(u);
         }
         IpTvApi::clearCatalogueMemo();
-        auto api = std::make_shared<IpTvApi>();
-        registry.declare<MovieCatyBloc>([api] { return std::make_unique<MovieCatyBloc>(api); });
-        registry.declare<SeriesCatyBloc>([api] { return std::make_unique<SeriesCatyBloc>(api); });
-        registry.declare<ChannelsBloc>([api] { return std::make_unique<ChannelsBloc>(api); });
-        registry.declare<SelectedChildCubit>([] { return std::make_unique<SelectedChildCubit>(); });
         server.script("POST", QStringLiteral("/api/family-members/12/usage-sessions"), ScriptReply::json("{}"));
         iptv.answer(QStringLiteral("get_vod_categories"),
                     list({category("1", "Cartoons"), category("2", "Science"), category("3", "Songs")}));
@@ -502,7 +497,7 @@ private Q_SLOTS:
             World w;
             w.iptv.answer(QStringLiteral("get_series_categories"), QByteArray("[]"));
             w.iptv.answer(QStringLiteral("get_series"), list({serie(1, "Only", "\"1\"")}));
-            SeriesCatyBloc *bloc = w.registry.get<SeriesCatyBloc>();
+            SeriesCatyBloc *bloc = w.holders.get<SeriesCatyBloc>();
             bloc->add(GetSeriesCategories{});
             QTRY_VERIFY_WITH_TIMEOUT(std::holds_alternative<SeriesCatySuccess>(*bloc->state()), 20000);
             SeriesCategoriesScreen *screen = w.openSeries(1);
@@ -540,7 +535,7 @@ private Q_SLOTS:
         // The late answers arrive (the test's own listener runs after the screen's) and change nothing.
         bool slowArrived = false;
         QObject context;
-        w.registry.get<ChannelsBloc>()->listen(&context, [&](const ChannelsState &s) {
+        w.holders.get<ChannelsBloc>()->listen(&context, [&](const ChannelsState &s) {
             if (const auto *m = std::get_if<ChannelsMovieSuccess>(&s); m && m->categoryId == QStringLiteral("1"))
                 slowArrived = true;
         });
@@ -704,7 +699,7 @@ private Q_SLOTS:
 
         FamilyMember child;
         child.id = 12;
-        w.registry.get<SelectedChildCubit>()->select(child);
+        w.holders.get<SelectedChildCubit>()->select(child);
         w.key(Qt::Key_Return);
         QVERIFY(qobject_cast<MovieContent *>(w.nav->currentPage()));
         w.nav->pop();

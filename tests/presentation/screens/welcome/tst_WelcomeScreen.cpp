@@ -3,7 +3,6 @@
 // screen-time end from a page above the home, the birthday confetti, and keys that go on from
 // the focus model after taps, dialogs and a window that lost and regained activation.
 #include "helpers/Translator.h"
-#include "logic/HolderRegistry.h"
 #include "logic/cubits/FavoritesCubit.h"
 #include "logic/cubits/SelectedChildCubit.h"
 #include "logic/cubits/SettingsCubit.h"
@@ -30,11 +29,10 @@
 #include "presentation/widgets/ConfirmDialog.h"
 #include "presentation/widgets/CornerIconButton.h"
 #include "presentation/widgets/KidTapEffect.h"
+#include "support/AppHolders.h"
 #include "support/ui/ColourCount.h"
-#include "repository/locale/FavoriteLocale.h"
 #include "repository/locale/LanguageLocale.h"
 #include "repository/locale/LocaleApi.h"
-#include "repository/locale/WatchingLocale.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackBackend.h"
 #include "support/SoundRecorder.h"
@@ -145,7 +143,7 @@ struct World : LoopbackBackend {
     SoundRecorder sounds;
     LogCapture log;
     KeyValueStore *favorites = temp.awaitOpen(QStringLiteral("favorites"));
-    HolderRegistry registry;
+    AppHolders holders;
     QWidget window;
     Navigator *nav = nullptr;
 
@@ -154,12 +152,6 @@ struct World : LoopbackBackend {
         store->write(QStringLiteral("language_code"), language.toStdString());
         store->write(QStringLiteral("parent_language_code"), language.toStdString());
         LocaleApi::saveDeviceToken(QStringLiteral("tok-1"));
-        auto fav = std::make_shared<FavoriteLocale>();
-        auto watching = std::make_shared<WatchingLocale>();
-        registry.declare<SelectedChildCubit>([] { return std::make_unique<SelectedChildCubit>(); });
-        registry.declare<SettingsCubit>([] { return std::make_unique<SettingsCubit>(); });
-        registry.declare<WatchingCubit>([watching] { return std::make_unique<WatchingCubit>(watching); });
-        registry.declare<FavoritesCubit>([fav] { return std::make_unique<FavoritesCubit>(fav); });
         ToastHost::setDisplayDurationMs(60000);
         nav = TestWindow::followingLanguage(window);
         StandInPage::addRoutes(*nav, Routes::all());
@@ -182,8 +174,8 @@ struct World : LoopbackBackend {
     WelcomeScreen *open(const std::optional<FamilyMember> &child)
     {
         if (child) {
-            registry.get<SelectedChildCubit>()->select(*child);
-            if (child->uiLanguage) registry.get<SettingsCubit>()->changeLanguage(*child->uiLanguage);
+            holders.get<SelectedChildCubit>()->select(*child);
+            if (child->uiLanguage) holders.get<SettingsCubit>()->changeLanguage(*child->uiLanguage);
         }
         nav->replaceAllNamed(QString::fromLatin1(Routes::welcome));
         auto *home = qobject_cast<WelcomeScreen *>(nav->currentPage());
@@ -202,7 +194,7 @@ struct World : LoopbackBackend {
     }
     int forward() const { return Translator::instance().isRightToLeft() ? Qt::Key_Left : Qt::Key_Right; }
     int backward() const { return Translator::instance().isRightToLeft() ? Qt::Key_Right : Qt::Key_Left; }
-    std::optional<FamilyMember> selected() { return registry.get<SelectedChildCubit>()->state()->member; }
+    std::optional<FamilyMember> selected() { return holders.get<SelectedChildCubit>()->state()->member; }
     std::optional<ToastInfo> toast() { return ToastHost::current(&window); }
     ConfirmDialog *dialog() const { return qobject_cast<ConfirmDialog *>(nav->topDialog()); }
 };
@@ -499,7 +491,7 @@ void tst_WelcomeScreen::timeUpKeepsThePlayersPosition()
     FamilyMember child = plainChild();
     child.sessionSecondsRemaining = 3;
     QVERIFY(w.open(child));
-    WatchingCubit *watching = w.registry.get<WatchingCubit>();
+    WatchingCubit *watching = w.holders.get<WatchingCubit>();
     std::optional<QCoro::Task<QVariant>> page;
     if (series) {
         Episode episode;
@@ -597,7 +589,7 @@ void tst_WelcomeScreen::header()
     QCOMPARE(bar->countdownChip()->text(), u"45:00"_s);
 
     // Lina has no limit, and what follows a change of child is the new child's.
-    w.registry.get<SelectedChildCubit>()->select(lina());
+    w.holders.get<SelectedChildCubit>()->select(lina());
     QCOMPARE(bar->childChip()->text(), u"Lina"_s);
     QVERIFY(!bar->childChip()->showsPicture());
     QCOMPARE(home->badgesRow()->count(), 1);

@@ -4,7 +4,6 @@
 // none without one, the key walks in both directions, taps, a late reply after leaving, the
 // window losing and regaining activation, and screenshots in both languages.
 #include "helpers/Translator.h"
-#include "logic/HolderRegistry.h"
 #include "logic/cubits/SelectedChildCubit.h"
 #include "platform/core/HttpClient.h"
 #include "platform/core/KeyValueStore.h"
@@ -27,6 +26,7 @@
 #include "presentation/widgets/VirtualRowList.h"
 #include "repository/api/YoutubeChannelApi.h"
 #include "repository/locale/LocaleApi.h"
+#include "support/AppHolders.h"
 #include "support/LoopbackBackend.h"
 #include "support/ui/FakeYoutubePlayer.h"
 #include "support/ui/KeyWalk.h"
@@ -86,7 +86,7 @@ QByteArray videoJson(const QString &id, const QString &title, const QString &thu
 // One test's world: a paired device with a loopback backend, the child holder and a 1280 × 720
 // window whose navigator follows the language, with the YouTube area on its route.
 struct World : LoopbackBackend {
-    HolderRegistry registry;
+    AppHolders holders;
     QWidget window;
     Navigator *nav = nullptr;
 
@@ -94,7 +94,6 @@ struct World : LoopbackBackend {
     {
         store->write(QStringLiteral("language_code"), language.toStdString());
         LocaleApi::saveDeviceToken(QStringLiteral("tok-1"));
-        registry.declare<SelectedChildCubit>([] { return std::make_unique<SelectedChildCubit>(); });
         server.script("POST", kUsage, ScriptReply::json("{}"));
         for (int i = 0; i < kColours.size(); ++i)
             server.script("GET", QStringLiteral("/img%1.png").arg(i), ScriptReply{200, picture(kColours[i]), "image/png"});
@@ -137,7 +136,7 @@ struct World : LoopbackBackend {
         m.youtubeChannels = list;
         return m;
     }
-    void selectChild(int channels) { registry.get<SelectedChildCubit>()->select(child(channels)); }
+    void selectChild(int channels) { holders.get<SelectedChildCubit>()->select(child(channels)); }
 
     // Six videos over three years in mixed forms, one without a date and one unreadable.
     void serveVideos(const QString &youtubeId, int delayMs = 0)

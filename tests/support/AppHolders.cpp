@@ -1,0 +1,3 @@
+#include "support/AppHolders.h"
+
+AppHolders::AppHolders() { declareAppHolders(m_registry, m_services); }
