@@ -7,7 +7,7 @@
 #include "platform/core/SoundPlayer.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Navigator.h"
-#include "presentation/screens/games/MatchConfettiLayer.h"
+#include "presentation/kit/ConfettiLayer.h"
 #include "presentation/screens/games/GameIcons.h"
 #include "presentation/screens/games/MatchBoardFocus.h"
 #include "presentation/screens/games/MatchCardView.h"
@@ -91,7 +91,7 @@ MatchGameScreen::MatchGameScreen(KidGame game, QWidget *parent)
     page->addWidget(background);
 
     // Over everything, never taking input.
-    m_confetti = new MatchConfettiLayer(this);
+    m_confetti = new ConfettiLayer(ConfettiLayer::matchWon(), this);
 
     m_scroll = new QVariantAnimation(this);
     m_scroll->setDuration(150);
@@ -226,7 +226,7 @@ void MatchGameScreen::resolveTurn()
 void MatchGameScreen::onStageCleared()
 {
     m_confetti->setGeometry(rect());
-    m_confetti->start();
+    m_confetti->play();
     DetachedTask::start(showStageDialog());
 }
 

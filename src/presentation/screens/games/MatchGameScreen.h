@@ -11,7 +11,7 @@
 
 #include <qcoro/qcorotask.h>
 
-class MatchConfettiLayer;
+class ConfettiLayer;
 class KeylessScrollArea;
 class KidScreenAppBar;
 class MatchCardView;
@@ -52,7 +52,7 @@ public:
 
     KidScreenAppBar *appBar() const { return m_appBar; }
     QString titleText() const;
-    MatchConfettiLayer *confetti() const { return m_confetti; }
+    ConfettiLayer *confetti() const { return m_confetti; }
     // The open stage-cleared dialog, if any.
     MatchMessageCard *stageDialog() const { return m_dialog; }
     QList<MatchCardView *> cardViews() const { return m_views; }
@@ -118,7 +118,7 @@ private:
     KeylessScrollArea *m_boardArea = nullptr;
     QWidget *m_board = nullptr;
     QList<MatchCardView *> m_views;
-    MatchConfettiLayer *m_confetti = nullptr;
+    ConfettiLayer *m_confetti = nullptr;
     QPointer<MatchMessageCard> m_dialog;
     QVariantAnimation *m_scroll = nullptr;
 };
