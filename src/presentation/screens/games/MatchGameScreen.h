@@ -15,9 +15,9 @@ class ConfettiLayer;
 class KeylessScrollArea;
 class KidScreenAppBar;
 class MatchCardView;
-class QStackedLayout;
 class QVariantAnimation;
 class SoundPlayer;
+class StatusView;
 
 // The pair-matching game both games share: cards dealt face down in four columns, two turned per
 // turn; a pair of equal values stays up (with the match sound), a wrong pair turns back after a
@@ -81,8 +81,7 @@ protected:
     // screen went away meanwhile.
     static QCoro::Task<QPixmap> loadPicture(QPointer<MatchGameScreen> self, QString address);
 
-    QStackedLayout *body() const { return m_body; }
-    QWidget *bodyBox() const { return m_bodyBox; }
+    StatusView *body() const { return m_body; }
     void refreshTitle();
     void refreshCards();
 
@@ -113,8 +112,7 @@ private:
 
     std::unique_ptr<SoundPlayer> m_sound;
     KidScreenAppBar *m_appBar = nullptr;
-    QWidget *m_bodyBox = nullptr;
-    QStackedLayout *m_body = nullptr;
+    StatusView *m_body = nullptr;
     KeylessScrollArea *m_boardArea = nullptr;
     QWidget *m_board = nullptr;
     QList<MatchCardView *> m_views;
