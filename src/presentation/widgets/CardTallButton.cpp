@@ -9,7 +9,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QVariantAnimation>
 
 namespace {
 QEasingCurve easeOut()
@@ -21,17 +20,10 @@ QEasingCurve easeOut()
 }
 } // namespace
 
-CardTallButton::CardTallButton(QWidget *parent) : QWidget(parent)
+CardTallButton::CardTallButton(QWidget *parent) : QWidget(parent), m_sink(this, kPressMs, easeOut())
 {
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    m_animation = new QVariantAnimation(this);
-    m_animation->setDuration(90);
-    m_animation->setEasingCurve(easeOut());
-    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
-        m_sink = v.toReal();
-        update();
-    });
     // Label size and full width follow the window.
     connect(Units::instance(), &Units::changed, this, &CardTallButton::changed);
 }
@@ -134,17 +126,14 @@ QRectF CardTallButton::buttonRect() const
 QRectF CardTallButton::faceRect() const
 {
     const QRectF box = buttonRect();
-    return QRectF(box.left(), box.top() + m_sink * pressDepth(), box.width(), m_height);
+    return QRectF(box.left(), box.top() + m_sink.level() * pressDepth(), box.width(), m_height);
 }
 
 void CardTallButton::setPressed(bool pressed)
 {
     if (m_pressed == pressed) return;
     m_pressed = pressed;
-    m_animation->stop();
-    m_animation->setStartValue(m_sink);
-    m_animation->setEndValue(pressed ? 1.0 : 0.0);
-    m_animation->start();
+    m_sink.setTarget(pressed ? 1.0 : 0.0);
 }
 
 void CardTallButton::mousePressEvent(QMouseEvent *event)

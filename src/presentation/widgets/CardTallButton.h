@@ -1,12 +1,11 @@
 #pragma once
+#include "presentation/kit/FocusLevel.h"
 #include "presentation/theme/FaIcon.h"
 
 #include <QString>
 #include <QWidget>
 #include <functional>
 #include <optional>
-
-class QVariantAnimation;
 
 // The raised pill button: a red face on a darker red base; the face sinks onto the base while a
 // pointer is down. It never takes key focus: its users keep the focus position and say whether to
@@ -18,6 +17,7 @@ public:
     static constexpr int kBorder = 4;
     static constexpr int kCompactPadding = 18;
     static constexpr int kMaxFullWidth = 420;
+    static constexpr int kPressMs = 90;
 
     explicit CardTallButton(QWidget *parent = nullptr);
 
@@ -75,7 +75,6 @@ private:
     qreal m_fontSize = 16;
     bool m_compact = false;
     bool m_pressed = false;
-    qreal m_sink = 0; // 0 up, 1 flush with the base
-    QVariantAnimation *m_animation = nullptr;
+    FocusLevel m_sink; // 0 up, 1 flush with the base
     std::function<void()> m_onTap;
 };

@@ -5,7 +5,6 @@
 #include "presentation/widgets/KidTapEffect.h"
 
 #include <QPainter>
-#include <QVariantAnimation>
 
 namespace {
 QColor withAlpha(QColor colour, qreal alpha)
@@ -18,7 +17,7 @@ QColor withAlpha(QColor colour, qreal alpha)
 CornerIconButton::CornerIconButton(char32_t icon, const QColor &color, std::function<void()> onTap, bool focused,
                                    FaIcon::Style iconStyle, QWidget *parent)
     : QWidget(parent), m_icon(icon), m_color(color), m_iconStyle(iconStyle), m_focused(focused),
-      m_level(focused ? 1.0 : 0.0)
+      m_level(this, kAnimationMs, QEasingCurve::OutCubic, focused ? 1.0 : 0.0)
 {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -31,14 +30,6 @@ CornerIconButton::CornerIconButton(char32_t icon, const QColor &color, std::func
     m_tap = new KidTapEffect(area, std::move(onTap), this);
     m_tap->setGeometry(circleRect());
     connect(m_tap, &KidTapEffect::tapped, this, [this] { Q_EMIT tapped(); });
-
-    m_animation = new QVariantAnimation(this);
-    m_animation->setDuration(kAnimationMs);
-    m_animation->setEasingCurve(QEasingCurve::OutCubic);
-    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        m_level = value.toReal();
-        update();
-    });
 }
 
 void CornerIconButton::setOnTap(std::function<void()> onTap)
@@ -50,16 +41,7 @@ void CornerIconButton::setFocused(bool focused)
 {
     if (focused == m_focused) return;
     m_focused = focused;
-    m_animation->stop();
-    // Not on screen yet: no one would see the change happen.
-    if (!isVisible()) {
-        m_level = focused ? 1.0 : 0.0;
-        update();
-        return;
-    }
-    m_animation->setStartValue(m_level);
-    m_animation->setEndValue(focused ? 1.0 : 0.0);
-    m_animation->start();
+    m_level.setTarget(focused ? 1.0 : 0.0);
 }
 
 QRect CornerIconButton::circleRect() const
@@ -76,7 +58,7 @@ void CornerIconButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const qreal t = m_level;
+    const qreal t = m_level.level();
     const QPointF centre = QRectF(circleRect()).center();
     const qreal radius = kSize / 2.0 * scale();
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "presentation/kit/FocusLevel.h"
 #include "presentation/theme/FaIcon.h"
 
 #include <QColor>
@@ -6,7 +7,6 @@
 #include <functional>
 
 class KidTapEffect;
-class QVariantAnimation;
 
 // A 44 px round icon button of the child area: a white icon on a filled circle. Focused it is
 // fully opaque, ringed in the focus red, glows more strongly and grows by a tenth; the change
@@ -33,8 +33,8 @@ public:
     bool isFocused() const { return m_focused; }
     void setFocused(bool focused);
     // 0 at rest .. 1 focused, as drawn now.
-    qreal focusLevel() const { return m_level; }
-    qreal scale() const { return 1.0 + (kFocusedScale - 1.0) * m_level; }
+    qreal focusLevel() const { return m_level.level(); }
+    qreal scale() const { return 1.0 + (kFocusedScale - 1.0) * m_level.level(); }
     QRect circleRect() const;
 
     QSize sizeHint() const override;
@@ -52,7 +52,6 @@ private:
     QColor m_color;
     FaIcon::Style m_iconStyle;
     bool m_focused;
-    qreal m_level;
+    FocusLevel m_level;
     KidTapEffect *m_tap = nullptr;
-    QVariantAnimation *m_animation = nullptr;
 };

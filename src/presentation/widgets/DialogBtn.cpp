@@ -9,7 +9,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QVariantAnimation>
 
 namespace {
 constexpr int kPadX = 16;
@@ -31,13 +30,6 @@ DialogBtn::DialogBtn(char32_t icon, const QString &label, bool primary, std::fun
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TranslucentBackground);
     setCursor(Qt::PointingHandCursor);
-    m_animation = new QVariantAnimation(this);
-    m_animation->setDuration(150);
-    m_animation->setEasingCurve(QEasingCurve::OutCubic);
-    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        m_level = value.toReal();
-        update();
-    });
 }
 
 void DialogBtn::setContent(char32_t icon, const QString &label)
@@ -53,16 +45,7 @@ void DialogBtn::setFocused(bool focused)
 {
     if (focused == m_focused) return;
     m_focused = focused;
-    m_animation->stop();
-    // Not yet on screen: no one would see the change happen.
-    if (!isVisible()) {
-        m_level = focused ? 1 : 0;
-        update();
-    } else {
-        m_animation->setStartValue(m_level);
-        m_animation->setEndValue(focused ? 1.0 : 0.0);
-        m_animation->start();
-    }
+    m_level.setTarget(focused ? 1.0 : 0.0);
     // The label's weight changes with the focus, and with it the width.
     updateGeometry();
 }
@@ -87,7 +70,7 @@ void DialogBtn::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(kGlow, kGlow, -kGlow, -kGlow);
-    const qreal t = m_level;
+    const qreal t = m_level.level();
     const QColor red = MyThemApp::primary();
     const QColor ring = m_primary ? MyThemApp::focusRing() : QColor(Qt::white);
 

@@ -1,9 +1,9 @@
 #pragma once
+#include "presentation/kit/FocusLevel.h"
+
 #include <QString>
 #include <QWidget>
 #include <functional>
-
-class QVariantAnimation;
 
 // One button of the trailer dialog: an icon and a label in a small rounded box. The focused
 // primary button is filled red with a red ring and glow, a focused secondary one has a white ring
@@ -15,6 +15,7 @@ public:
     static constexpr int kHeight = 44;
     // Room around the box for the glow.
     static constexpr int kGlow = 6;
+    static constexpr int kFocusMs = 150;
 
     DialogBtn(char32_t icon, const QString &label, bool primary, std::function<void()> onTap = {},
               QWidget *parent = nullptr);
@@ -28,7 +29,7 @@ public:
     void setFocused(bool focused);
     void setOnTap(std::function<void()> onTap) { m_onTap = std::move(onTap); }
     // 0 unfocused .. 1 focused, as drawn now.
-    qreal focusLevel() const { return m_level; }
+    qreal focusLevel() const { return m_level.level(); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -45,7 +46,6 @@ private:
     bool m_primary;
     bool m_focused = false;
     bool m_pressed = false;
-    qreal m_level = 0;
+    FocusLevel m_level{this, kFocusMs, QEasingCurve::OutCubic};
     std::function<void()> m_onTap;
-    QVariantAnimation *m_animation = nullptr;
 };

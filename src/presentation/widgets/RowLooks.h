@@ -1,7 +1,8 @@
 #pragma once
+#include "presentation/kit/FocusLevel.h"
+
 #include <QObject>
 
-class QVariantAnimation;
 class QWidget;
 
 // The selected and focused looks of a list row: two flags, and the shown look of each (0 plain,
@@ -10,24 +11,20 @@ class QWidget;
 class RowLooks final : public QObject {
     Q_OBJECT
 public:
+    static constexpr int kLookMs = 130;
+
     RowLooks(QWidget *owner, bool selected, bool focused);
 
     void setSelected(bool selected);
     void setFocused(bool focused);
     bool selected() const { return m_selected; }
     bool focused() const { return m_focused; }
-    qreal selectedLook() const { return m_selectedLook; }
-    qreal focusedLook() const { return m_focusedLook; }
+    qreal selectedLook() const { return m_selectedLook.level(); }
+    qreal focusedLook() const { return m_focusedLook.level(); }
 
 private:
-    void animate();
-
-    QWidget *m_owner;
     bool m_selected;
     bool m_focused;
-    qreal m_selectedLook;
-    qreal m_focusedLook;
-    qreal m_fromSelected = 0;
-    qreal m_fromFocused = 0;
-    QVariantAnimation *m_animation = nullptr;
+    FocusLevel m_selectedLook;
+    FocusLevel m_focusedLook;
 };

@@ -3,6 +3,7 @@
 #include "helpers/Translator.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Navigator.h"
+#include "presentation/kit/StatusView.h"
 #include "presentation/screens/games/ActivityTileGrid.h"
 #include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/KidAuthBackground.h"
@@ -12,7 +13,6 @@
 
 #include <QKeyEvent>
 #include <QLabel>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 ActivityGridScreen::ActivityGridScreen(char32_t icon, QString titleKey, QString emptyKey, int tileGap, int rowGap,
@@ -30,14 +30,15 @@ ActivityGridScreen::ActivityGridScreen(char32_t icon, QString titleKey, QString 
     m_appBar->setOnBack([this] { goBack(); });
     column->addWidget(m_appBar);
 
-    auto *bodyBox = new QWidget(content);
-    bodyBox->setAttribute(Qt::WA_TranslucentBackground);
-    m_body = new QStackedLayout(bodyBox);
-    m_empty = plainLabel(QString(), MyThemApp::bodyMedium(), MyThemApp::secondary(), bodyBox);
-    m_body->addWidget(m_empty);
-    m_grid = new ActivityTileGrid(tileGap, rowGap, bodyBox);
-    m_body->addWidget(m_grid);
-    column->addWidget(bodyBox, 1);
+    m_body = new StatusView(content);
+    m_body->setAttribute(Qt::WA_TranslucentBackground);
+    m_empty = plainLabel(QString(), MyThemApp::bodyMedium(), MyThemApp::secondary(), m_body);
+    m_body->setEmptyView(m_empty);
+    m_grid = new ActivityTileGrid(tileGap, rowGap, m_body);
+    m_body->setContent(m_grid);
+    // No spinner here: the list shows its empty text until tiles come.
+    m_body->setPhase(StatusView::Phase::Empty);
+    column->addWidget(m_body, 1);
 
     auto *background = new KidAuthBackground(content, this);
     auto *page = new QVBoxLayout(this);
@@ -46,7 +47,7 @@ ActivityGridScreen::ActivityGridScreen(char32_t icon, QString titleKey, QString 
 }
 
 QList<KidAvatarTile *> ActivityGridScreen::tiles() const { return m_grid->tiles(); }
-bool ActivityGridScreen::showsEmptyText() const { return m_body->currentWidget() == m_empty; }
+bool ActivityGridScreen::showsEmptyText() const { return m_body->phase() == StatusView::Phase::Empty; }
 QString ActivityGridScreen::emptyText() const { return m_empty->text(); }
 
 void ActivityGridScreen::retranslate()
@@ -58,7 +59,7 @@ void ActivityGridScreen::retranslate()
 void ActivityGridScreen::setTiles(const QList<KidAvatarTile *> &tiles)
 {
     m_grid->setTiles(tiles);
-    m_body->setCurrentWidget(tiles.isEmpty() ? static_cast<QWidget *>(m_empty) : m_grid);
+    m_body->setPhase(tiles.isEmpty() ? StatusView::Phase::Empty : StatusView::Phase::Content);
     if (m_focus.index >= tiles.size()) m_focus.index = std::max(0, int(tiles.size()) - 1);
     refreshFocus();
 }

@@ -8,7 +8,7 @@ class ActivityTileGrid;
 class KidAvatarTile;
 class KidScreenAppBar;
 class QLabel;
-class QStackedLayout;
+class StatusView;
 
 // The child's activity lists (games, storybooks): the kid header with its back button over a
 // grid of tiles in rows of five, or a text when there is nothing; the remote walks the tiles and
@@ -43,7 +43,7 @@ private:
     QString m_emptyKey;
     ActivityGridFocus m_focus;
     KidScreenAppBar *m_appBar = nullptr;
-    QStackedLayout *m_body = nullptr;
+    StatusView *m_body = nullptr;
     QLabel *m_empty = nullptr;
     ActivityTileGrid *m_grid = nullptr;
 };

@@ -35,12 +35,6 @@ MatchCardView::MatchCardView(std::function<void()> onTap, QWidget *parent) : QWi
         m_scale = v.toReal();
         update();
     });
-    m_ringAnimation = new QVariantAnimation(this);
-    m_ringAnimation->setDuration(150);
-    connect(m_ringAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
-        m_ring = v.toReal();
-        update();
-    });
 }
 
 void MatchCardView::setPicture(const QPixmap &picture)
@@ -76,10 +70,7 @@ void MatchCardView::setFocused(bool focused)
 {
     if (focused == m_focused) return;
     m_focused = focused;
-    m_ringAnimation->stop();
-    m_ringAnimation->setStartValue(m_ring);
-    m_ringAnimation->setEndValue(focused ? 1.0 : 0.0);
-    m_ringAnimation->start();
+    m_ring.setTarget(focused ? 1.0 : 0.0);
 }
 
 void MatchCardView::turn()
@@ -105,11 +96,11 @@ void MatchCardView::paintEvent(QPaintEvent *)
     p.scale(m_scale, m_scale);
     p.translate(-centre);
 
-    if (m_ring > 0) {
+    if (m_ring.level() > 0) {
         // A soft red glow: rings of falling opacity outside the card.
         for (int i = 1; i <= int(kGlow); ++i) {
             QColor glow = MyThemApp::focusRing();
-            glow.setAlphaF(0.35 * m_ring * (1.0 - qreal(i) / (kGlow + 1)));
+            glow.setAlphaF(0.35 * m_ring.level() * (1.0 - qreal(i) / (kGlow + 1)));
             p.setPen(QPen(glow, 1.5));
             p.setBrush(Qt::NoBrush);
             p.drawRoundedRect(outer.adjusted(-i, -i, i, i), kRadius + i, kRadius + i);
@@ -159,9 +150,9 @@ void MatchCardView::paintEvent(QPaintEvent *)
         p.drawEllipse(badge);
         FaIcon::paint(p, badge.adjusted(4, 4, -4, -4), FaIcon::kCheck, FaIcon::Style::Solid, Qt::white);
     }
-    if (m_ring > 0) {
+    if (m_ring.level() > 0) {
         QColor ring = MyThemApp::focusRing();
-        ring.setAlphaF(m_ring);
+        ring.setAlphaF(m_ring.level());
         p.setPen(QPen(ring, 4));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(outer.adjusted(1, 1, -1, -1), kRadius, kRadius);

@@ -1,4 +1,6 @@
 #pragma once
+#include "presentation/kit/FocusLevel.h"
+
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -13,6 +15,8 @@ class QVariantAnimation;
 class MatchCardView final : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int kRingMs = 150;
+
     explicit MatchCardView(std::function<void()> onTap, QWidget *parent = nullptr);
 
     // What the shown side holds: a picture (memory game) or a letter (letters game).
@@ -45,8 +49,7 @@ private:
     bool m_matched = false;
     bool m_focused = false;
     qreal m_scale = 1.0;  // the face-change transition
-    qreal m_ring = 0.0;   // 0 no focus frame, 1 the full ring and glow
+    FocusLevel m_ring{this, kRingMs, QEasingCurve::Linear}; // 0 no focus frame, 1 the full ring and glow
     QVariantAnimation *m_turnAnimation = nullptr;
-    QVariantAnimation *m_ringAnimation = nullptr;
     KidTapEffect *m_tap = nullptr;
 };

@@ -7,7 +7,8 @@
 #include "platform/core/SoundPlayer.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Navigator.h"
-#include "presentation/screens/games/MatchConfettiLayer.h"
+#include "presentation/kit/ConfettiLayer.h"
+#include "presentation/kit/StatusView.h"
 #include "presentation/screens/games/GameIcons.h"
 #include "presentation/screens/games/MatchBoardFocus.h"
 #include "presentation/screens/games/MatchCardView.h"
@@ -22,7 +23,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
-#include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -63,12 +63,11 @@ MatchGameScreen::MatchGameScreen(KidGame game, QWidget *parent)
     m_appBar->setBackFocused(false);
     column->addWidget(m_appBar);
 
-    m_bodyBox = new QWidget(content);
-    makeTransparent(m_bodyBox);
-    m_body = new QStackedLayout(m_bodyBox);
-    column->addWidget(m_bodyBox, 1);
+    m_body = new StatusView(content);
+    makeTransparent(m_body);
+    column->addWidget(m_body, 1);
 
-    m_boardArea = new KeylessScrollArea(m_bodyBox);
+    m_boardArea = new KeylessScrollArea(m_body);
     m_boardArea->setFrameShape(QFrame::NoFrame);
     m_boardArea->setWidgetResizable(false);
     m_boardArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -83,7 +82,8 @@ MatchGameScreen::MatchGameScreen(KidGame game, QWidget *parent)
     // picture game is after the page itself was sized (its pictures come first).
     m_boardArea->viewport()->installEventFilter(this);
     m_board->setAutoFillBackground(false);
-    m_body->addWidget(m_boardArea);
+    m_body->setContent(m_boardArea);
+    m_body->setPhase(StatusView::Phase::Content);
 
     auto *background = new KidAuthBackground(content, this);
     auto *page = new QVBoxLayout(this);
@@ -91,7 +91,7 @@ MatchGameScreen::MatchGameScreen(KidGame game, QWidget *parent)
     page->addWidget(background);
 
     // Over everything, never taking input.
-    m_confetti = new MatchConfettiLayer(this);
+    m_confetti = new ConfettiLayer(ConfettiLayer::matchWon(), this);
 
     m_scroll = new QVariantAnimation(this);
     m_scroll->setDuration(150);
@@ -133,7 +133,7 @@ void MatchGameScreen::startStage()
     m_playing = true;
     buildViews();
     refreshTitle();
-    m_body->setCurrentWidget(m_boardArea);
+    m_body->setPhase(StatusView::Phase::Content);
     m_boardArea->verticalScrollBar()->setValue(0);
 }
 
@@ -226,7 +226,7 @@ void MatchGameScreen::resolveTurn()
 void MatchGameScreen::onStageCleared()
 {
     m_confetti->setGeometry(rect());
-    m_confetti->start();
+    m_confetti->play();
     DetachedTask::start(showStageDialog());
 }
 

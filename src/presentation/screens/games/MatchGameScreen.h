@@ -11,13 +11,13 @@
 
 #include <qcoro/qcorotask.h>
 
-class MatchConfettiLayer;
+class ConfettiLayer;
 class KeylessScrollArea;
 class KidScreenAppBar;
 class MatchCardView;
-class QStackedLayout;
 class QVariantAnimation;
 class SoundPlayer;
+class StatusView;
 
 // The pair-matching game both games share: cards dealt face down in four columns, two turned per
 // turn; a pair of equal values stays up (with the match sound), a wrong pair turns back after a
@@ -52,7 +52,7 @@ public:
 
     KidScreenAppBar *appBar() const { return m_appBar; }
     QString titleText() const;
-    MatchConfettiLayer *confetti() const { return m_confetti; }
+    ConfettiLayer *confetti() const { return m_confetti; }
     // The open stage-cleared dialog, if any.
     MatchMessageCard *stageDialog() const { return m_dialog; }
     QList<MatchCardView *> cardViews() const { return m_views; }
@@ -81,8 +81,7 @@ protected:
     // screen went away meanwhile.
     static QCoro::Task<QPixmap> loadPicture(QPointer<MatchGameScreen> self, QString address);
 
-    QStackedLayout *body() const { return m_body; }
-    QWidget *bodyBox() const { return m_bodyBox; }
+    StatusView *body() const { return m_body; }
     void refreshTitle();
     void refreshCards();
 
@@ -113,12 +112,11 @@ private:
 
     std::unique_ptr<SoundPlayer> m_sound;
     KidScreenAppBar *m_appBar = nullptr;
-    QWidget *m_bodyBox = nullptr;
-    QStackedLayout *m_body = nullptr;
+    StatusView *m_body = nullptr;
     KeylessScrollArea *m_boardArea = nullptr;
     QWidget *m_board = nullptr;
     QList<MatchCardView *> m_views;
-    MatchConfettiLayer *m_confetti = nullptr;
+    ConfettiLayer *m_confetti = nullptr;
     QPointer<MatchMessageCard> m_dialog;
     QVariantAnimation *m_scroll = nullptr;
 };

@@ -2,21 +2,16 @@
 
 #include "platform/core/DetachedTask.h"
 #include "platform/ui/Navigator.h"
+#include "presentation/kit/StatusView.h"
 #include "presentation/screens/games/MatchCardView.h"
 #include "presentation/screens/games/MatchDeck.h"
 #include "presentation/screens/games/MatchMessageCard.h"
-#include "presentation/theme/MyThemApp.h"
-#include "presentation/widgets/ArcSpinner.h"
 
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 MemoryMatchScreen::MemoryMatchScreen(KidGame game, QWidget *parent) : MatchGameScreen(std::move(game), parent)
 {
-    m_spinner = new ArcSpinner({MyThemApp::primary(), 4, 40, 1100}, bodyBox());
-    body()->addWidget(m_spinner);
-
-    auto *unavailableBox = new QWidget(bodyBox());
+    auto *unavailableBox = new QWidget(body());
     unavailableBox->setAttribute(Qt::WA_TranslucentBackground);
     auto *centre = new QVBoxLayout(unavailableBox);
     m_unavailableView = new MatchMessageCard(MatchMessageCard::Kind::Unavailable, [this] {
@@ -25,8 +20,8 @@ MemoryMatchScreen::MemoryMatchScreen(KidGame game, QWidget *parent) : MatchGameS
     centre->addStretch(1);
     centre->addWidget(m_unavailableView, 0, Qt::AlignCenter);
     centre->addStretch(1);
-    body()->addWidget(unavailableBox);
-    body()->setCurrentWidget(m_spinner);
+    body()->setErrorView(unavailableBox);
+    body()->setPhase(StatusView::Phase::Loading);
     refreshTitle();
     DetachedTask::start(prepare());
 }
@@ -53,7 +48,7 @@ QCoro::Task<> MemoryMatchScreen::prepare()
     me->m_loading = false;
     if (me->m_loadedUrls.isEmpty()) {
         me->m_unavailable = true;
-        me->body()->setCurrentIndex(2);
+        me->body()->setPhase(StatusView::Phase::Error);
         me->refreshTitle();
         // The view takes the keys, so OK goes back; escape travels on to the screen.
         me->m_unavailableView->setFocus(Qt::OtherFocusReason);

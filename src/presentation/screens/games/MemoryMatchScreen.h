@@ -3,7 +3,6 @@
 
 #include <QHash>
 
-class ArcSpinner;
 
 // The picture pair-matching game: it first downloads the game's pictures one after another (three
 // tries each) and its card back, then deals. Without any picture it shows the unavailable view,
@@ -31,6 +30,5 @@ private:
     QStringList m_loadedUrls;
     // Every picture for the life of the screen, so a turned card shows at once.
     QHash<QString, QPixmap> m_pictures;
-    ArcSpinner *m_spinner = nullptr;
     MatchMessageCard *m_unavailableView = nullptr;
 };

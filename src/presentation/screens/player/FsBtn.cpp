@@ -21,18 +21,6 @@ FsBtn::FsBtn(char32_t icon, const QString &label, std::function<void()> onTap, Q
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    for (QVariantAnimation *anim : {&m_focusAnim, &m_enabledAnim}) {
-        anim->setDuration(kAnimationMs);
-        anim->setEasingCurve(QEasingCurve::OutCubic);
-    }
-    connect(&m_focusAnim, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
-        m_focusT = v.toReal();
-        update();
-    });
-    connect(&m_enabledAnim, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
-        m_enabledT = v.toReal();
-        update();
-    });
 }
 
 void FsBtn::setIcon(char32_t icon, FaIcon::Style style)
@@ -85,25 +73,15 @@ void FsBtn::setLarge(bool large)
 
 void FsBtn::animateTo()
 {
-    auto run = [](QVariantAnimation &anim, qreal from, qreal to) {
-        anim.stop();
-        if (qFuzzyCompare(from, to)) return;
-        anim.setStartValue(from);
-        anim.setEndValue(to);
-        anim.start();
-    };
-    run(m_focusAnim, m_focusT, m_focused ? 1.0 : 0.0);
-    run(m_enabledAnim, m_enabledT, m_disabled ? 0.0 : 1.0);
+    m_focusT.setTarget(m_focused ? 1.0 : 0.0);
+    m_enabledT.setTarget(m_disabled ? 0.0 : 1.0);
     update();
 }
 
 void FsBtn::finishAnimation()
 {
-    m_focusAnim.stop();
-    m_enabledAnim.stop();
-    m_focusT = m_focused ? 1.0 : 0.0;
-    m_enabledT = m_disabled ? 0.0 : 1.0;
-    update();
+    m_focusT.finish();
+    m_enabledT.finish();
 }
 
 FsBtn::Metrics FsBtn::metrics() const
@@ -146,13 +124,13 @@ void FsBtn::paintEvent(QPaintEvent *)
     const QRectF box = boxRect();
     const QColor focusColor = MyThemApp::focusRing();
     // Disabled is fainter than resting, whatever the focus.
-    p.setOpacity(0.4 + 0.6 * m_enabledT);
+    p.setOpacity(0.4 + 0.6 * m_enabledT.level());
 
     // Glow, then the box and its ring.
-    if (m_focusT > 0) {
+    if (m_focusT.level() > 0) {
         for (int i = 3; i >= 1; --i) {
             QColor glow = focusColor;
-            glow.setAlphaF(float(0.12 * m_focusT * (4 - i) / 3.0));
+            glow.setAlphaF(float(0.12 * m_focusT.level() * (4 - i) / 3.0));
             p.setPen(Qt::NoPen);
             p.setBrush(glow);
             const qreal grow = i * 2.0;
@@ -162,15 +140,15 @@ void FsBtn::paintEvent(QPaintEvent *)
     QColor resting(0, 0, 0, 115);
     QColor tint = focusColor;
     tint.setAlphaF(0.55f);
-    p.setBrush(mix(resting, tint, m_focusT));
+    p.setBrush(mix(resting, tint, m_focusT.level()));
     QColor ring = focusColor;
-    ring.setAlphaF(float(m_focusT));
+    ring.setAlphaF(float(m_focusT.level()));
     QColor restRing(255, 255, 255, 30);
-    p.setPen(QPen(mix(restRing, ring, m_focusT), 1.0 + m_focusT));
+    p.setPen(QPen(mix(restRing, ring, m_focusT.level()), 1.0 + m_focusT.level()));
     p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
 
     // Content: icon then label, in the reading direction.
-    const QColor content = mix(QColor::fromRgba(MyThemApp::kRestingContent), QColor(Qt::white), m_focusT);
+    const QColor content = mix(QColor::fromRgba(MyThemApp::kRestingContent), QColor(Qt::white), m_focusT.level());
     const QFont font = labelFont(m_focused);
     const qreal textWidth = m_label.isEmpty() ? 0 : QFontMetricsF(font).horizontalAdvance(m_label);
     const qreal contentWidth = m.icon + (m_label.isEmpty() ? 0 : m.gap + textWidth);

@@ -1,7 +1,7 @@
 #pragma once
+#include "presentation/kit/FocusLevel.h"
 #include "presentation/theme/FaIcon.h"
 
-#include <QVariantAnimation>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -70,8 +70,6 @@ private:
     bool m_large = false;
     bool m_pressed = false;
     // 0 = resting look, 1 = focused look; and 1 = enabled, 0 = disabled.
-    qreal m_focusT = 0;
-    qreal m_enabledT = 1;
-    QVariantAnimation m_focusAnim;
-    QVariantAnimation m_enabledAnim;
+    FocusLevel m_focusT{this, kAnimationMs, QEasingCurve::OutCubic};
+    FocusLevel m_enabledT{this, kAnimationMs, QEasingCurve::OutCubic, 1};
 };

@@ -12,7 +12,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QUrl>
-#include <QVariantAnimation>
 
 namespace {
 constexpr qreal kRadius = 14;
@@ -21,20 +20,12 @@ constexpr char32_t kChevron = 0xf054;
 } // namespace
 
 SearchResultTile::SearchResultTile(SearchHit hit, bool focused, std::function<void()> onTap, QWidget *parent)
-    : QWidget(parent), m_hit(std::move(hit)), m_focused(focused), m_look(focused ? 1 : 0), m_onTap(std::move(onTap))
+    : QWidget(parent), m_hit(std::move(hit)), m_focused(focused), m_look(this, kLookMs, QEasingCurve::Linear, focused ? 1 : 0), m_onTap(std::move(onTap))
 {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_typeLabel = i18n::tr(m_hit.typeKey());
-    m_animation = new QVariantAnimation(this);
-    m_animation->setDuration(130);
-    m_animation->setStartValue(0.0);
-    m_animation->setEndValue(1.0);
-    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
-        m_look = m_from + ((m_focused ? 1.0 : 0.0) - m_from) * v.toReal();
-        update();
-    });
     const QString address = m_hit.image();
     if (address.isEmpty()) return;
     const QUrl url(address);
@@ -72,9 +63,7 @@ void SearchResultTile::setFocused(bool focused)
 {
     if (m_focused == focused) return;
     m_focused = focused;
-    m_from = m_look;
-    m_animation->stop();
-    m_animation->start();
+    m_look.setTarget(focused ? 1.0 : 0.0);
 }
 
 QSize SearchResultTile::sizeHint() const { return {400, kHeight + kGap}; }
@@ -109,10 +98,10 @@ void SearchResultTile::paintEvent(QPaintEvent *)
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     QPainterPath shape;
     shape.addRoundedRect(box, kRadius, kRadius);
-    if (m_look > 0) {
+    if (m_look.level() > 0) {
         QColor glow = MyThemApp::focusRing();
         for (int i = 3; i >= 1; --i) {
-            glow.setAlphaF(float(0.10 * m_look * (4 - i) / 3.0));
+            glow.setAlphaF(float(0.10 * m_look.level() * (4 - i) / 3.0));
             p.setPen(QPen(glow, i * 2.0));
             p.setBrush(Qt::NoBrush);
             p.drawPath(shape);
@@ -168,8 +157,8 @@ void SearchResultTile::paintEvent(QPaintEvent *)
     const QRectF labelBox = rtl ? kindBox.adjusted(0, 0, -(icon + 6), 0) : kindBox.adjusted(icon + 6, 0, 0, 0);
     p.drawText(labelBox, int(align | Qt::AlignVCenter), m_typeLabel);
 
-    const QColor ring = m_look > 0 ? MyThemApp::focusRing() : MyThemApp::whiteAt(0.06);
-    p.setPen(QPen(ring, m_look > 0 ? 1 + 1.5 * m_look : 1));
+    const QColor ring = m_look.level() > 0 ? MyThemApp::focusRing() : MyThemApp::whiteAt(0.06);
+    p.setPen(QPen(ring, m_look.level() > 0 ? 1 + 1.5 * m_look.level() : 1));
     p.setBrush(Qt::NoBrush);
     p.drawPath(shape);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "logic/SearchHit.h"
+#include "presentation/kit/FocusLevel.h"
 
 #include <QPixmap>
 #include <QPointer>
@@ -9,7 +10,6 @@
 #include <qcoro/qcorotask.h>
 
 class ArcSpinner;
-class QVariantAnimation;
 
 // One row of the search results: 64 px, a rounded dark row with, from the start side, a square
 // picture (or the kind's icon in red), the name over the kind, and a faint chevron at the end.
@@ -20,6 +20,7 @@ public:
     static constexpr int kHeight = 64;
     static constexpr int kGap = 10;
     static constexpr int kPicture = 44;
+    static constexpr int kLookMs = 130;
 
     SearchResultTile(SearchHit hit, bool focused, std::function<void()> onTap, QWidget *parent = nullptr);
 
@@ -48,14 +49,12 @@ private:
 
     SearchHit m_hit;
     bool m_focused = false;
-    qreal m_look = 0;
-    qreal m_from = 0;
+    FocusLevel m_look;
     QPixmap m_picture;
     bool m_loading = false;
     bool m_pressed = false;
     QString m_typeLabel;
     std::function<void()> m_onTap;
-    QVariantAnimation *m_animation = nullptr;
     // Turning over the square while the picture loads.
     ArcSpinner *m_spinner = nullptr;
 };

@@ -7,7 +7,6 @@
 #include <QFontMetrics>
 #include <QGraphicsDropShadowEffect>
 #include <QPainter>
-#include <QVariantAnimation>
 
 namespace {
 constexpr qreal kRadius = 14;
@@ -32,12 +31,6 @@ SettingsAction::SettingsAction(char32_t icon, bool danger, QWidget *parent)
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_animation = new QVariantAnimation(this);
-    m_animation->setDuration(kAnimationMs);
-    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
-        m_level = v.toReal();
-        update();
-    });
 }
 
 QColor SettingsAction::accent() const { return m_danger ? MyThemApp::danger() : MyThemApp::primary(); }
@@ -54,18 +47,13 @@ void SettingsAction::setFocused(bool focused)
 {
     if (focused == m_focused) return;
     m_focused = focused;
-    m_animation->stop();
-    m_animation->setStartValue(m_level);
-    m_animation->setEndValue(focused ? 1.0 : 0.0);
-    m_animation->start();
+    m_level.setTarget(focused ? 1.0 : 0.0);
     updateGlow();
 }
 
 void SettingsAction::finishAnimation()
 {
-    m_animation->stop();
-    m_level = m_focused ? 1.0 : 0.0;
-    update();
+    m_level.finish();
 }
 
 void SettingsAction::updateGlow()
@@ -90,7 +78,7 @@ void SettingsAction::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor a = accent();
-    const qreal t = m_level;
+    const qreal t = m_level.level();
     const QColor fill = mix(MyThemApp::surface(), alpha(a, 0.18), t);
     const QColor border = mix(MyThemApp::whiteAt(0.07), m_danger ? MyThemApp::danger() : MyThemApp::focusRing(), t);
     const qreal borderWidth = 1 + t;

@@ -1,8 +1,9 @@
 #pragma once
+#include "presentation/kit/FocusLevel.h"
+
 #include <QString>
 #include <QWidget>
 
-class QVariantAnimation;
 
 // One action row of the settings screen: an icon square, the label with its value below, and a
 // chevron at the end. Focused it is filled with its accent, ringed and glowing; the look changes
@@ -41,6 +42,5 @@ private:
     QString m_label;
     QString m_value;
     bool m_focused = false;
-    qreal m_level = 0;
-    QVariantAnimation *m_animation = nullptr;
+    FocusLevel m_level{this, kAnimationMs, QEasingCurve::Linear};
 };

@@ -30,12 +30,6 @@ TelegramCarousel::TelegramCarousel(QWidget *parent) : QWidget(parent)
         m_fade = v.toReal();
         update();
     });
-    m_focusAnimation = new QVariantAnimation(this);
-    m_focusAnimation->setDuration(kFocusMs);
-    connect(m_focusAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
-        m_focusLook = v.toReal();
-        update();
-    });
 }
 
 void TelegramCarousel::setPost(std::optional<TelegramPost> post)
@@ -78,10 +72,7 @@ void TelegramCarousel::setFocused(bool focused)
 {
     if (focused == m_focused) return;
     m_focused = focused;
-    m_focusAnimation->stop();
-    m_focusAnimation->setStartValue(m_focusLook);
-    m_focusAnimation->setEndValue(focused ? 1.0 : 0.0);
-    m_focusAnimation->start();
+    m_focusLook.setTarget(focused ? 1.0 : 0.0);
 }
 
 void TelegramCarousel::mousePressEvent(QMouseEvent *event)
@@ -126,10 +117,10 @@ void TelegramCarousel::paintEvent(QPaintEvent *)
     const QRectF frame = QRectF(rect()).adjusted(6, 6, -6, -6);
 
     // The glow of the lit frame.
-    if (m_focusLook > 0) {
+    if (m_focusLook.level() > 0) {
         QColor glow = MyThemApp::focusRing();
         for (int i = 6; i >= 1; --i) {
-            glow.setAlphaF(float(0.07 * m_focusLook * (7 - i) / 6.0));
+            glow.setAlphaF(float(0.07 * m_focusLook.level() * (7 - i) / 6.0));
             p.setPen(QPen(glow, i * 2));
             p.setBrush(Qt::NoBrush);
             p.drawRoundedRect(frame, kRadius, kRadius);
@@ -181,8 +172,8 @@ void TelegramCarousel::paintEvent(QPaintEvent *)
     }
     p.restore();
 
-    const QColor border = mix(MyThemApp::primary(), QColor(Qt::white), m_focusLook);
-    p.setPen(QPen(border, 2 + m_focusLook));
+    const QColor border = mix(MyThemApp::primary(), QColor(Qt::white), m_focusLook.level());
+    p.setPen(QPen(border, 2 + m_focusLook.level()));
     p.setBrush(Qt::NoBrush);
     p.drawPath(path);
 }

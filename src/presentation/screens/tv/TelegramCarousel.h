@@ -1,4 +1,5 @@
 #pragma once
+#include "presentation/kit/FocusLevel.h"
 #include "repository/models/TelegramPost.h"
 
 #include <QHash>
@@ -47,7 +48,7 @@ private:
 
     std::optional<TelegramPost> m_post;
     bool m_focused = false;
-    qreal m_focusLook = 0;
+    FocusLevel m_focusLook{this, kFocusMs, QEasingCurve::Linear};
     qreal m_fade = 1;
     QString m_key = QStringLiteral("placeholder");
     QPixmap m_picture;  // null: the placeholder
@@ -57,5 +58,4 @@ private:
     std::function<void()> m_onTap;
     mutable QHash<QString, QPixmap> m_fitted;
     QVariantAnimation *m_fadeAnimation = nullptr;
-    QVariantAnimation *m_focusAnimation = nullptr;
 };

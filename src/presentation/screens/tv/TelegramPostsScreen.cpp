@@ -4,11 +4,10 @@
 #include "platform/core/Clock.h"
 #include "platform/core/DetachedTask.h"
 #include "platform/ui/Navigator.h"
+#include "presentation/kit/StatusView.h"
 #include "presentation/screens/tv/TelegramPostDetailScreen.h"
 #include "presentation/screens/tv/TelegramPostFilters.h"
 #include "presentation/screens/tv/TelegramPostGrid.h"
-#include "presentation/theme/MyThemApp.h"
-#include "presentation/widgets/ArcSpinner.h"
 #include "presentation/widgets/IptvAppBar.h"
 #include "presentation/widgets/IptvEmptyState.h"
 #include "presentation/widgets/IptvFullBleedBackground.h"
@@ -16,7 +15,6 @@
 
 #include <QKeyEvent>
 #include <QPointer>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -37,8 +35,7 @@ TelegramPostsScreen::TelegramPostsScreen(QWidget *parent) : Page(parent)
     m_appBar->setHint(QString());
     column->addWidget(m_appBar);
 
-    m_body = new QStackedWidget(content);
-    m_spinner = new ArcSpinner({MyThemApp::progress(), 3, 40}, m_body);
+    m_body = new StatusView(content);
     m_empty = new IptvEmptyState(kNewspaper, FaIcon::Style::Regular, QString(), m_body);
     m_grid = new TelegramPostGrid(m_body);
     m_grid->setOnTap([this](int index) {
@@ -46,9 +43,8 @@ TelegramPostsScreen::TelegramPostsScreen(QWidget *parent) : Page(parent)
         applyFocus(m_focus);
         openPost(index);
     });
-    m_body->addWidget(m_spinner);
-    m_body->addWidget(m_empty);
-    m_body->addWidget(m_grid);
+    m_body->setEmptyView(m_empty);
+    m_body->setContent(m_grid);
     column->addWidget(m_body, 1);
 
     auto *background = new IptvFullBleedBackground(content, true, this);
@@ -81,10 +77,8 @@ QCoro::Task<> TelegramPostsScreen::load()
 
 void TelegramPostsScreen::showBody()
 {
-    if (m_loading) m_body->setCurrentWidget(m_spinner);
-    else if (m_posts.isEmpty()) m_body->setCurrentWidget(m_empty);
-    else m_body->setCurrentWidget(m_grid);
-    m_spinner->setActive(m_loading);
+    using Phase = StatusView::Phase;
+    m_body->setPhase(m_loading ? Phase::Loading : m_posts.isEmpty() ? Phase::Empty : Phase::Content);
     m_appBar->setFocusedIndex(m_focus.appBarFocused ? std::optional<int>(0) : std::nullopt);
     m_grid->setFocusedIndex(m_focus.appBarFocused ? -1 : m_focus.index);
 }

@@ -7,10 +7,9 @@
 
 #include <qcoro/qcorotask.h>
 
-class ArcSpinner;
 class IptvAppBar;
 class IptvEmptyState;
-class QStackedWidget;
+class StatusView;
 class TelegramPostGrid;
 
 // The newest additions of the last three days as a grid of five columns, pushed from the TV hub.
@@ -44,8 +43,7 @@ private:
     bool m_loading = true;
     TelegramPostsFocus m_focus;
     IptvAppBar *m_appBar = nullptr;
-    QStackedWidget *m_body = nullptr;
-    ArcSpinner *m_spinner = nullptr;
+    StatusView *m_body = nullptr;
     IptvEmptyState *m_empty = nullptr;
     TelegramPostGrid *m_grid = nullptr;
 };

@@ -9,7 +9,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
-#include <QVariantAnimation>
 
 TvHubCircleButton::TvHubCircleButton(const QString &label, char32_t icon, QWidget *parent)
     : QWidget(parent), m_label(label), m_icon(icon)
@@ -19,13 +18,6 @@ TvHubCircleButton::TvHubCircleButton(const QString &label, char32_t icon, QWidge
     setFixedSize(kDiameter + 2 * kMargin, kDiameter + 2 * kMargin);
     m_glow = new AnimationLoop(kGlowCycleMs, this);
     connect(m_glow, &AnimationLoop::frame, this, qOverload<>(&QWidget::update));
-    m_focusAnimation = new QVariantAnimation(this);
-    m_focusAnimation->setDuration(kFocusMs);
-    m_focusAnimation->setEasingCurve(QEasingCurve::OutCubic);
-    connect(m_focusAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
-        m_litLook = v.toReal();
-        update();
-    });
 }
 
 void TvHubCircleButton::setLabel(const QString &label)
@@ -39,13 +31,10 @@ void TvHubCircleButton::setFocused(bool focused)
 {
     if (focused == m_focused) return;
     m_focused = focused;
-    m_focusAnimation->stop();
-    m_focusAnimation->setStartValue(m_litLook);
-    m_focusAnimation->setEndValue(focused ? 1.0 : 0.0);
-    m_focusAnimation->start();
+    m_litLook.setTarget(focused ? 1.0 : 0.0);
 }
 
-qreal TvHubCircleButton::scaleShown() const { return 1 + (kLitScale - 1) * m_litLook; }
+qreal TvHubCircleButton::scaleShown() const { return 1 + (kLitScale - 1) * m_litLook.level(); }
 
 void TvHubCircleButton::showEvent(QShowEvent *event)
 {
@@ -135,12 +124,12 @@ void TvHubCircleButton::paintEvent(QPaintEvent *)
     const QRectF circle(centre - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius));
 
     // Glow: the red halo, pulsing with the sheen and stronger when lit.
-    p.setOpacity(std::min(1.0, 0.22 + 0.18 * sweep + 0.35 * m_litLook));
+    p.setOpacity(std::min(1.0, 0.22 + 0.18 * sweep + 0.35 * m_litLook.level()));
     p.drawPixmap(0, 0, m_halo);
     p.setOpacity(1);
 
-    if (m_litLook <= 0 || m_litLook >= 1) {
-        p.drawPixmap(0, 0, m_faces[m_litLook >= 1 ? 1 : 0]);
+    if (m_litLook.level() <= 0 || m_litLook.level() >= 1) {
+        p.drawPixmap(0, 0, m_faces[m_litLook.level() >= 1 ? 1 : 0]);
     } else {
         // While the lit look changes, the faces blend and grow with it.
         p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -155,8 +144,8 @@ void TvHubCircleButton::paintEvent(QPaintEvent *)
             p.restore();
         };
         // Each face was drawn at its own scale (1 and 1.06).
-        drawFace(m_faces[0], scale, 1 - m_litLook);
-        drawFace(m_faces[1], scale / kLitScale, m_litLook);
+        drawFace(m_faces[0], scale, 1 - m_litLook.level());
+        drawFace(m_faces[1], scale / kLitScale, m_litLook.level());
         p.setOpacity(1);
     }
 

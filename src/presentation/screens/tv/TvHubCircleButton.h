@@ -1,10 +1,11 @@
 #pragma once
+#include "presentation/kit/FocusLevel.h"
+
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
 
 class AnimationLoop;
-class QVariantAnimation;
 
 // One catalogue circle of the TV hub: the icon above the label in white on a red gradient whose
 // sheen sweeps back and forth, with a soft glow pulsing with it. A lit circle grows by 1.06 and
@@ -43,9 +44,8 @@ private:
     QString m_label;
     char32_t m_icon;
     bool m_focused = false;
-    qreal m_litLook = 0;
+    FocusLevel m_litLook{this, kFocusMs, QEasingCurve::OutCubic};
     AnimationLoop *m_glow = nullptr;
-    QVariantAnimation *m_focusAnimation = nullptr;
     QPixmap m_halo;
     QPixmap m_faces[2];
 };

@@ -1,12 +1,11 @@
 #include "presentation/screens/vod/VodGridPanel.h"
 
+#include "presentation/kit/StatusView.h"
 #include "presentation/screens/vod/PosterGrid.h"
 #include "presentation/theme/FaIcon.h"
 #include "presentation/theme/MyThemApp.h"
-#include "presentation/widgets/ArcSpinner.h"
 
 #include <QLabel>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 VodGridPanel::VodGridPanel(int columns, char32_t fallbackIcon, QWidget *parent) : QWidget(parent)
@@ -14,25 +13,23 @@ VodGridPanel::VodGridPanel(int columns, char32_t fallbackIcon, QWidget *parent) 
     setFocusPolicy(Qt::NoFocus);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_body = new QStackedWidget(this);
+    m_body = new StatusView(this);
     layout->addWidget(m_body);
 
-    m_spinner = new ArcSpinner({MyThemApp::progress(), 4, 40, 1100}, m_body);
-    m_body->addWidget(m_spinner);
-
     m_grid = new PosterGrid(columns, fallbackIcon, m_body);
-    m_body->addWidget(m_grid);
+    m_body->setContent(m_grid);
 
-    m_empty = new QWidget(m_body);
-    auto *column = new QVBoxLayout(m_empty);
+    // The catalogues' own empty look: the large fallback icon over the text, both in grey.
+    auto *empty = new QWidget(m_body);
+    auto *column = new QVBoxLayout(empty);
     column->addStretch(1);
-    auto *icon = new QLabel(m_empty);
+    auto *icon = new QLabel(empty);
     icon->setPixmap(FaIcon::pixmap(fallbackIcon, FaIcon::Style::Solid, kEmptyIcon, MyThemApp::hint(),
                                    devicePixelRatioF()));
     icon->setAlignment(Qt::AlignCenter);
     column->addWidget(icon, 0, Qt::AlignHCenter);
     column->addSpacing(kEmptyGap);
-    m_emptyText = new QLabel(m_empty);
+    m_emptyText = new QLabel(empty);
     m_emptyText->setTextFormat(Qt::PlainText);
     m_emptyText->setAlignment(Qt::AlignCenter);
     m_emptyText->setWordWrap(true);
@@ -42,7 +39,7 @@ VodGridPanel::VodGridPanel(int columns, char32_t fallbackIcon, QWidget *parent) 
     m_emptyText->setPalette(pal);
     column->addWidget(m_emptyText, 0, Qt::AlignHCenter);
     column->addStretch(1);
-    m_body->addWidget(m_empty);
+    m_body->setEmptyView(empty);
     refresh();
 }
 
@@ -58,14 +55,15 @@ QString VodGridPanel::emptyText() const { return m_emptyText->text(); }
 
 void VodGridPanel::refresh()
 {
-    if (m_loading) m_body->setCurrentWidget(m_spinner);
-    else if (m_grid->count() > 0) m_body->setCurrentWidget(m_grid);
-    else m_body->setCurrentWidget(m_empty);
+    using Phase = StatusView::Phase;
+    m_body->setPhase(m_loading ? Phase::Loading : m_grid->count() > 0 ? Phase::Content : Phase::Empty);
 }
 
 QString VodGridPanel::bodyShown() const
 {
-    if (m_body->currentWidget() == m_spinner) return QStringLiteral("spinner");
-    if (m_body->currentWidget() == m_grid) return QStringLiteral("grid");
-    return QStringLiteral("empty");
+    switch (m_body->phase()) {
+    case StatusView::Phase::Loading: return QStringLiteral("spinner");
+    case StatusView::Phase::Content: return QStringLiteral("grid");
+    default: return QStringLiteral("empty");
+    }
 }

@@ -2,10 +2,9 @@
 #include <QString>
 #include <QWidget>
 
-class ArcSpinner;
 class PosterGrid;
 class QLabel;
-class QStackedWidget;
+class StatusView;
 
 // The grid side of a catalogue: the red spinner while loading, else the poster grid when there
 // are tiles, else the large fallback icon over the empty text.
@@ -29,9 +28,7 @@ public:
 
 private:
     bool m_loading = false;
-    QStackedWidget *m_body = nullptr;
-    ArcSpinner *m_spinner = nullptr;
+    StatusView *m_body = nullptr;
     PosterGrid *m_grid = nullptr;
-    QWidget *m_empty = nullptr;
     QLabel *m_emptyText = nullptr;
 };

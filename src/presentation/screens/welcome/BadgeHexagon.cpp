@@ -3,7 +3,6 @@
 #include "presentation/theme/MyThemApp.h"
 
 #include <QPainter>
-#include <QVariantAnimation>
 
 namespace {
 // Room around the badge for the grown badge and its rim.
@@ -11,18 +10,12 @@ int roomFor(int size) { return int(std::ceil((size + 8) * BadgeHexagon::kFocused
 } // namespace
 
 BadgeHexagon::BadgeHexagon(const MotivationBadge &badge, int size, bool focused, QWidget *parent)
-    : QWidget(parent), m_badge(badge), m_size(std::max(1, size)), m_focused(focused), m_level(focused ? 1 : 0)
+    : QWidget(parent), m_badge(badge), m_size(std::max(1, size)), m_focused(focused), m_level(this, kAnimationMs, QEasingCurve::Linear, focused ? 1 : 0)
 {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFixedSize(sizeHint());
-    m_animation = new QVariantAnimation(this);
-    m_animation->setDuration(kAnimationMs);
-    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        m_level = value.toReal();
-        update();
-    });
 }
 
 QColor BadgeHexagon::colorOf(const QString &text)
@@ -80,15 +73,7 @@ void BadgeHexagon::setFocused(bool focused)
 {
     if (focused == m_focused) return;
     m_focused = focused;
-    m_animation->stop();
-    if (!isVisible()) {
-        m_level = focused ? 1 : 0;
-        update();
-        return;
-    }
-    m_animation->setStartValue(m_level);
-    m_animation->setEndValue(focused ? 1.0 : 0.0);
-    m_animation->start();
+    m_level.setTarget(focused ? 1.0 : 0.0);
 }
 
 QSize BadgeHexagon::sizeHint() const

@@ -1,4 +1,5 @@
 #pragma once
+#include "presentation/kit/FocusLevel.h"
 #include "presentation/theme/FaIcon.h"
 #include "repository/models/MotivationBadge.h"
 
@@ -7,7 +8,6 @@
 #include <QWidget>
 
 class QPainter;
-class QVariantAnimation;
 
 // One reward badge: a hexagon (points up and down) in the badge's colour with its icon in white.
 // A focused badge grows by 0.15 inside a red rim, animated over 150 ms. It draws only and takes
@@ -41,7 +41,7 @@ public:
     int badgeSize() const { return m_size; }
     bool isFocused() const { return m_focused; }
     void setFocused(bool focused);
-    qreal scale() const { return 1.0 + (kFocusedScale - 1.0) * m_level; }
+    qreal scale() const { return 1.0 + (kFocusedScale - 1.0) * m_level.level(); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -53,6 +53,5 @@ private:
     MotivationBadge m_badge;
     int m_size;
     bool m_focused;
-    qreal m_level;
-    QVariantAnimation *m_animation = nullptr;
+    FocusLevel m_level;
 };

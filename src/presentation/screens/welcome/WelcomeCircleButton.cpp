@@ -4,7 +4,6 @@
 
 #include <QFontMetrics>
 #include <QPainter>
-#include <QVariantAnimation>
 #include <algorithm>
 
 WelcomeCircleButton::WelcomeCircleButton(const QString &label, char32_t icon, FaIcon::Style iconStyle,
@@ -15,13 +14,6 @@ WelcomeCircleButton::WelcomeCircleButton(const QString &label, char32_t icon, Fa
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFixedSize(sizeHint());
-    m_animation = new QVariantAnimation(this);
-    m_animation->setDuration(kAnimationMs);
-    m_animation->setEasingCurve(QEasingCurve::OutCubic);
-    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        m_level = value.toReal();
-        update();
-    });
 }
 
 QFont WelcomeCircleButton::labelFont() const { return MyThemApp::font(kLabelPixelSize, QFont::Bold); }
@@ -50,15 +42,7 @@ void WelcomeCircleButton::setFocused(bool focused)
 {
     if (focused == m_focused) return;
     m_focused = focused;
-    m_animation->stop();
-    if (!isVisible()) {
-        m_level = focused ? 1 : 0;
-        update();
-        return;
-    }
-    m_animation->setStartValue(m_level);
-    m_animation->setEndValue(focused ? 1.0 : 0.0);
-    m_animation->start();
+    m_level.setTarget(focused ? 1.0 : 0.0);
 }
 
 QRect WelcomeCircleButton::circleRect() const
@@ -77,7 +61,7 @@ void WelcomeCircleButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const qreal t = m_level;
+    const qreal t = m_level.level();
     const QRectF base = circleRect();
     const QPointF centre = base.center();
     const qreal radius = m_size / 2.0 * scale();

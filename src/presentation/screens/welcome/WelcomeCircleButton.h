@@ -1,11 +1,11 @@
 #pragma once
+#include "presentation/kit/FocusLevel.h"
 #include "presentation/theme/FaIcon.h"
 
 #include <QColor>
 #include <QString>
 #include <QWidget>
 
-class QVariantAnimation;
 
 // One feature circle of the kid home: a circle tinted with the feature's colour, a white icon in
 // the middle and the label below it. Focused, the tint and its glow grow stronger, the focus ring
@@ -35,7 +35,7 @@ public:
     QColor color() const { return m_color; }
     void setFocused(bool focused);
     bool isFocused() const { return m_focused; }
-    qreal scale() const { return 1.0 + (kFocusedScale - 1.0) * m_level; }
+    qreal scale() const { return 1.0 + (kFocusedScale - 1.0) * m_level.level(); }
     QRect circleRect() const;
 
     QSize sizeHint() const override;
@@ -54,6 +54,5 @@ private:
     QColor m_color;
     int m_size;
     bool m_focused = false;
-    qreal m_level = 0;
-    QVariantAnimation *m_animation = nullptr;
+    FocusLevel m_level{this, kAnimationMs, QEasingCurve::OutCubic};
 };

@@ -16,7 +16,7 @@
 #include "presentation/Routes.h"
 #include "presentation/screens/welcome/BadgeLabelPopup.h"
 #include "presentation/screens/welcome/BadgesRow.h"
-#include "presentation/screens/welcome/ConfettiLayer.h"
+#include "presentation/kit/ConfettiLayer.h"
 #include "presentation/screens/welcome/WelcomeAppBar.h"
 #include "presentation/screens/welcome/WelcomeCircleButton.h"
 #include "presentation/screens/welcome/WelcomeFeature.h"
@@ -103,7 +103,7 @@ WelcomeScreen::WelcomeScreen(QWidget *parent) : Page(parent), m_sound(SoundPlaye
     m_switchChild->setParent(this);
     m_exit = new CornerIconButton(kExitIcon, QColor::fromRgba(MyThemApp::kDismiss), [this] { confirmExit(); });
     m_exit->setParent(this);
-    m_confetti = new ConfettiLayer(this);
+    m_confetti = new ConfettiLayer(ConfettiLayer::birthday(), this);
 
     if (auto *cubit = holder<SelectedChildCubit>())
         cubit->listen(this, [this](const SelectedChildState &) { refreshBadges(); });

@@ -3,6 +3,7 @@
 #include "helpers/Translator.h"
 #include "platform/core/DetachedTask.h"
 #include "platform/ui/Navigator.h"
+#include "presentation/kit/StatusView.h"
 #include "presentation/screens/youtube/YoutubeChannelBanner.h"
 #include "presentation/screens/youtube/YoutubeChannelRow.h"
 #include "presentation/screens/youtube/YoutubeChannelYearVideosScreen.h"
@@ -11,7 +12,6 @@
 #include "presentation/screens/youtube/YoutubeTileRows.h"
 #include "presentation/screens/youtube/YoutubeYearTile.h"
 #include "presentation/theme/MyThemApp.h"
-#include "presentation/widgets/ArcSpinner.h"
 #include "presentation/widgets/KidScreenAppBar.h"
 #include "presentation/widgets/KidTapEffect.h"
 #include "presentation/widgets/PlainLabel.h"
@@ -19,18 +19,17 @@
 
 #include <QLabel>
 #include <QScrollArea>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 YoutubeChannelScreen::YoutubeChannelScreen(qint64 memberId, KidYoutubeChannel channel, QWidget *parent)
     : YoutubeListScreen(kColumns, parent), m_memberId(memberId), m_channel(std::move(channel))
 {
-    m_stack = new QStackedLayout(body());
-    m_spinner = new ArcSpinner({MyThemApp::progress(), 4, 40, 1100}, body());
-    m_stack->addWidget(m_spinner);
-    m_area = makeScrollArea(body());
-    m_stack->addWidget(m_area);
-    m_stack->setCurrentWidget(m_spinner);
+    auto *fill = new QVBoxLayout(body());
+    fill->setContentsMargins(0, 0, 0, 0);
+    m_status = new StatusView(body());
+    fill->addWidget(m_status);
+    m_area = makeScrollArea(m_status);
+    m_status->setContent(m_area);
     retranslate();
     DetachedTask::start(load(QPointer<YoutubeChannelScreen>(this)));
 }
@@ -59,7 +58,7 @@ void YoutubeChannelScreen::apply(QList<KidYoutubeVideo> videos)
     m_years = YoutubeDates::yearsNewestFirst(m_videos);
     m_loading = false;
     buildContent();
-    m_stack->setCurrentWidget(m_area);
+    m_status->setPhase(StatusView::Phase::Content);
     showFocus();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "presentation/kit/StatusView.h"
 #include "presentation/screens/youtube/YoutubeListScreen.h"
 #include "repository/models/KidYoutubeChannel.h"
 #include "repository/models/KidYoutubeVideo.h"
@@ -8,10 +9,8 @@
 
 #include <qcoro/qcorotask.h>
 
-class ArcSpinner;
 class QLabel;
 class QScrollArea;
-class QStackedLayout;
 class YoutubeYearTile;
 
 // One channel of the child: its banner, picture, title, language and description, and one tile
@@ -34,7 +33,7 @@ public:
     const QList<int> &years() const { return m_years; }
     QList<YoutubeYearTile *> yearTiles() const { return m_yearTiles; }
     QLabel *noVideosLabel() const { return m_noVideos; }
-    ArcSpinner *spinner() const { return m_spinner; }
+    ArcSpinner *spinner() const { return m_status->spinner(); }
 
     void openYear(int year);
 
@@ -55,8 +54,7 @@ private:
     QList<int> m_years;
     bool m_loading = true;
 
-    QStackedLayout *m_stack = nullptr;
-    ArcSpinner *m_spinner = nullptr;
+    StatusView *m_status = nullptr;
     QScrollArea *m_area = nullptr;
     QLabel *m_noVideos = nullptr;
     QList<YoutubeYearTile *> m_yearTiles;

@@ -5,6 +5,7 @@
 #include "logic/cubits/SelectedChildCubit.h"
 #include "platform/core/DetachedTask.h"
 #include "platform/ui/Navigator.h"
+#include "presentation/kit/StatusView.h"
 #include "presentation/screens/youtube/YoutubeChannelScreen.h"
 #include "presentation/screens/youtube/YoutubeTileRows.h"
 #include "presentation/theme/MyThemApp.h"
@@ -15,7 +16,6 @@
 
 #include <QLabel>
 #include <QScrollArea>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -37,11 +37,16 @@ void report(qint64 memberId, std::optional<QString> detail)
 
 YoutubeScreen::YoutubeScreen(QWidget *parent) : YoutubeListScreen(kColumns, parent)
 {
-    m_stack = new QStackedLayout(body());
-    m_empty = plainLabel(QString(), MyThemApp::font(18, QFont::Bold), MyThemApp::secondary(), body());
-    m_stack->addWidget(m_empty);
-    m_area = makeScrollArea(body());
-    m_stack->addWidget(m_area);
+    auto *fill = new QVBoxLayout(body());
+    fill->setContentsMargins(0, 0, 0, 0);
+    m_status = new StatusView(body());
+    fill->addWidget(m_status);
+    m_empty = plainLabel(QString(), MyThemApp::font(18, QFont::Bold), MyThemApp::secondary(), m_status);
+    m_status->setEmptyView(m_empty);
+    m_area = makeScrollArea(m_status);
+    m_status->setContent(m_area);
+    // The channels come with the child: there is nothing to wait for, so no spinner.
+    m_status->setPhase(StatusView::Phase::Empty);
 
     if (SelectedChildCubit *cubit = holder<SelectedChildCubit>())
         cubit->listen(this, [this](const SelectedChildState &) { rebuild(); });
@@ -88,7 +93,7 @@ void YoutubeScreen::rebuild()
     delete m_area->takeWidget();
     m_area->setWidget(content);
     content->setAutoFillBackground(false);
-    m_stack->setCurrentWidget(m_channels.isEmpty() ? static_cast<QWidget *>(m_empty) : m_area);
+    m_status->setPhase(m_channels.isEmpty() ? StatusView::Phase::Empty : StatusView::Phase::Content);
     showFocus();
 }
 

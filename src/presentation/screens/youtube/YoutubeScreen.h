@@ -7,7 +7,7 @@
 class KidAvatarTile;
 class QLabel;
 class QScrollArea;
-class QStackedLayout;
+class StatusView;
 
 // The child's YouTube area (route "/youtube"): one tile per channel the parent allowed for the
 // selected child, in centred rows of five. Opening the area and a channel are reported as usage
@@ -44,7 +44,7 @@ private:
 
     QList<KidYoutubeChannel> m_channels;
     QList<KidAvatarTile *> m_tiles;
-    QStackedLayout *m_stack = nullptr;
+    StatusView *m_status = nullptr;
     QLabel *m_empty = nullptr;
     QScrollArea *m_area = nullptr;
 };

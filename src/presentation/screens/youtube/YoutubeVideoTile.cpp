@@ -26,11 +26,6 @@ YoutubeVideoTile::YoutubeVideoTile(const KidYoutubeVideo &video, std::function<v
 {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TranslucentBackground);
-    m_animation.setDuration(kFocusMs);
-    connect(&m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
-        m_lit = v.toReal();
-        update();
-    });
     const QUrl url(video.thumbnailUrl.value_or(QString()));
     if (NetworkImageLoader::isLoadable(url)) {
         DetachedTask::start(load(QPointer<YoutubeVideoTile>(this), url));
@@ -50,18 +45,12 @@ void YoutubeVideoTile::setFocused(bool focused)
 {
     if (focused == m_focused) return;
     m_focused = focused;
-    m_animation.stop();
-    m_animation.setStartValue(m_lit);
-    m_animation.setEndValue(focused ? 1.0 : 0.0);
-    if (isVisible()) m_animation.start();
-    else finishAnimation();
+    m_lit.setTarget(focused ? 1.0 : 0.0);
 }
 
 void YoutubeVideoTile::finishAnimation()
 {
-    m_animation.stop();
-    m_lit = m_focused ? 1 : 0;
-    update();
+    m_lit.finish();
 }
 
 QRectF YoutubeVideoTile::boxRect() const { return QRectF(rect()).adjusted(kGlowRoom, kGlowRoom, -kGlowRoom, -kGlowRoom); }
@@ -88,11 +77,11 @@ void YoutubeVideoTile::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF box = boxRect();
-    if (m_lit > 0) {
+    if (m_lit.level() > 0) {
         // The glow: a few widening rounded outlines fading out.
         QColor glow = MyThemApp::focusRing();
         for (int i = kGlowRoom; i >= 1; --i) {
-            glow.setAlphaF(0.10 * m_lit * (kGlowRoom - i + 1) / kGlowRoom);
+            glow.setAlphaF(0.10 * m_lit.level() * (kGlowRoom - i + 1) / kGlowRoom);
             p.setPen(QPen(glow, 2));
             p.setBrush(Qt::NoBrush);
             p.drawRoundedRect(box.adjusted(-i, -i, i, i), kRadius + i, kRadius + i);
@@ -145,9 +134,9 @@ void YoutubeVideoTile::paintEvent(QPaintEvent *)
                             layoutDirection()),
                m_date, dateOption);
 
-    if (m_lit > 0) {
+    if (m_lit.level() > 0) {
         QColor ring = MyThemApp::focusRing();
-        ring.setAlphaF(m_lit);
+        ring.setAlphaF(m_lit.level());
         p.setPen(QPen(ring, 3));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(box.adjusted(1.5, 1.5, -1.5, -1.5), kRadius, kRadius);

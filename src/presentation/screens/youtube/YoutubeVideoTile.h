@@ -1,9 +1,9 @@
 #pragma once
+#include "presentation/kit/FocusLevel.h"
 #include "repository/models/KidYoutubeVideo.h"
 
 #include <QPixmap>
 #include <QPointer>
-#include <QVariantAnimation>
 #include <QWidget>
 #include <functional>
 
@@ -47,8 +47,7 @@ private:
     std::function<void()> m_onTap;
     bool m_focused = false;
     bool m_pressed = false;
-    qreal m_lit = 0; // 0 plain, 1 focused
-    QVariantAnimation m_animation;
+    FocusLevel m_lit{this, kFocusMs}; // 0 plain, 1 focused
     QPixmap m_picture;
     QPixmap m_scaled;
 };

@@ -4,7 +4,7 @@
 // after a tap, a dialog and a change of window activation.
 #include "helpers/Translator.h"
 #include "platform/core/HttpClient.h"
-#include "presentation/screens/games/MatchConfettiLayer.h"
+#include "presentation/kit/ConfettiLayer.h"
 #include "presentation/screens/games/LettersMatchScreen.h"
 #include "presentation/screens/games/MatchCardView.h"
 #include "presentation/screens/games/MatchMessageCard.h"

@@ -14,12 +14,12 @@
 #include "platform/ui/ToastHost.h"
 #include "platform/ui/Units.h"
 #include "presentation/Routes.h"
+#include "presentation/kit/ConfettiLayer.h"
 #include "presentation/screens/player/SeriesPlayerScreen.h"
 #include "presentation/screens/tv/WatchHistoryScreen.h"
 #include "presentation/screens/welcome/BadgeHexagon.h"
 #include "presentation/screens/welcome/BadgeLabelPopup.h"
 #include "presentation/screens/welcome/BadgesRow.h"
-#include "presentation/screens/welcome/ConfettiLayer.h"
 #include "presentation/screens/welcome/WelcomeAppBar.h"
 #include "presentation/screens/welcome/WelcomeCircleButton.h"
 #include "presentation/screens/welcome/WelcomePill.h"
@@ -672,7 +672,7 @@ void tst_WelcomeScreen::birthday()
     }
     if (confetti) {
         QTRY_VERIFY(home->confetti()->isRunning());
-        QVERIFY(home->confetti()->pieceCount() >= ConfettiLayer::kPerBurst);
+        QVERIFY(home->confetti()->pieceCount() >= ConfettiLayer::birthday().perBurst);
         QVERIFY(home->confetti()->testAttribute(Qt::WA_TransparentForMouseEvents));
         // It ends by itself.
         QTRY_VERIFY_WITH_TIMEOUT(!home->confetti()->isRunning(), 20000);

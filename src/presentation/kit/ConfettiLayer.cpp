@@ -1,14 +1,37 @@
-#include "presentation/screens/welcome/ConfettiLayer.h"
+#include "presentation/kit/ConfettiLayer.h"
 
 #include "presentation/theme/MyThemApp.h"
 
 #include <QPainter>
-#include <QRegion>
 
 #include <cmath>
 
-ConfettiLayer::ConfettiLayer(QWidget *parent) : QWidget(parent), m_random(20250514)
+ConfettiLayer::Burst ConfettiLayer::birthday()
 {
+    Burst b;
+    b.seed = 20250514;
+    return b;
+}
+
+ConfettiLayer::Burst ConfettiLayer::matchWon()
+{
+    Burst b;
+    b.runMs = 2000;
+    b.perBurst = 40;
+    b.minForce = 8;
+    b.maxForce = 20;
+    b.downwardOnly = true;
+    b.downScale = 0.5;
+    b.dragX = 0.02;
+    b.dragY = 0;
+    b.lingerMs = 3000;
+    return b;
+}
+
+ConfettiLayer::ConfettiLayer(const Burst &burst, QWidget *parent)
+    : QWidget(parent), m_burst(burst), m_seeded(burst.seed.value_or(1))
+{
+    m_random = burst.seed ? &m_seeded : QRandomGenerator::global();
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::NoFocus);
@@ -25,6 +48,7 @@ QList<QColor> ConfettiLayer::colours()
 
 void ConfettiLayer::play()
 {
+    raise();
     m_pieces.clear();
     m_run.start();
     burst();
@@ -36,17 +60,19 @@ void ConfettiLayer::burst()
 {
     const QList<QColor> palette = colours();
     const QPointF origin(width() / 2.0, 0);
-    for (int i = 0; i < kPerBurst; ++i) {
+    for (int i = 0; i < m_burst.perBurst; ++i) {
         Piece piece;
-        const double angle = m_random.bounded(2 * M_PI);
-        const double force = kMinForce + m_random.bounded(kMaxForce - kMinForce);
+        const double angle = m_random->bounded(2 * M_PI);
+        const double force = m_burst.minForce + m_random->bounded(m_burst.maxForce - m_burst.minForce);
         piece.position = origin;
-        piece.velocity = QPointF(std::cos(angle) * force, std::sin(angle) * force);
-        const double grow = m_random.bounded(1.0);
+        double down = std::sin(angle) * force;
+        if (m_burst.downwardOnly) down = std::abs(down);
+        piece.velocity = QPointF(std::cos(angle) * force, down * m_burst.downScale);
+        const double grow = m_random->bounded(1.0);
         piece.size = QSizeF(20 + 10 * grow, 10 + 5 * grow);
-        piece.colour = palette.at(int(m_random.bounded(int(palette.size()))));
-        piece.angle = m_random.bounded(360.0);
-        piece.spin = m_random.bounded(20.0) - 10.0;
+        piece.colour = palette.at(int(m_random->bounded(int(palette.size()))));
+        piece.angle = m_random->bounded(360.0);
+        piece.spin = m_random->bounded(20.0) - 10.0;
         m_pieces << piece;
     }
 }
@@ -66,17 +92,20 @@ void ConfettiLayer::step()
 {
     // Only where pieces were and are now is drawn again: the page beneath is costly to repaint.
     QRegion dirty = coveredRegion();
-    const bool emitting = m_run.isValid() && m_run.elapsed() < kRunMs;
-    if (emitting && m_random.generateDouble() < kBurstChance) burst();
+    const qint64 elapsed = m_run.isValid() ? m_run.elapsed() : m_burst.runMs;
+    const bool emitting = elapsed < m_burst.runMs;
+    if (emitting && m_random->generateDouble() < m_burst.burstChance) burst();
     const QRectF bounds = QRectF(rect()).adjusted(-60, -400, 60, 60);
     for (Piece &p : m_pieces) {
-        p.velocity *= (1.0 - kDrag);
-        p.velocity.ry() += kGravity;
+        p.velocity.rx() *= (1.0 - m_burst.dragX);
+        p.velocity.ry() *= (1.0 - m_burst.dragY);
+        p.velocity.ry() += m_burst.gravity;
         p.position += p.velocity;
         p.angle += p.spin;
     }
-    // Pieces below the view are gone; those still rising may come back down.
-    m_pieces.removeIf([&](const Piece &p) { return p.position.y() > bounds.bottom() || !bounds.contains(p.position); });
+    // Pieces below or beside the view are gone; those still rising may come back down.
+    m_pieces.removeIf([&](const Piece &p) { return !bounds.contains(p.position); });
+    if (m_burst.lingerMs && elapsed >= m_burst.runMs + *m_burst.lingerMs) m_pieces.clear();
     if (!emitting && m_pieces.isEmpty()) m_timer.stop();
     dirty += coveredRegion();
     update(dirty);
