@@ -5,7 +5,8 @@
 #include "platform/ui/Navigator.h"
 #include "presentation/screens/tv/TelegramPostDetailScreen.h"
 #include "presentation/screens/tv/TelegramPostFilters.h"
-#include "presentation/screens/tv/TelegramPostGrid.h"
+#include "presentation/kit/PostDelegate.h"
+#include "presentation/kit/TileView.h"
 #include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/ArcSpinner.h"
 #include "presentation/widgets/IptvAppBar.h"
@@ -39,7 +40,8 @@ TelegramPostsScreen::TelegramPostsScreen(QWidget *parent) : Page(parent)
     m_body = new QStackedWidget(content);
     m_spinner = new ArcSpinner({MyThemApp::progress(), 3, 40}, m_body);
     m_empty = new IptvEmptyState(kNewspaper, FaIcon::Style::Regular, QString(), m_body);
-    m_grid = new TelegramPostGrid(m_body);
+    m_grid = new TileView(PostDelegate::layout(), ScrollRule::rowToTop, TileFade::Style{130, true, true}, m_body);
+    m_grid->setDelegate(std::make_unique<PostDelegate>());
     m_grid->setOnTap([this](int index) {
         m_focus.index = index;
         applyFocus(m_focus);
@@ -75,7 +77,9 @@ QCoro::Task<> TelegramPostsScreen::load()
     if (!self) co_return;
     m_posts = TelegramPostFilters::recent(posts, Clock::now());
     m_loading = false;
-    m_grid->setPosts(m_posts);
+    static_cast<PostDelegate *>(m_grid->delegate())->setPosts(m_posts);
+    m_grid->reload();
+    m_grid->setOffset(0);
     showBody();
 }
 
@@ -86,7 +90,7 @@ void TelegramPostsScreen::showBody()
     else m_body->setCurrentWidget(m_grid);
     m_spinner->setActive(m_loading);
     m_appBar->setFocusedIndex(m_focus.appBarFocused ? std::optional<int>(0) : std::nullopt);
-    m_grid->setFocusedIndex(m_focus.appBarFocused ? -1 : m_focus.index);
+    m_grid->setCurrent(m_focus.appBarFocused ? -1 : m_focus.index, true);
 }
 
 void TelegramPostsScreen::applyFocus(const TelegramPostsFocus &next)
@@ -94,7 +98,7 @@ void TelegramPostsScreen::applyFocus(const TelegramPostsFocus &next)
     const bool moved = next.index != m_focus.index;
     m_focus = next;
     showBody();
-    if (moved) m_grid->scrollTo(m_focus.index);
+    if (moved) m_grid->bringIntoView(m_focus.index);
 }
 
 void TelegramPostsScreen::keyPressEvent(QKeyEvent *event)

@@ -11,7 +11,7 @@ class ArcSpinner;
 class IptvAppBar;
 class IptvEmptyState;
 class QStackedWidget;
-class TelegramPostGrid;
+class TileView;
 
 // The newest additions of the last three days as a grid of five columns, pushed from the TV hub.
 // It loads the posts itself, once; a tile opens the post's detail page.
@@ -27,7 +27,7 @@ public:
     const QList<TelegramPost> &posts() const { return m_posts; }
     const TelegramPostsFocus &focusModel() const { return m_focus; }
     IptvAppBar *appBar() const { return m_appBar; }
-    TelegramPostGrid *grid() const { return m_grid; }
+    TileView *grid() const { return m_grid; }
     IptvEmptyState *emptyState() const { return m_empty; }
 
 protected:
@@ -47,5 +47,5 @@ private:
     QStackedWidget *m_body = nullptr;
     ArcSpinner *m_spinner = nullptr;
     IptvEmptyState *m_empty = nullptr;
-    TelegramPostGrid *m_grid = nullptr;
+    TileView *m_grid = nullptr;
 };
