@@ -42,7 +42,7 @@
 #include "presentation/theme/FaIcon.h"
 #include "presentation/screens/details/SerieContent.h"
 #include "presentation/screens/vod/MovieCategoriesScreen.h"
-#include "presentation/screens/vod/PosterGrid.h"
+#include "presentation/kit/TileView.h"
 #include "presentation/screens/vod/SeriesCategoriesScreen.h"
 #include "presentation/screens/vod/VodGridPanel.h"
 #include "presentation/widgets/NetworkImageLoader.h"
@@ -558,7 +558,7 @@ void tst_EndToEnd::moviesAndSeriesFromTheHubByKeys()
         QVERIFY(VodCatalogueScreen::sortKey(movies->movies().at(i - 1).added)
                 >= VodCatalogueScreen::sortKey(movies->movies().at(i).added));
     movies->grid()->repaint();
-    QTRY_COMPARE_WITH_TIMEOUT(movies->grid()->pictureState(0), PosterTile::Picture::Ready, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(movies->grid()->pictureState(0), PictureCache::State::ready, 30000);
     remote(window, Qt::Key_Left);
     remote(window, Qt::Key_Left);
     QCOMPARE(movies->focus().zone, 1);

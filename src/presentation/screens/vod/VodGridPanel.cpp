@@ -1,6 +1,7 @@
 #include "presentation/screens/vod/VodGridPanel.h"
 
-#include "presentation/screens/vod/PosterGrid.h"
+#include "presentation/kit/PosterDelegate.h"
+#include "presentation/kit/TileView.h"
 #include "presentation/theme/FaIcon.h"
 #include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/ArcSpinner.h"
@@ -20,7 +21,9 @@ VodGridPanel::VodGridPanel(int columns, char32_t fallbackIcon, QWidget *parent) 
     m_spinner = new ArcSpinner({MyThemApp::progress(), 4, 40, 1100}, m_body);
     m_body->addWidget(m_spinner);
 
-    m_grid = new PosterGrid(columns, fallbackIcon, m_body);
+    m_grid = new TileView(PosterDelegate::layout(columns), ScrollRule::centre, TileFade::Style{130, true, true}, m_body);
+    m_grid->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    m_grid->setDelegate(std::make_unique<PosterDelegate>(fallbackIcon));
     m_body->addWidget(m_grid);
 
     m_empty = new QWidget(m_body);
@@ -45,6 +48,8 @@ VodGridPanel::VodGridPanel(int columns, char32_t fallbackIcon, QWidget *parent) 
     m_body->addWidget(m_empty);
     refresh();
 }
+
+PosterDelegate *VodGridPanel::posters() const { return static_cast<PosterDelegate *>(m_grid->delegate()); }
 
 void VodGridPanel::setLoading(bool loading)
 {

@@ -3,7 +3,8 @@
 #include <QWidget>
 
 class ArcSpinner;
-class PosterGrid;
+class PosterDelegate;
+class TileView;
 class QLabel;
 class QStackedWidget;
 
@@ -17,7 +18,8 @@ public:
 
     VodGridPanel(int columns, char32_t fallbackIcon, QWidget *parent = nullptr);
 
-    PosterGrid *grid() const { return m_grid; }
+    TileView *grid() const { return m_grid; }
+    PosterDelegate *posters() const;
     void setLoading(bool loading);
     bool isLoading() const { return m_loading; }
     void setEmptyText(const QString &text);
@@ -31,7 +33,7 @@ private:
     bool m_loading = false;
     QStackedWidget *m_body = nullptr;
     ArcSpinner *m_spinner = nullptr;
-    PosterGrid *m_grid = nullptr;
+    TileView *m_grid = nullptr;
     QWidget *m_empty = nullptr;
     QLabel *m_emptyText = nullptr;
 };
