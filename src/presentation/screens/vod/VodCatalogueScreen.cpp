@@ -15,7 +15,7 @@
 #include "presentation/widgets/IptvFullBleedBackground.h"
 #include "presentation/widgets/KidIptvListItem.h"
 #include "presentation/widgets/KidIptvPanel.h"
-#include "presentation/widgets/VirtualRowList.h"
+#include "presentation/kit/TileRows.h"
 #include "repository/api/UsageSessionApi.h"
 #include "platform/ui/WindowFocus.h"
 
@@ -223,7 +223,7 @@ void VodCatalogueScreen::moveTo(const VodCatalogueFocus::Model &next, VodCatalog
     refreshSelection();
     refreshAppBar();
     if (action == VodCatalogueFocus::Action::CategoryMoved) {
-        if (VirtualRowList *list = m_categoriesPanel->virtualList()) list->centreOn(m_focus.categoryIndex, kScrollMs);
+        if (TileRows *list = m_categoriesPanel->virtualList()) list->bringIntoView(m_focus.categoryIndex, kScrollMs);
     } else if (action == VodCatalogueFocus::Action::TileMoved || tileChanged) {
         grid()->bringIntoView(m_focus.gridIndex, kScrollMs);
     }
@@ -412,7 +412,7 @@ void VodCatalogueScreen::rebuildGrid()
 
 void VodCatalogueScreen::refreshSelection()
 {
-    if (VirtualRowList *list = m_categoriesPanel->virtualList()) {
+    if (TileRows *list = m_categoriesPanel->virtualList()) {
         for (int i : list->shownRows()) {
             auto *row = qobject_cast<KidIptvListItem *>(list->row(i));
             if (!row) continue;
@@ -454,7 +454,7 @@ void VodCatalogueScreen::finishAnimations()
 {
     grid()->finishScroll();
     grid()->finishLook();
-    if (VirtualRowList *list = m_categoriesPanel->virtualList()) list->finishScroll();
+    if (TileRows *list = m_categoriesPanel->virtualList()) list->finishScroll();
 }
 
 void VodCatalogueScreen::layoutParts()
