@@ -1,18 +1,14 @@
 #include "presentation/kit/TileFade.h"
 
-#include <QVariantAnimation>
+#include <QWidget>
 
-TileFade::TileFade(Style style, QObject *parent) : QObject(parent), m_style(style)
+TileFade::TileFade(Style style, QWidget *owner)
+    : QObject(owner), m_style(style), m_progress(owner, style.ms, QEasingCurve::Linear, 1)
 {
-    m_animation = new QVariantAnimation(this);
-    m_animation->setDuration(m_style.ms);
-    m_animation->setStartValue(0.0);
-    m_animation->setEndValue(1.0);
-    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
-        m_progress = v.toReal();
+    m_progress.setOnStep([this] {
         Q_EMIT frame();
+        if (m_progress.level() >= 1) m_from.clear();
     });
-    connect(m_animation, &QVariantAnimation::finished, this, [this] { m_from.clear(); });
 }
 
 TileFade::Levels TileFade::targetOf(int index) const
@@ -25,8 +21,8 @@ TileFade::Levels TileFade::levelsOf(int index) const
 {
     const Levels to = targetOf(index);
     const auto from = m_from.constFind(index);
-    if (from == m_from.cend() || m_progress >= 1) return to;
-    const qreal t = m_animation->easingCurve().valueForProgress(m_progress);
+    if (from == m_from.cend() || m_progress.level() >= 1) return to;
+    const qreal t = m_progress.level();
     auto step = [&](qreal a, qreal b, bool fades) {
         if (!fades || (b < a && !m_style.fadeOut)) return b;
         return a + (b - a) * t;
@@ -46,18 +42,18 @@ void TileFade::change(int index, bool focused)
     m_current = index;
     m_focused = focused;
     m_from = std::move(from);
-    m_progress = 0;
-    m_animation->stop();
-    m_animation->start();
+    // From the start again: down to 0 at once, then up to 1 over the duration.
+    m_progress.setTarget(0);
+    m_progress.finish();
+    m_progress.setTarget(1);
 }
 
-bool TileFade::isRunning() const { return m_animation->state() == QAbstractAnimation::Running; }
+bool TileFade::isRunning() const { return m_progress.running(); }
 
 void TileFade::finish()
 {
-    m_animation->stop();
+    m_progress.finish();
     m_from.clear();
-    m_progress = 1;
 }
 
 void TileFade::reset() { finish(); }

@@ -1,12 +1,12 @@
 #pragma once
+#include "presentation/kit/FocusLevel.h"
+
 #include <QHash>
 #include <QObject>
 
-class QVariantAnimation;
-
-// The eased change of the tiles' selected and focused looks when the lit tile moves: each tile
-// whose look changes goes from the look it shows now to its new one over `ms`. Kept apart from the
-// view so the app's one focus-level animation can take its place.
+// The change of a view's tiles' selected and focused looks when the lit tile moves: each tile whose
+// look changes goes from the look it shows now to its new one over `ms`, driven by one focus level
+// (so, like every focus look, it jumps while the view is hidden).
 class TileFade final : public QObject {
     Q_OBJECT
 public:
@@ -22,7 +22,7 @@ public:
         bool fadeOut = true;
     };
 
-    explicit TileFade(Style style, QObject *parent = nullptr);
+    TileFade(Style style, QWidget *owner);
 
     // The lit tile becomes `index` (-1: none), focused or only selected.
     void change(int index, bool focused);
@@ -47,6 +47,6 @@ private:
     int m_current = 0;
     bool m_focused = false;
     QHash<int, Levels> m_from;
-    qreal m_progress = 1;
-    QVariantAnimation *m_animation = nullptr;
+    // 0 when the change begins, 1 once done.
+    FocusLevel m_progress;
 };
