@@ -27,7 +27,7 @@
 #include "presentation/screens/vod/MovieCategoriesScreen.h"
 #include "presentation/widgets/player/AppVideoView.h"
 #include "presentation/widgets/player/PlayerSurface.h"
-#include "presentation/screens/vod/PosterGrid.h"
+#include "presentation/kit/TileView.h"
 #include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/NetworkImageLoader.h"
 #include "repository/api/BackendClient.h"

@@ -27,7 +27,7 @@
 #include "presentation/screens/search/SearchResultTile.h"
 #include "presentation/screens/details/MovieContent.h"
 #include "presentation/screens/tv/FavouriteScreen.h"
-#include "presentation/screens/tv/SectionPosterTile.h"
+#include "presentation/kit/SectionPosterTile.h"
 #include "presentation/screens/tv/WatchHistoryScreen.h"
 #include "logic/HolderRegistry.h"
 #include "logic/cubits/FavoritesCubit.h"
@@ -41,7 +41,7 @@
 #include "presentation/theme/FaIcon.h"
 #include "presentation/screens/details/SerieContent.h"
 #include "presentation/screens/vod/MovieCategoriesScreen.h"
-#include "presentation/screens/vod/PosterGrid.h"
+#include "presentation/kit/TileView.h"
 #include "presentation/screens/vod/SeriesCategoriesScreen.h"
 #include "presentation/screens/vod/VodGridPanel.h"
 #include "presentation/widgets/NetworkImageLoader.h"
@@ -373,7 +373,7 @@ void tst_EndToEnd::favouriteFromTheLiveCatalogueShowsAndPlays()
     QTRY_VERIFY(favourites->hasFocus());
     QTRY_COMPARE(favourites->contentShown(), QStringLiteral("items"));
     QCOMPARE(favourites->itemsView()->count(), 1);
-    QCOMPARE(favourites->itemsView()->items().first().title, chosen.name);
+    QCOMPARE(favourites->shownEntries().first().title, chosen.name);
     remote(window, Qt::Key_Left);
     QCOMPARE(favourites->focus().zone, 2);
     Screenshot::save(app.get(), QStringLiteral("end-to-end-favourites"));
@@ -424,11 +424,11 @@ void tst_EndToEnd::movieWatchedPartWayContinues()
     auto *history = qobject_cast<WatchHistoryScreen *>(nav->currentPage());
     QTRY_VERIFY(history->hasFocus());
     QCOMPARE(history->contentShown(), QStringLiteral("items"));
-    const PosterTileData shown = history->itemsView()->items().first();
+    const PosterTileData shown = history->shownEntries().first();
     QCOMPARE(shown.title, QStringLiteral("Owl School"));
     QCOMPARE(SectionPosterTile::watchedFraction(shown.progress->first, shown.progress->second), 0.4);
     remote(window, Qt::Key_Left);
-    QTRY_VERIFY_WITH_TIMEOUT(history->itemsView()->pictureState(0) == SectionPosterTile::Picture::shown, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(history->itemsView()->pictureState(0) == PictureCache::State::ready, 20000);
     Screenshot::save(app.get(), QStringLiteral("end-to-end-continue-watching"));
     remote(window, Qt::Key_Return);
     QTRY_VERIFY(qobject_cast<ResumeChoiceDialog *>(nav->topDialog()));
@@ -522,7 +522,7 @@ void tst_EndToEnd::moviesAndSeriesFromTheHubByKeys()
         QVERIFY(VodCatalogueScreen::sortKey(movies->movies().at(i - 1).added)
                 >= VodCatalogueScreen::sortKey(movies->movies().at(i).added));
     movies->grid()->repaint();
-    QTRY_COMPARE_WITH_TIMEOUT(movies->grid()->pictureState(0), PosterTile::Picture::Ready, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(movies->grid()->pictureState(0), PictureCache::State::ready, 30000);
     remote(window, Qt::Key_Left);
     remote(window, Qt::Key_Left);
     QCOMPARE(movies->focus().zone, 1);

@@ -43,8 +43,8 @@
 #include "presentation/screens/settings/SettingsScreen.h"
 #include "presentation/screens/start/ParentLoginScreen.h"
 #include "presentation/screens/tv/FavouriteScreen.h"
-#include "presentation/screens/tv/SectionItemsView.h"
-#include "presentation/screens/tv/SectionPosterTile.h"
+#include "presentation/kit/TileView.h"
+#include "presentation/kit/SectionPosterTile.h"
 #include "presentation/screens/tv/TvHubScreen.h"
 #include "presentation/screens/tv/WatchHistoryScreen.h"
 #include "presentation/screens/vod/MovieCategoriesScreen.h"
@@ -496,7 +496,7 @@ void tst_WholeAppByKeys::parentRoad()
     QTRY_VERIFY(favourites->hasFocus());
     QTRY_COMPARE(favourites->contentShown(), QStringLiteral("items"));
     QCOMPARE(favourites->itemsView()->count(), 1);
-    QCOMPARE(favourites->itemsView()->items().first().title, chosen.name);
+    QCOMPARE(favourites->shownEntries().first().title, chosen.name);
     remote(window, forward());
     QCOMPARE(favourites->focus().zone, 2);
     shot(window, QStringLiteral("favourites"));
@@ -527,7 +527,7 @@ void tst_WholeAppByKeys::parentRoad()
     QTRY_COMPARE(history->contentShown(), QStringLiteral("items"));
     const auto titlesShown = [&] {
         QStringList titles;
-        for (const PosterTileData &item : history->itemsView()->items()) titles << item.title;
+        for (const PosterTileData &item : history->shownEntries()) titles << item.title;
         return titles;
     };
     // The movies' section first, in the sidebar; down to the series' section.

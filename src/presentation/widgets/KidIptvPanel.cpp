@@ -2,7 +2,7 @@
 
 #include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/ArcSpinner.h"
-#include "presentation/widgets/VirtualRowList.h"
+#include "presentation/kit/TileRows.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -102,7 +102,7 @@ void KidIptvPanel::setVirtualItems(int itemCount, int rowHeight, ItemBuilder bui
 {
     if (!m_virtualMode) setItems(0, {});
     if (!m_virtual) {
-        m_virtual = new VirtualRowList(m_body);
+        m_virtual = new TileRows(m_body);
         m_body->addWidget(m_virtual);
     }
     m_virtualMode = true;
@@ -132,7 +132,7 @@ QWidget *KidIptvPanel::item(int index) const
 void KidIptvPanel::ensureItemVisible(int index)
 {
     if (m_virtualMode) {
-        m_virtual->centreOn(index, 0);
+        m_virtual->bringIntoView(index, 0);
         return;
     }
     if (QWidget *row = item(index)) {

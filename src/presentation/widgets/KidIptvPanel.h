@@ -7,7 +7,7 @@ class QLabel;
 class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
-class VirtualRowList;
+class TileRows;
 
 // A titled vertical list panel of the catalogue screens: the title over a body that is a red
 // spinner while loading, else the rows the builder makes (when there are any), else the empty
@@ -33,7 +33,7 @@ public:
     // The row's widget; for virtual items nullptr while the row is out of view.
     QWidget *item(int index) const;
     // The list of virtual items (scrolling, the rows in view); nullptr until setVirtualItems.
-    VirtualRowList *virtualList() const { return m_virtual; }
+    TileRows *virtualList() const { return m_virtual; }
     // The list's scroll position (the screens' scroll controller).
     QScrollArea *scrollArea() const { return m_scroll; }
     void ensureItemVisible(int index);
@@ -59,7 +59,7 @@ private:
     QWidget *m_spinner = nullptr;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_list = nullptr;
-    VirtualRowList *m_virtual = nullptr;
+    TileRows *m_virtual = nullptr;
     bool m_virtualMode = false;
     QVBoxLayout *m_listLayout = nullptr;
     QLabel *m_empty = nullptr;

@@ -1,7 +1,7 @@
 #include "logic/SearchHit.h"
 #include "presentation/screens/player/VodTrackPanel.h"
 #include "presentation/screens/search/SearchResultTile.h"
-#include "presentation/screens/tv/SectionPosterTile.h"
+#include "presentation/kit/SectionPosterTile.h"
 #include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/DialogTrailerYoutube.h"
 #include "presentation/widgets/ParagraphLabel.h"

@@ -18,7 +18,7 @@
 #include "presentation/widgets/IptvFullBleedBackground.h"
 #include "presentation/widgets/KidIptvListItem.h"
 #include "presentation/widgets/KidIptvPanel.h"
-#include "presentation/widgets/VirtualRowList.h"
+#include "presentation/kit/TileRows.h"
 #include "repository/api/IpTvApi.h"
 #include "repository/api/IptvSessionApi.h"
 #include "repository/api/UsageSessionApi.h"
@@ -425,7 +425,7 @@ void LiveCategoriesScreen::moveCursorTo(const LiveCatalogueFocus::Model &next, b
     if (scroll) {
         KidIptvPanel *panel = m_focus.zone == 0 ? m_categoriesPanel : m_channelsPanel;
         const int index = m_focus.zone == 0 ? m_focus.categoryIndex : m_focus.channelIndex;
-        if (auto *list = panel->virtualList()) list->centreOn(index, kScrollMs);
+        if (auto *list = panel->virtualList()) list->bringIntoView(index, kScrollMs);
     }
     if (channelMoved) refreshPlayer();
 }
@@ -618,7 +618,7 @@ void LiveCategoriesScreen::rebuildChannels()
 
 void LiveCategoriesScreen::refreshRows()
 {
-    if (VirtualRowList *list = m_categoriesPanel->virtualList()) {
+    if (TileRows *list = m_categoriesPanel->virtualList()) {
         for (int i : list->shownRows()) {
             auto *row = qobject_cast<KidIptvListItem *>(list->row(i));
             if (!row) continue;
@@ -627,7 +627,7 @@ void LiveCategoriesScreen::refreshRows()
             row->setFocused(selected && m_focus.zone == 0);
         }
     }
-    if (VirtualRowList *list = m_channelsPanel->virtualList()) {
+    if (TileRows *list = m_channelsPanel->virtualList()) {
         for (int i : list->shownRows()) {
             auto *row = qobject_cast<KidIptvListItem *>(list->row(i));
             if (!row) continue;

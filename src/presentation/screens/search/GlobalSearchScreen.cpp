@@ -17,7 +17,7 @@
 #include "presentation/widgets/ArcSpinner.h"
 #include "presentation/widgets/IptvAppBar.h"
 #include "presentation/widgets/IptvEmptyState.h"
-#include "presentation/widgets/VirtualRowList.h"
+#include "presentation/kit/TileRows.h"
 #include "repository/api/IpTvApi.h"
 #include "platform/ui/WindowFocus.h"
 
@@ -101,14 +101,11 @@ GlobalSearchScreen::GlobalSearchScreen(std::optional<QString> initialQuery, QWid
     m_resultsStack = new QStackedWidget;
     m_noResults = new IptvEmptyState(kFrownIcon, FaIcon::Style::Regular, QString());
     m_resultsStack->addWidget(m_noResults);
-    m_list = new VirtualRowList;
+    // Rows are counted by their real extent, the row and its gap: the lit one goes to the top.
+    m_list = new TileRows(nullptr, ScrollRule::rowToTop);
     m_resultsStack->addWidget(m_list);
     column->addWidget(m_resultsStack, 1);
     m_body->addWidget(m_resultsView);
-
-    m_scroll.setDuration(kScrollMs);
-    m_scroll.setEasingCurve(QEasingCurve::OutCubic);
-    connect(&m_scroll, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { m_list->setOffset(v.toReal()); });
 
     // The field's keyboard focus: a tap on it is typing too; losing it ends the typing.
     m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
@@ -275,7 +272,6 @@ void GlobalSearchScreen::applyResults(QList<SearchHit> hits, bool autoSearch)
         m_inputActive = false;
         takeKeys();
     }
-    m_scroll.stop();
     m_list->setRows(int(m_results.size()), kRowExtent, [this](int i) { return makeRow(i); });
     m_list->setOffset(0);
     refreshBody();
@@ -390,19 +386,7 @@ void GlobalSearchScreen::takeKeys() { setFocus(Qt::OtherFocusReason); }
 
 // ---- views
 
-void GlobalSearchScreen::scrollToResult()
-{
-    // Rows are counted by their real extent, the row and its gap.
-    const qreal target = std::clamp<qreal>(qreal(m_focus.resultIndex) * kRowExtent, 0, m_list->maxOffset());
-    m_scroll.stop();
-    if (!m_list->isVisible()) {
-        m_list->setOffset(target);
-        return;
-    }
-    m_scroll.setStartValue(m_list->offset());
-    m_scroll.setEndValue(target);
-    m_scroll.start();
-}
+void GlobalSearchScreen::scrollToResult() { m_list->bringIntoView(m_focus.resultIndex, kScrollMs); }
 
 QWidget *GlobalSearchScreen::makeRow(int index)
 {
@@ -459,11 +443,7 @@ void GlobalSearchScreen::retranslate()
 
 void GlobalSearchScreen::finishAnimations()
 {
-    if (m_scroll.state() == QAbstractAnimation::Running) {
-        const qreal end = m_scroll.endValue().toReal();
-        m_scroll.stop();
-        m_list->setOffset(end);
-    }
+    m_list->finishScroll();
 }
 
 void GlobalSearchScreen::paintEvent(QPaintEvent *)

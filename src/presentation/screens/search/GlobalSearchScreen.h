@@ -20,7 +20,7 @@ class QLabel;
 class QStackedWidget;
 class SearchLoadWarning;
 class SearchResultTile;
-class VirtualRowList;
+class TileRows;
 
 // Searches the whole IPTV catalogue at once (live channels, movies, series) by name, forgiving
 // case, signs, Arabic letter variants, vowel marks and the article; with nothing found it offers
@@ -54,7 +54,7 @@ public:
     bool showsWarning() const;
 
     IptvAppBar *appBar() const { return m_appBar; }
-    VirtualRowList *resultsList() const { return m_list; }
+    TileRows *resultsList() const { return m_list; }
     SearchResultTile *resultRow(int index) const;
     SearchLoadWarning *warning() const { return m_warning; }
     void finishAnimations();
@@ -118,6 +118,5 @@ private:
     SearchLoadWarning *m_warning = nullptr;
     QStackedWidget *m_resultsStack = nullptr;
     IptvEmptyState *m_noResults = nullptr;
-    VirtualRowList *m_list = nullptr;
-    QVariantAnimation m_scroll;
+    TileRows *m_list = nullptr;
 };

@@ -20,7 +20,7 @@ constexpr char32_t kClapper = 0xe131;
 
 QList<SectionsScreen::Section> visibleSections()
 {
-    using K = SectionItemsView::Kind;
+    using K = SectionPosterDelegate::Kind;
     QList<SectionsScreen::Section> out;
     if (!HiddenFeatures::isCatalogueHidden(TypeCategory::live))
         out << SectionsScreen::Section{FavouriteScreen::channels, QStringLiteral("live_tv"), kTv,

@@ -66,7 +66,11 @@ SectionsScreen::SectionsScreen(QString titleKey, char32_t icon, FaIcon::Style ic
         m_empty << empty;
         m_content->addWidget(empty);
     }
-    m_items = new SectionItemsView;
+    m_items = new TileView(SectionPosterDelegate::layoutFor(SectionPosterDelegate::Kind::posters, 1), rule,
+                           TileFade::Style{130, false, false});
+    m_items->setAttribute(Qt::WA_TranslucentBackground);
+    m_items->setDelegate(std::make_unique<SectionPosterDelegate>(SectionPosterDelegate::Kind::posters,
+                                                                 QList<PosterTileData>(), char32_t(0)));
     m_items->setOnTap([this](int index) {
         if (!contentAvailable() || m_sections.isEmpty()) return;
         m_focus.index[size_t(m_focus.section)] = index;
@@ -81,6 +85,26 @@ SectionsScreen::SectionsScreen(QString titleKey, char32_t icon, FaIcon::Style ic
 
     rebuildSidebar();
     retranslate();
+}
+
+SectionPosterDelegate *SectionsScreen::itemsDelegate() const
+{
+    return static_cast<SectionPosterDelegate *>(m_items->delegate());
+}
+
+QList<PosterTileData> SectionsScreen::shownEntries() const { return itemsDelegate()->items(); }
+
+void SectionsScreen::showEntries(const Section &section, const QList<PosterTileData> &entries)
+{
+    SectionPosterDelegate *shown = itemsDelegate();
+    if (shown->kind() == section.kind && m_items->columns() == section.columns && shown->icon() == section.icon) {
+        // The same kind of list: it keeps its scroll position as far as the entries reach.
+        shown->setItems(entries);
+        m_items->reload();
+        return;
+    }
+    m_items->setTileLayout(SectionPosterDelegate::layoutFor(section.kind, section.columns));
+    m_items->setDelegate(std::make_unique<SectionPosterDelegate>(section.kind, entries, section.icon));
 }
 
 int SectionsScreen::currentSectionId() const
@@ -151,8 +175,7 @@ void SectionsScreen::onKey(QKeyEvent *event)
 void SectionsScreen::scrollContent()
 {
     if (m_content->currentWidget() != m_items) return;
-    if (m_rule == ScrollRule::keepInView) m_items->keepInView(m_focus.current());
-    else m_items->scrollToRow(m_focus.current());
+    m_items->bringIntoView(m_focus.current());
 }
 
 void SectionsScreen::goBack()
@@ -213,9 +236,12 @@ void SectionsScreen::refreshContent()
         m_shownSection = -1;
         return;
     }
-    if (m_shownSection != s.id || entries != m_items->items()) {
-        m_items->setItems(s.kind, s.columns, entries, s.icon);
+    if (m_shownSection != s.id || entries != shownEntries()) {
+        const bool otherSection = m_shownSection != s.id;
+        showEntries(s, entries);
         m_shownSection = s.id;
+        // A section shown again starts where its lit entry is in view, not at the top.
+        if (otherSection) m_items->bringIntoView(m_focus.current(), 0);
     }
     m_items->setCurrent(m_focus.current(), m_focus.zone == 2 && !m_focus.appBarFocused);
     m_content->setCurrentWidget(m_items);

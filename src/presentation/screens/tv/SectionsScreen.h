@@ -1,7 +1,8 @@
 #pragma once
 #include "platform/ui/Page.h"
 #include "presentation/screens/tv/SectionGridFocus.h"
-#include "presentation/screens/tv/SectionItemsView.h"
+#include "presentation/kit/SectionPosterDelegate.h"
+#include "presentation/kit/TileView.h"
 #include "presentation/theme/FaIcon.h"
 
 #include <QList>
@@ -31,11 +32,11 @@ public:
         char32_t icon = 0;
         QString emptyKey;
         int columns = 1;
-        SectionItemsView::Kind kind = SectionItemsView::Kind::posters;
+        SectionPosterDelegate::Kind kind = SectionPosterDelegate::Kind::posters;
     };
-    // Favourites keep the entry in view with the least move, and scroll on entering the content;
-    // continue-watching puts the entry's row at the top and does not scroll on entering.
-    enum class ScrollRule { keepInView, rowToTop };
+    // Favourites keep the entry in view with the least move (ScrollRule::keepInView), and scroll on
+    // entering the content; continue-watching puts the entry's row at the top (ScrollRule::rowToTop)
+    // and does not scroll on entering.
     // Continue-watching lists its sections in catalogue panel rows; favourites in its own
     // section rows.
     enum class SidebarRows { panel, sections };
@@ -55,7 +56,9 @@ public:
     KidIptvPanel *sidebar() const { return m_sidebar; }
     // A KidIptvListItem or a SectionSidebarRow, by the screen's sidebar rows.
     QWidget *sidebarRow(int index) const;
-    SectionItemsView *itemsView() const { return m_items; }
+    TileView *itemsView() const { return m_items; }
+    // The entries the content shows now.
+    QList<PosterTileData> shownEntries() const;
     void finishAnimations();
 
 protected:
@@ -99,5 +102,8 @@ private:
     QStackedWidget *m_content = nullptr;
     QWidget *m_nothing = nullptr;
     QList<IptvEmptyState *> m_empty;
-    SectionItemsView *m_items = nullptr;
+    SectionPosterDelegate *itemsDelegate() const;
+    void showEntries(const Section &section, const QList<PosterTileData> &entries);
+
+    TileView *m_items = nullptr;
 };

@@ -7,7 +7,8 @@
 #include "presentation/kit/StatusView.h"
 #include "presentation/screens/tv/TelegramPostDetailScreen.h"
 #include "presentation/screens/tv/TelegramPostFilters.h"
-#include "presentation/screens/tv/TelegramPostGrid.h"
+#include "presentation/kit/PostDelegate.h"
+#include "presentation/kit/TileView.h"
 #include "presentation/widgets/IptvAppBar.h"
 #include "presentation/widgets/IptvEmptyState.h"
 #include "presentation/widgets/IptvFullBleedBackground.h"
@@ -37,7 +38,8 @@ TelegramPostsScreen::TelegramPostsScreen(QWidget *parent) : Page(parent)
 
     m_body = new StatusView(content);
     m_empty = new IptvEmptyState(kNewspaper, FaIcon::Style::Regular, QString(), m_body);
-    m_grid = new TelegramPostGrid(m_body);
+    m_grid = new TileView(PostDelegate::layout(), ScrollRule::rowToTop, TileFade::Style{130, true, true}, m_body);
+    m_grid->setDelegate(std::make_unique<PostDelegate>());
     m_grid->setOnTap([this](int index) {
         m_focus.index = index;
         applyFocus(m_focus);
@@ -71,7 +73,9 @@ QCoro::Task<> TelegramPostsScreen::load()
     if (!self) co_return;
     m_posts = TelegramPostFilters::recent(posts, Clock::now());
     m_loading = false;
-    m_grid->setPosts(m_posts);
+    static_cast<PostDelegate *>(m_grid->delegate())->setPosts(m_posts);
+    m_grid->reload();
+    m_grid->setOffset(0);
     showBody();
 }
 
@@ -80,7 +84,7 @@ void TelegramPostsScreen::showBody()
     using Phase = StatusView::Phase;
     m_body->setPhase(m_loading ? Phase::Loading : m_posts.isEmpty() ? Phase::Empty : Phase::Content);
     m_appBar->setFocusedIndex(m_focus.appBarFocused ? std::optional<int>(0) : std::nullopt);
-    m_grid->setFocusedIndex(m_focus.appBarFocused ? -1 : m_focus.index);
+    m_grid->setCurrent(m_focus.appBarFocused ? -1 : m_focus.index, true);
 }
 
 void TelegramPostsScreen::applyFocus(const TelegramPostsFocus &next)
@@ -88,7 +92,7 @@ void TelegramPostsScreen::applyFocus(const TelegramPostsFocus &next)
     const bool moved = next.index != m_focus.index;
     m_focus = next;
     showBody();
-    if (moved) m_grid->scrollTo(m_focus.index);
+    if (moved) m_grid->bringIntoView(m_focus.index);
 }
 
 void TelegramPostsScreen::keyPressEvent(QKeyEvent *event)

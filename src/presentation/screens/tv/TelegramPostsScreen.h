@@ -10,7 +10,7 @@
 class IptvAppBar;
 class IptvEmptyState;
 class StatusView;
-class TelegramPostGrid;
+class TileView;
 
 // The newest additions of the last three days as a grid of five columns, pushed from the TV hub.
 // It loads the posts itself, once; a tile opens the post's detail page.
@@ -26,7 +26,7 @@ public:
     const QList<TelegramPost> &posts() const { return m_posts; }
     const TelegramPostsFocus &focusModel() const { return m_focus; }
     IptvAppBar *appBar() const { return m_appBar; }
-    TelegramPostGrid *grid() const { return m_grid; }
+    TileView *grid() const { return m_grid; }
     IptvEmptyState *emptyState() const { return m_empty; }
 
 protected:
@@ -45,5 +45,5 @@ private:
     IptvAppBar *m_appBar = nullptr;
     StatusView *m_body = nullptr;
     IptvEmptyState *m_empty = nullptr;
-    TelegramPostGrid *m_grid = nullptr;
+    TileView *m_grid = nullptr;
 };

@@ -18,7 +18,7 @@ constexpr char32_t kClapper = 0xe131;
 
 QList<SectionsScreen::Section> visibleSections()
 {
-    using K = SectionItemsView::Kind;
+    using K = SectionPosterDelegate::Kind;
     QList<SectionsScreen::Section> out;
     if (!HiddenFeatures::isCatalogueHidden(TypeCategory::movies))
         out << SectionsScreen::Section{WatchHistoryScreen::movies, QStringLiteral("movies"), kFilm,

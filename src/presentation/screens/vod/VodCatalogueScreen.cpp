@@ -6,7 +6,8 @@
 #include "logic/cubits/SelectedChildCubit.h"
 #include "platform/core/DetachedTask.h"
 #include "platform/ui/Navigator.h"
-#include "presentation/screens/vod/PosterGrid.h"
+#include "presentation/kit/PosterDelegate.h"
+#include "presentation/kit/TileView.h"
 #include "presentation/screens/vod/VodCatalogueLayout.h"
 #include "presentation/screens/vod/VodGridPanel.h"
 #include "presentation/theme/MyThemApp.h"
@@ -14,7 +15,7 @@
 #include "presentation/widgets/IptvFullBleedBackground.h"
 #include "presentation/widgets/KidIptvListItem.h"
 #include "presentation/widgets/KidIptvPanel.h"
-#include "presentation/widgets/VirtualRowList.h"
+#include "presentation/kit/TileRows.h"
 #include "repository/api/UsageSessionApi.h"
 #include "platform/ui/WindowFocus.h"
 
@@ -111,7 +112,7 @@ QStringList VodCatalogueScreen::filteredNames() const
     return out;
 }
 
-PosterGrid *VodCatalogueScreen::grid() const { return m_gridPanel->grid(); }
+TileView *VodCatalogueScreen::grid() const { return m_gridPanel->grid(); }
 
 KidIptvListItem *VodCatalogueScreen::categoryRow(int index) const
 {
@@ -211,6 +212,9 @@ void VodCatalogueScreen::onKey(QKeyEvent *event)
 
 void VodCatalogueScreen::moveTo(const VodCatalogueFocus::Model &next, VodCatalogueFocus::Action action)
 {
+    // Along a row (which runs on into the next one) the lit tile is brought into view too, so a
+    // held forward key never leaves it off screen.
+    const bool tileChanged = next.zone == 1 && m_focus.zone == 1 && next.gridIndex != m_focus.gridIndex;
     m_focus.zone = next.zone;
     m_focus.categoryIndex = next.categoryIndex;
     m_focus.gridIndex = next.gridIndex;
@@ -219,9 +223,9 @@ void VodCatalogueScreen::moveTo(const VodCatalogueFocus::Model &next, VodCatalog
     refreshSelection();
     refreshAppBar();
     if (action == VodCatalogueFocus::Action::CategoryMoved) {
-        if (VirtualRowList *list = m_categoriesPanel->virtualList()) list->centreOn(m_focus.categoryIndex, kScrollMs);
-    } else if (action == VodCatalogueFocus::Action::TileMoved) {
-        grid()->centreOn(m_focus.gridIndex, kScrollMs);
+        if (TileRows *list = m_categoriesPanel->virtualList()) list->bringIntoView(m_focus.categoryIndex, kScrollMs);
+    } else if (action == VodCatalogueFocus::Action::TileMoved || tileChanged) {
+        grid()->bringIntoView(m_focus.gridIndex, kScrollMs);
     }
 }
 
@@ -396,18 +400,19 @@ void VodCatalogueScreen::rebuildCategories()
 
 void VodCatalogueScreen::rebuildGrid()
 {
-    QList<PosterGrid::Entry> entries;
+    QList<PosterDelegate::Entry> entries;
     entries.reserve(m_filtered.size());
     for (int i : std::as_const(m_filtered)) entries.append({itemName(i), itemImage(i)});
-    grid()->setEntries(std::move(entries));
+    m_gridPanel->posters()->setEntries(std::move(entries));
+    grid()->reload();
     m_gridPanel->setLoading(m_loading);
     m_gridPanel->refresh();
-    grid()->setSelection(m_focus.gridIndex, m_focus.zone == 1);
+    grid()->setCurrent(m_focus.gridIndex, m_focus.zone == 1);
 }
 
 void VodCatalogueScreen::refreshSelection()
 {
-    if (VirtualRowList *list = m_categoriesPanel->virtualList()) {
+    if (TileRows *list = m_categoriesPanel->virtualList()) {
         for (int i : list->shownRows()) {
             auto *row = qobject_cast<KidIptvListItem *>(list->row(i));
             if (!row) continue;
@@ -417,7 +422,7 @@ void VodCatalogueScreen::refreshSelection()
         }
     }
     m_gridPanel->setLoading(m_loading);
-    grid()->setSelection(m_focus.gridIndex, m_focus.zone == 1);
+    grid()->setCurrent(m_focus.gridIndex, m_focus.zone == 1);
 }
 
 void VodCatalogueScreen::refreshTexts()
@@ -449,7 +454,7 @@ void VodCatalogueScreen::finishAnimations()
 {
     grid()->finishScroll();
     grid()->finishLook();
-    if (VirtualRowList *list = m_categoriesPanel->virtualList()) list->finishScroll();
+    if (TileRows *list = m_categoriesPanel->virtualList()) list->finishScroll();
 }
 
 void VodCatalogueScreen::layoutParts()

@@ -14,7 +14,7 @@ class IptvAppBar;
 class IptvFullBleedBackground;
 class KidIptvListItem;
 class KidIptvPanel;
-class PosterGrid;
+class TileView;
 class QKeyEvent;
 class VodGridPanel;
 
@@ -70,7 +70,7 @@ public:
     IptvAppBar *appBar() const { return m_appBar; }
     KidIptvPanel *categoriesPanel() const { return m_categoriesPanel; }
     VodGridPanel *gridPanel() const { return m_gridPanel; }
-    PosterGrid *grid() const;
+    TileView *grid() const;
     KidIptvListItem *categoryRow(int index) const;
     // Ends running scrolls and look changes at once (screenshots, benchmarks).
     void finishAnimations();

@@ -1,7 +1,8 @@
 #include "presentation/screens/vod/VodGridPanel.h"
 
+#include "presentation/kit/PosterDelegate.h"
 #include "presentation/kit/StatusView.h"
-#include "presentation/screens/vod/PosterGrid.h"
+#include "presentation/kit/TileView.h"
 #include "presentation/theme/FaIcon.h"
 #include "presentation/theme/MyThemApp.h"
 
@@ -16,7 +17,9 @@ VodGridPanel::VodGridPanel(int columns, char32_t fallbackIcon, QWidget *parent) 
     m_body = new StatusView(this);
     layout->addWidget(m_body);
 
-    m_grid = new PosterGrid(columns, fallbackIcon, m_body);
+    m_grid = new TileView(PosterDelegate::layout(columns), ScrollRule::centre, TileFade::Style{130, true, true}, m_body);
+    m_grid->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    m_grid->setDelegate(std::make_unique<PosterDelegate>(fallbackIcon));
     m_body->setContent(m_grid);
 
     // The catalogues' own empty look: the large fallback icon over the text, both in grey.
@@ -42,6 +45,8 @@ VodGridPanel::VodGridPanel(int columns, char32_t fallbackIcon, QWidget *parent) 
     m_body->setEmptyView(empty);
     refresh();
 }
+
+PosterDelegate *VodGridPanel::posters() const { return static_cast<PosterDelegate *>(m_grid->delegate()); }
 
 void VodGridPanel::setLoading(bool loading)
 {

@@ -2,7 +2,8 @@
 #include <QString>
 #include <QWidget>
 
-class PosterGrid;
+class PosterDelegate;
+class TileView;
 class QLabel;
 class StatusView;
 
@@ -16,7 +17,8 @@ public:
 
     VodGridPanel(int columns, char32_t fallbackIcon, QWidget *parent = nullptr);
 
-    PosterGrid *grid() const { return m_grid; }
+    TileView *grid() const { return m_grid; }
+    PosterDelegate *posters() const;
     void setLoading(bool loading);
     bool isLoading() const { return m_loading; }
     void setEmptyText(const QString &text);
@@ -29,6 +31,6 @@ public:
 private:
     bool m_loading = false;
     StatusView *m_body = nullptr;
-    PosterGrid *m_grid = nullptr;
+    TileView *m_grid = nullptr;
     QLabel *m_emptyText = nullptr;
 };

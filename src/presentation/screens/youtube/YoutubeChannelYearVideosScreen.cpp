@@ -10,7 +10,7 @@
 #include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/KidScreenAppBar.h"
 #include "presentation/widgets/PlainLabel.h"
-#include "presentation/widgets/VirtualRowList.h"
+#include "presentation/kit/TileRows.h"
 #include "repository/api/UsageSessionApi.h"
 
 #include <QEvent>
@@ -32,7 +32,7 @@ YoutubeChannelYearVideosScreen::YoutubeChannelYearVideosScreen(QString channelTi
     m_stack = new QStackedLayout(stackBox);
     m_empty = plainLabel(QString(), MyThemApp::font(18, QFont::Bold), MyThemApp::secondary(), stackBox);
     m_stack->addWidget(m_empty);
-    m_grid = new VirtualRowList(stackBox);
+    m_grid = new TileRows(stackBox);
     m_grid->setFocusPolicy(Qt::NoFocus);
     m_grid->installEventFilter(this);
     m_stack->addWidget(m_grid);
@@ -68,7 +68,7 @@ void YoutubeChannelYearVideosScreen::relayoutGrid()
     m_laidOutWidth = m_grid->width();
     const int rows = int((m_videos.size() + kColumns - 1) / kColumns);
     m_grid->setRows(rows, cellSize().height() + kGap, [this](int row) { return makeRow(row); });
-    if (focusModel().index > 0) m_grid->centreOn(focusModel().index / kColumns, 0);
+    if (focusModel().index > 0) m_grid->bringIntoView(focusModel().index / kColumns, 0);
 }
 
 QWidget *YoutubeChannelYearVideosScreen::makeRow(int row)
@@ -130,5 +130,5 @@ void YoutubeChannelYearVideosScreen::showFocus()
 void YoutubeChannelYearVideosScreen::scrollToTile(int index)
 {
     // The grid scrolls by rows, so a row not built yet (just out of view) is reached too.
-    if (index >= 0 && index < m_videos.size()) m_grid->centreOn(index / kColumns, kScrollMs);
+    if (index >= 0 && index < m_videos.size()) m_grid->bringIntoView(index / kColumns, kScrollMs);
 }

@@ -6,7 +6,7 @@
 
 class QLabel;
 class QStackedLayout;
-class VirtualRowList;
+class TileRows;
 class YoutubeVideoTile;
 
 // A channel's videos of one year as a grid of three columns, each cell 1.25 times as wide as it
@@ -30,7 +30,7 @@ public:
     const QList<KidYoutubeVideo> &videos() const { return m_videos; }
     // The tile of a video in view; nullptr for one not built.
     YoutubeVideoTile *tile(int index) const;
-    VirtualRowList *grid() const { return m_grid; }
+    TileRows *grid() const { return m_grid; }
     QLabel *emptyLabel() const { return m_empty; }
     QSize cellSize() const;
 
@@ -52,6 +52,6 @@ private:
     QList<KidYoutubeVideo> m_videos;
     QStackedLayout *m_stack = nullptr;
     QLabel *m_empty = nullptr;
-    VirtualRowList *m_grid = nullptr;
+    TileRows *m_grid = nullptr;
     int m_laidOutWidth = -1;
 };

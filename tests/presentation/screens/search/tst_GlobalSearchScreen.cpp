@@ -22,7 +22,7 @@
 #include "presentation/screens/search/SearchResultTile.h"
 #include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/IptvAppBar.h"
-#include "presentation/widgets/VirtualRowList.h"
+#include "presentation/kit/TileRows.h"
 #include "repository/api/IpTvApi.h"
 #include "repository/locale/LocaleApi.h"
 #include "repository/models/FamilyMember.h"

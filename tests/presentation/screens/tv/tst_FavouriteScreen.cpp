@@ -321,7 +321,7 @@ private Q_SLOTS:
         w.keys({Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down});
         QCOMPARE(screen->currentIndex(), 17);
         screen->finishAnimations();
-        SectionItemsView *view = screen->itemsView();
+        TileView *view = screen->itemsView();
         const QRectF tile = view->tileRect(17);
         QVERIFY(view->offset() > 0);
         QVERIFY(tile.top() >= view->offset() - 0.5);
@@ -336,7 +336,7 @@ private Q_SLOTS:
         screen->finishAnimations();
         QCOMPARE(screen->currentIndex(), 2);
         // The first row's top with its 8 px to spare, under the 10 px padding.
-        QCOMPARE(view->offset(), qreal(SectionItemsView::kPadding - 8));
+        QCOMPARE(view->offset(), qreal(SectionPosterDelegate::kPadding - 8));
         w.keys({Qt::Key_Down, Qt::Key_Right});
         QCOMPARE(screen->currentIndex(), 8);
 
@@ -444,6 +444,48 @@ private Q_SLOTS:
     }
 
     // Without a loaded IPTV user the content is empty and OK does nothing.
+    // Scrolled through many more posters than its picture cache holds, each a distinct picture
+    // from the local server, the grid keeps no more than the cache's bound: what scrolled away is
+    // dropped, the rows in view all show.
+    void picturesStayBounded()
+    {
+        World w;
+        constexpr int kMovies = 260;
+        const QString base = w.server.baseUrl().toString();
+        for (int i = kMovies; i >= 1; --i) {
+            const QString path = QStringLiteral("/poster-%1.png").arg(i);
+            w.server.script("GET", path,
+                            ScriptReply{200, picture(QColor::fromHsv(i * 37 % 360, 160, 60 + i % 180)), "image/png"});
+            ChannelMovie m;
+            m.name = QStringLiteral("Movie %1").arg(i);
+            m.streamId = QString::number(2000 + i);
+            m.streamIcon = base + path;
+            w.cubit()->addMovie(m, true);
+        }
+        FavouriteScreen *screen = w.open();
+        QVERIFY(screen);
+        w.keys({Qt::Key_Down, Qt::Key_Right});
+        QCOMPARE(screen->currentSectionId(), int(FavouriteScreen::movies));
+        TileView *view = screen->itemsView();
+        const PictureCache &cache = view->pictures();
+        int seen = 0;
+        for (int first = 0; first < kMovies; first += view->columns()) {
+            if (first > 0) w.key(Qt::Key_Down);
+            screen->finishAnimations();
+            QCOMPARE(screen->currentIndex(), first);
+            for (int i = first; i < std::min(first + view->columns(), kMovies); ++i) {
+                QTRY_VERIFY_WITH_TIMEOUT(view->pictureState(i) == PictureCache::State::ready, 20000);
+                ++seen;
+            }
+            QVERIFY2(cache.heldKilobytes() <= cache.maxKilobytes(),
+                     qPrintable(QStringLiteral("%1 KiB held").arg(cache.heldKilobytes())));
+        }
+        QCOMPARE(seen, kMovies);
+        // The bound, not the walk's end, is what stopped it growing.
+        QVERIFY2(cache.count() < kMovies / 2, qPrintable(QStringLiteral("%1 pictures held").arg(cache.count())));
+        QVERIFY(cache.heldKilobytes() > cache.maxKilobytes() / 2);
+    }
+
     void noUserNothingShown()
     {
         World w(false, false);
@@ -497,7 +539,7 @@ private Q_SLOTS:
         QVERIFY2(heading.left() >= 10 && heading.right() < w.window.width() - 10, qPrintable(QStringLiteral("heading at %1..%2").arg(heading.left()).arg(heading.right())));
         w.keys({backward, Qt::Key_Down, forward, forward});
         QCOMPARE(screen->currentIndex(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(screen->itemsView()->pictureState(0) == SectionPosterTile::Picture::shown, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->itemsView()->pictureState(0) == PictureCache::State::ready, 20000);
         QTest::qWait(200);
         QTest::qWait(300);
         Screenshot::save(&w.window, QStringLiteral("favourites-movies-") + lang);

@@ -8,7 +8,7 @@
 #include "platform/ui/Units.h"
 #include "presentation/screens/tv/TelegramPostDetailScreen.h"
 #include "presentation/screens/tv/TelegramPostFilters.h"
-#include "presentation/screens/tv/TelegramPostGrid.h"
+#include "presentation/kit/TileView.h"
 #include "presentation/screens/search/GlobalSearchScreen.h"
 #include "presentation/screens/tv/TelegramPostsScreen.h"
 #include "presentation/theme/MyThemApp.h"
@@ -185,16 +185,16 @@ void tst_TelegramPostsScreen::listsTheLastThreeDays()
     QCOMPARE(screen->grid()->count(), 7);
     QVERIFY(screen->grid()->isVisible());
     QCOMPARE(screen->appBar()->titleShown(), QStringLiteral("NEWEST ADDITIONS"));
-    QCOMPARE(screen->grid()->focusedIndex(), 0);
+    QCOMPARE(screen->grid()->current(), 0);
     // With 7 posts: forward to 4 and no further, down from 1 reaches 6.
     for (int i = 0; i < 6; ++i) w.key(w.forward());
     QCOMPARE(screen->focusModel().index, 4);
     w.key(Qt::Key_Up);
     QVERIFY(screen->focusModel().appBarFocused);
     QCOMPARE(screen->appBar()->focusedIndex(), std::optional<int>(0));
-    QCOMPARE(screen->grid()->focusedIndex(), -1);
+    QCOMPARE(screen->grid()->current(), -1);
     w.key(Qt::Key_Down);
-    QCOMPARE(screen->grid()->focusedIndex(), 4);
+    QCOMPARE(screen->grid()->current(), 4);
 }
 
 void tst_TelegramPostsScreen::whileLoading()
@@ -215,7 +215,7 @@ void tst_TelegramPostsScreen::whileLoading()
     QVERIFY(screen->hasFocus());
     QVERIFY(screen->focusModel().appBarFocused);
     w.key(Qt::Key_Down);
-    QCOMPARE(screen->grid()->focusedIndex(), 0);
+    QCOMPARE(screen->grid()->current(), 0);
 }
 
 void tst_TelegramPostsScreen::failedLoadShowsTheEmptyView()
@@ -237,7 +237,7 @@ void tst_TelegramPostsScreen::gridScrollsByTheRowsRealHeight()
     w.servePosts(12);
     TelegramPostsScreen *screen = w.open();
     QTRY_VERIFY(!screen->isLoading());
-    TelegramPostGrid *grid = screen->grid();
+    TileView *grid = screen->grid();
     QVERIFY2(grid->rowExtent() > 220, qPrintable(QString::number(grid->rowExtent())));
     w.key(Qt::Key_Down);
     w.key(Qt::Key_Down);

@@ -13,7 +13,7 @@
 #include "presentation/screens/player/MoviePlayerScreen.h"
 #include "presentation/screens/player/PlayerScreenBase.h"
 #include "presentation/screens/player/ResumeChoiceDialog.h"
-#include "presentation/screens/tv/SectionPosterTile.h"
+#include "presentation/kit/SectionPosterTile.h"
 #include "presentation/screens/tv/WatchHistoryScreen.h"
 #include "presentation/theme/MyThemApp.h"
 #include "presentation/widgets/IptvAppBar.h"
@@ -160,7 +160,7 @@ private Q_SLOTS:
         QCOMPARE(screen->currentSectionId(), int(WatchHistoryScreen::movies));
         QVERIFY(qobject_cast<KidIptvListItem *>(screen->sidebarRow(0))->isFocused());
         QCOMPARE(screen->itemsView()->columns(), 4);
-        QCOMPARE(screen->itemsView()->items().at(1).progress, std::make_optional(std::make_pair(120.0, 1200.0)));
+        QCOMPARE(screen->shownEntries().at(1).progress, std::make_optional(std::make_pair(120.0, 1200.0)));
         w.key(Qt::Key_Up);
         QCOMPARE(screen->appBar()->focusedIndex(), std::optional<int>(0));
         w.key(Qt::Key_Down);
@@ -174,7 +174,7 @@ private Q_SLOTS:
         QVERIFY(screen->itemsView()->isScrolling());
         screen->finishAnimations();
         // Two whole rows by their real height, as far as the end allows.
-        SectionItemsView *view = screen->itemsView();
+        TileView *view = screen->itemsView();
         QCOMPARE(view->offset(), std::min(2 * view->rowExtent(), view->maxOffset()));
         QVERIFY(view->rowExtent() > 190);
         w.key(Qt::Key_Down);
@@ -188,6 +188,17 @@ private Q_SLOTS:
         QVERIFY(!view->isScrolling());
         w.keys({Qt::Key_Left, Qt::Key_Up, Qt::Key_Right});
         QCOMPARE(screen->currentIndex(), 3);
+        // A lit entry further down is in view again after a section switch and back.
+        w.keys({Qt::Key_Down, Qt::Key_Down, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left});
+        QCOMPARE(screen->focus().zone, 1);
+        w.keys({Qt::Key_Down, Qt::Key_Up, Qt::Key_Right});
+        screen->finishAnimations();
+        QCOMPARE(screen->currentSectionId(), int(WatchHistoryScreen::movies));
+        QCOMPARE(screen->currentIndex(), 8);
+        const QRectF lit = view->tileRect(8);
+        QVERIFY2(lit.top() >= view->offset() - 0.5 && lit.bottom() <= view->offset() + view->height() + 0.5,
+                 qPrintable(QStringLiteral("tile %1..%2, view %3..%4").arg(lit.top()).arg(lit.bottom())
+                                .arg(view->offset()).arg(view->offset() + view->height())));
         // Every key-down is taken, also unused ones.
         for (int k : {int(Qt::Key_A), int(Qt::Key_Tab), int(Qt::Key_F5)}) {
             QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
@@ -275,7 +286,7 @@ private Q_SLOTS:
         QCOMPARE(w.cubit()->state()->movies.size(), 3);
         QTRY_VERIFY(screen->hasFocus());
         QCOMPARE(screen->currentIndex(), 1);
-        QCOMPARE(screen->itemsView()->items().at(1).title, QStringLiteral("Film 1"));
+        QCOMPARE(screen->shownEntries().at(1).title, QStringLiteral("Film 1"));
     }
 
     // A series entry plays in the movie player and stays in the series list.

@@ -16,7 +16,8 @@
 #include "presentation/screens/details/MovieContent.h"
 #include "presentation/screens/details/SerieContent.h"
 #include "presentation/screens/vod/MovieCategoriesScreen.h"
-#include "presentation/screens/vod/PosterGrid.h"
+#include "presentation/kit/PosterTile.h"
+#include "presentation/kit/TileView.h"
 #include "presentation/screens/vod/SeriesCategoriesScreen.h"
 #include "presentation/screens/vod/VodCatalogueFocus.h"
 #include "presentation/screens/vod/VodCatalogueLayout.h"
@@ -225,7 +226,7 @@ QByteArray movies(int n, bool withPosters = false, World *w = nullptr)
 
 void tapTile(VodCatalogueScreen *screen, int index)
 {
-    PosterGrid *grid = screen->grid();
+    TileView *grid = screen->grid();
     const QPointF centre = grid->tileRect(index).center() - QPointF(0, grid->offset());
     QTest::mouseClick(grid, Qt::LeftButton, {}, centre.toPoint());
 }
@@ -422,7 +423,7 @@ private Q_SLOTS:
         QCOMPARE(screen->categories().at(1).categoryName, QStringLiteral("Cartoons"));
         QCOMPARE(screen->gridPanel()->bodyShown(), QStringLiteral("grid"));
         QCOMPARE(screen->grid()->columns(), 5);
-        QCOMPARE(screen->grid()->selectedIndex(), 0);
+        QCOMPARE(screen->grid()->current(), 0);
         QCOMPARE(screen->appBar()->titleShown(), QStringLiteral("MOVIES"));
         QCOMPARE(screen->appBar()->searchField()->placeholderText(), QStringLiteral("Search movies..."));
         QCOMPARE(w.iptv.count(QStringLiteral("get_vod_streams")), 1);
@@ -552,6 +553,37 @@ private Q_SLOTS:
         QCOMPARE(screen->focus().categoryIndex, 2);
     }
 
+    // A held forward key runs along the rows and on into the next ones: the lit tile stays in
+    // view, in both directions.
+    void heldForwardKeepsTheLitTileInView_data()
+    {
+        QTest::addColumn<bool>("rtl");
+        QTest::newRow("en") << false;
+        QTest::newRow("ar") << true;
+    }
+    void heldForwardKeepsTheLitTileInView()
+    {
+        QFETCH(bool, rtl);
+        World w(rtl);
+        w.iptv.answer(QStringLiteral("get_vod_streams"), movies(120));
+        MovieCategoriesScreen *screen = w.openMovies(120);
+        QVERIFY(screen);
+        const int forward = rtl ? Qt::Key_Left : Qt::Key_Right;
+        w.key(forward);
+        QCOMPARE(screen->focus().zone, 1);
+        TileView *grid = screen->grid();
+        for (int step = 1; step <= 40; ++step) {
+            w.key(forward, true);
+            screen->finishAnimations();
+            const int lit = screen->focus().gridIndex;
+            const QRectF tile = grid->tileRect(lit).translated(0, -grid->offset());
+            QVERIFY2(tile.top() >= -0.5 && tile.bottom() <= grid->height() + 0.5,
+                     qPrintable(QStringLiteral("tile %1 at %2..%3 in %4").arg(lit).arg(tile.top()).arg(tile.bottom())
+                                    .arg(grid->height())));
+        }
+        QVERIFY(screen->focus().gridIndex > 2 * grid->columns() * 3);
+    }
+
     // Keys on the screen: held arrows repeat their move (auto-repeats are taken); the grid and
     // the category rows show the focus model's position.
     void keyWalkWithRepeats()
@@ -572,13 +604,13 @@ private Q_SLOTS:
         QCOMPARE(screen->focus().zone, 1);
         QVERIFY(!screen->categoryRow(2)->isFocused());
         QVERIFY(screen->categoryRow(2)->isSelected());
-        QVERIFY(screen->grid()->isFocusedZone());
+        QVERIFY(screen->grid()->isFocused());
         w.key(Qt::Key_Right, true);
         w.key(Qt::Key_Right);
         w.key(Qt::Key_Right);
         w.key(Qt::Key_Down);
         QCOMPARE(screen->focus().gridIndex, 9);
-        QCOMPARE(screen->grid()->selectedIndex(), 9);
+        QCOMPARE(screen->grid()->current(), 9);
         w.key(Qt::Key_Down); // no twelfth-row tile under 9
         QCOMPARE(screen->focus().gridIndex, 9);
         w.keys({Qt::Key_Left, Qt::Key_Left, Qt::Key_Left});
@@ -789,14 +821,14 @@ private Q_SLOTS:
         w.iptv.answer(QStringLiteral("get_vod_streams"), list(items));
         MovieCategoriesScreen *screen = w.openMovies(5000);
         QVERIFY(screen);
-        PosterGrid *grid = screen->grid();
+        TileView *grid = screen->grid();
         QVERIFY(grid->findChildren<QWidget *>().isEmpty());
         grid->repaint();
         const auto [first, last] = grid->shownRange();
         QCOMPARE(first, 0);
         QVERIFY2(last < 30, qPrintable(QString::number(last)));
-        QCOMPARE(grid->pictureState(0), PosterTile::Picture::Loading);
-        QTRY_COMPARE_WITH_TIMEOUT(grid->pictureState(0), PosterTile::Picture::Ready, 20000);
+        QCOMPARE(grid->pictureState(0), PictureCache::State::loading);
+        QTRY_COMPARE_WITH_TIMEOUT(grid->pictureState(0), PictureCache::State::ready, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(NetworkImageLoader::instance().downloadsInFlight(), 0, 20000);
         QVERIFY2(w.posterRequests() <= last + 1, qPrintable(QString::number(w.posterRequests())));
 
@@ -811,7 +843,7 @@ private Q_SLOTS:
         QVERIFY(from <= 225 && 225 <= to);
         QTRY_COMPARE_WITH_TIMEOUT(NetworkImageLoader::instance().downloadsInFlight(), 0, 20000);
         QVERIFY2(w.posterRequests() < 400, qPrintable(QString::number(w.posterRequests())));
-        QCOMPARE(grid->pictureState(225), PosterTile::Picture::Missing); // not served: the fallback icon
+        QCOMPARE(grid->pictureState(225), PictureCache::State::missing); // not served: the fallback icon
         QVERIFY(grid->findChildren<QWidget *>().isEmpty());
     }
 
@@ -926,7 +958,7 @@ private Q_SLOTS:
         QVERIFY(screen);
         screen->grid()->repaint();
         QTRY_COMPARE_WITH_TIMEOUT(NetworkImageLoader::instance().downloadsInFlight(), 0, 20000);
-        QTRY_COMPARE(screen->grid()->pictureState(0), PosterTile::Picture::Ready);
+        QTRY_COMPARE(screen->grid()->pictureState(0), PictureCache::State::ready);
         // Into the grid, one tile on, and one down.
         w.key(rtl ? Qt::Key_Left : Qt::Key_Right);
         w.key(rtl ? Qt::Key_Left : Qt::Key_Right);
@@ -937,7 +969,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(NetworkImageLoader::instance().downloadsInFlight(), 0, 20000);
         const auto [first, last] = screen->grid()->shownRange();
         for (int i = first; i <= last; ++i)
-            if (i != 4) QTRY_COMPARE(screen->grid()->pictureState(i), PosterTile::Picture::Ready);
+            if (i != 4) QTRY_COMPARE(screen->grid()->pictureState(i), PictureCache::State::ready);
         AnimationClock::instance()->setTime(0);
         Screenshot::save(&w.window, QStringLiteral("vod-%1-%2").arg(seriesGrid ? "series" : "movies", rtl ? "ar" : "en"));
         Screenshot::saveFullHd(&w.window, QStringLiteral("vod-%1-%2").arg(seriesGrid ? "series" : "movies", rtl ? "ar" : "en"));

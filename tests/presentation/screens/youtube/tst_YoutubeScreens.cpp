@@ -23,7 +23,7 @@
 #include "presentation/widgets/CardTallButton.h"
 #include "presentation/widgets/KidAvatarTile.h"
 #include "presentation/widgets/KidScreenAppBar.h"
-#include "presentation/widgets/VirtualRowList.h"
+#include "presentation/kit/TileRows.h"
 #include "repository/api/YoutubeChannelApi.h"
 #include "repository/locale/LocaleApi.h"
 #include "support/AppHolders.h"

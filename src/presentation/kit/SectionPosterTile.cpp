@@ -1,4 +1,6 @@
-#include "presentation/screens/tv/SectionPosterTile.h"
+#include "presentation/kit/SectionPosterTile.h"
+
+#include "presentation/kit/TextFit.h"
 
 #include "presentation/theme/FaIcon.h"
 #include "presentation/theme/MyThemApp.h"
@@ -25,15 +27,10 @@ void paintGlow(QPainter &p, const QPainterPath &shape, qreal focus)
     }
 }
 
-// Cut with an ellipsis until it fits in `lines` lines of `box`.
-QString fitted(const QFontMetricsF &fm, const QRectF &box, const QString &text)
+// Cut with an ellipsis until it fits in the lines of `box`.
+QString fitted(TextFit *fits, const QFont &font, const QRectF &box, const QString &text)
 {
-    const int flags = Qt::TextWordWrap;
-    if (fm.boundingRect(box, flags, text).height() <= box.height() + 1) return text;
-    QString shown = text;
-    while (!shown.isEmpty() && fm.boundingRect(box, flags, shown + QStringLiteral("…")).height() > box.height() + 1)
-        shown.chop(1);
-    return shown + QStringLiteral("…");
+    return fits ? fits->wrapped(text, font, box.size()) : TextFit::fitWrapped(text, font, box.size());
 }
 } // namespace
 
@@ -44,7 +41,7 @@ qreal SectionPosterTile::watchedFraction(double position, double duration)
 }
 
 void SectionPosterTile::paintPoster(QPainter &p, const QRectF &box, const PosterTileData &data, const QPixmap &picture,
-                             const Look &look)
+                             const Look &look, TextFit *fits)
 {
     QPainterPath shape;
     shape.addRoundedRect(box, kRadius, kRadius);
@@ -79,7 +76,7 @@ void SectionPosterTile::paintPoster(QPainter &p, const QRectF &box, const Poster
         p.setPen(look.selected ? QColor(Qt::white) : MyThemApp::whiteAt(0.7));
         QTextOption option(Qt::AlignAbsolute | (look.rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignBottom);
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        p.drawText(text, fitted(fm, text, data.title), option);
+        p.drawText(text, fitted(fits, font, text, data.title), option);
         const QRectF bar(caption.left() + 8, text.bottom() + 5, caption.width() - 16, 3);
         QPainterPath track;
         track.addRoundedRect(bar, 2, 2);
@@ -104,7 +101,7 @@ void SectionPosterTile::paintPoster(QPainter &p, const QRectF &box, const Poster
         p.setPen(Qt::white);
         QTextOption option(Qt::AlignHCenter | Qt::AlignVCenter);
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        p.drawText(text, fitted(fm, text, data.title), option);
+        p.drawText(text, fitted(fits, font, text, data.title), option);
     }
     p.restore();
 

@@ -5,6 +5,7 @@
 #include <optional>
 
 class QPainter;
+class TextFit;
 
 // What one entry of the favourites or continue-watching screens shows.
 struct PosterTileData {
@@ -32,9 +33,10 @@ public:
         bool rtl = false;
     };
 
-    // `picture` is already scaled to cover `box` (or null).
+    // `picture` is already scaled to cover `box` (or null). Titles are fitted through `fits` when
+    // given (a view paints every frame of a fade), afresh otherwise.
     static void paintPoster(QPainter &p, const QRectF &box, const PosterTileData &data, const QPixmap &picture,
-                            const Look &look);
+                            const Look &look, TextFit *fits = nullptr);
     static void paintChannelRow(QPainter &p, const QRectF &box, const QString &name, const Look &look);
     // The watched share of a progress bar: position over duration, held to 0 to 1.
     static qreal watchedFraction(double position, double duration);

@@ -1,4 +1,4 @@
-#include "presentation/screens/vod/PosterTile.h"
+#include "presentation/kit/PosterTile.h"
 
 #include "presentation/theme/FaIcon.h"
 #include "presentation/theme/MyThemApp.h"

@@ -1,11 +1,11 @@
-#include "presentation/widgets/VirtualRowList.h"
+#include "presentation/kit/TileRows.h"
 
 #include <QEvent>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
-VirtualRowList::VirtualRowList(QWidget *parent) : QWidget(parent)
+TileRows::TileRows(QWidget *parent, ScrollRule rule) : QWidget(parent), m_rule(rule)
 {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -13,7 +13,7 @@ VirtualRowList::VirtualRowList(QWidget *parent) : QWidget(parent)
     connect(&m_scroll, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { setOffset(v.toReal()); });
 }
 
-void VirtualRowList::setRows(int count, int rowHeight, Builder builder)
+void TileRows::setRows(int count, int rowHeight, Builder builder)
 {
     m_scroll.stop();
     for (QWidget *w : std::as_const(m_rows)) {
@@ -29,16 +29,16 @@ void VirtualRowList::setRows(int count, int rowHeight, Builder builder)
     layoutRows();
 }
 
-QList<int> VirtualRowList::shownRows() const
+QList<int> TileRows::shownRows() const
 {
     QList<int> out = m_rows.keys();
     std::sort(out.begin(), out.end());
     return out;
 }
 
-qreal VirtualRowList::maxOffset() const { return std::max(0.0, qreal(m_count) * m_rowHeight - height()); }
+qreal TileRows::maxOffset() const { return std::max(0.0, layout().contentHeight(m_count, width()) - height()); }
 
-void VirtualRowList::setOffset(qreal offset)
+void TileRows::setOffset(qreal offset)
 {
     const qreal clamped = std::clamp(offset, 0.0, maxOffset());
     if (qFuzzyCompare(clamped + 1, m_offset + 1) && !m_rows.isEmpty()) return;
@@ -46,11 +46,11 @@ void VirtualRowList::setOffset(qreal offset)
     layoutRows();
 }
 
-void VirtualRowList::centreOn(int index, int ms)
+void TileRows::bringIntoView(int index, int ms)
 {
     if (index < 0 || index >= m_count) return;
-    const qreal target =
-        std::clamp(qreal(index) * m_rowHeight + m_rowHeight / 2.0 - height() / 2.0, 0.0, maxOffset());
+    const qreal from = isScrolling() ? m_scroll.endValue().toReal() : m_offset;
+    const qreal target = ScrollRules::target(m_rule, layout(), index, {qreal(width()), qreal(height()), from, maxOffset()});
     m_scroll.stop();
     if (ms <= 0 || !isVisible()) {
         setOffset(target);
@@ -62,7 +62,7 @@ void VirtualRowList::centreOn(int index, int ms)
     m_scroll.start();
 }
 
-void VirtualRowList::finishScroll()
+void TileRows::finishScroll()
 {
     if (m_scroll.state() != QAbstractAnimation::Running) return;
     const qreal end = m_scroll.endValue().toReal();
@@ -70,7 +70,7 @@ void VirtualRowList::finishScroll()
     setOffset(end);
 }
 
-void VirtualRowList::layoutRows()
+void TileRows::layoutRows()
 {
     const int first = m_count > 0 ? std::max(0, int(std::floor(m_offset / m_rowHeight))) : 0;
     const int last = m_count > 0 ? std::min(m_count - 1, int(std::ceil((m_offset + height()) / m_rowHeight))) : -1;
@@ -96,21 +96,21 @@ void VirtualRowList::layoutRows()
     }
 }
 
-void VirtualRowList::resizeEvent(QResizeEvent *event)
+void TileRows::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_offset = std::clamp(m_offset, 0.0, maxOffset());
     layoutRows();
 }
 
-void VirtualRowList::wheelEvent(QWheelEvent *event)
+void TileRows::wheelEvent(QWheelEvent *event)
 {
     m_scroll.stop();
     setOffset(m_offset - event->angleDelta().y() / 120.0 * m_rowHeight);
     event->accept();
 }
 
-void VirtualRowList::changeEvent(QEvent *event)
+void TileRows::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LayoutDirectionChange) layoutRows();
