@@ -254,6 +254,21 @@ void IptvAppBar::setFilterSearch(FilterSearch search)
     setOnOpenSearch([this] { openSearch(); });
 }
 
+void IptvAppBar::followStep(SearchStep step, bool &barFocused, int &barIndex)
+{
+    switch (step) {
+    case SearchStep::Opened:
+        barFocused = true;
+        barIndex = 1;
+        break;
+    case SearchStep::Submitted:
+    case SearchStep::ClosedByKey: barFocused = false; break;
+    case SearchStep::Filtered:
+    case SearchStep::Left:
+    case SearchStep::Closed: break;
+    }
+}
+
 void IptvAppBar::step(SearchStep step)
 {
     if (m_filterSearch.stepped) m_filterSearch.stepped(step);

@@ -71,6 +71,9 @@ public:
     // the keyboard focus there, typing filters, return or OK submits and keeps the filter, the
     // trailing button ends it, and leaving the field otherwise ends the typing.
     void setFilterSearch(FilterSearch search);
+    // Where the screen's focus goes on a step: to the field's place when the search opens, out of
+    // the bar once the keys go back to the lists.
+    static void followStep(SearchStep step, bool &barFocused, int &barIndex);
     void openSearch();
     void activateInput();
     void closeSearch(bool byKey);

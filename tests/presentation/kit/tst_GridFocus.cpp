@@ -2,30 +2,12 @@
 // YouTube lists (rows of their column count) walk alike.
 #include "platform/ui/Keys.h"
 #include "presentation/kit/GridFocus.h"
+#include "support/KeyLetters.h"
 
 #include <QKeyEvent>
 #include <QTest>
 
 Q_DECLARE_METATYPE(GridFocus::Action)
-
-namespace {
-// Keys as letters: Up, Down, Left, Right, Ok (return), eNter, Escape, Back; anything else is a
-// key no screen uses.
-int keyOf(char c)
-{
-    switch (c) {
-    case 'U': return Qt::Key_Up;
-    case 'D': return Qt::Key_Down;
-    case 'L': return Qt::Key_Left;
-    case 'R': return Qt::Key_Right;
-    case 'O': return Qt::Key_Return;
-    case 'N': return Qt::Key_Enter;
-    case 'E': return Qt::Key_Escape;
-    case 'B': return Qt::Key_Back;
-    default: return Qt::Key_A;
-    }
-}
-} // namespace
 
 class tst_GridFocus final : public QObject {
     Q_OBJECT
@@ -41,7 +23,7 @@ void tst_GridFocus::walk_data()
     QTest::addColumn<int>("columns");
     QTest::addColumn<int>("start");
     QTest::addColumn<bool>("startBack");
-    QTest::addColumn<QString>("keys"); // physical keys
+    QTest::addColumn<QString>("keys"); // physical keys as letters (KeyLetters.h)
     QTest::addColumn<int>("index");
     QTest::addColumn<bool>("back");
     QTest::addColumn<GridFocus::Action>("last");
@@ -115,7 +97,7 @@ void tst_GridFocus::walk()
     GridFocus focus{start, startBack};
     GridFocus::Action action = GridFocus::Action::PassOn;
     for (const QChar c : keys) {
-        const QKeyEvent event(QEvent::KeyPress, keyOf(c.toLatin1()), Qt::NoModifier);
+        const QKeyEvent event(QEvent::KeyPress, keyOfLetter(c.toLatin1()), Qt::NoModifier);
         const auto r =
             GridFocus::next(focus, Keys::normalize(&event, rtl ? Qt::RightToLeft : Qt::LeftToRight), count, columns);
         focus = r.focus;

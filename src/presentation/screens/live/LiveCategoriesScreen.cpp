@@ -450,25 +450,10 @@ bool LiveCategoriesScreen::isInputActive() const { return m_appBar->inputActive(
 void LiveCategoriesScreen::onSearchStep(IptvAppBar::SearchStep step)
 {
     using Step = IptvAppBar::SearchStep;
-    switch (step) {
-    case Step::Opened:
-        m_focus.appBarFocused = true;
-        m_focus.appBarIndex = 1;
-        refreshAppBar();
-        refreshRows();
-        return;
-    case Step::Filtered:
-        refreshRows();
-        refreshPlayer();
-        return;
-    case Step::Left: refreshAppBar(); return;
-    case Step::Submitted:
-    case Step::ClosedByKey: m_focus.appBarFocused = false; break;
-    case Step::Closed: break;
-    }
-    refreshAppBar();
-    refreshRows();
-    refreshPlayer();
+    IptvAppBar::followStep(step, m_focus.appBarFocused, m_focus.appBarIndex);
+    if (step != Step::Filtered) refreshAppBar();
+    if (step != Step::Left) refreshRows();
+    if (step != Step::Opened && step != Step::Left) refreshPlayer();
 }
 
 void LiveCategoriesScreen::setFilter(const QString &text)

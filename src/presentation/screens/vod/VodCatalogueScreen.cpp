@@ -253,20 +253,9 @@ bool VodCatalogueScreen::isInputActive() const { return m_appBar->inputActive();
 void VodCatalogueScreen::onSearchStep(IptvAppBar::SearchStep step)
 {
     using Step = IptvAppBar::SearchStep;
-    switch (step) {
-    case Step::Opened:
-        m_focus.appBarFocused = true;
-        m_focus.appBarIndex = 1;
-        refreshAppBar();
-        return;
-    case Step::Filtered: refreshSelection(); return;
-    case Step::Submitted:
-    case Step::ClosedByKey: m_focus.appBarFocused = false; break;
-    case Step::Left:
-    case Step::Closed: break;
-    }
-    refreshAppBar();
-    refreshSelection();
+    IptvAppBar::followStep(step, m_focus.appBarFocused, m_focus.appBarIndex);
+    if (step != Step::Filtered) refreshAppBar();
+    if (step != Step::Opened) refreshSelection();
 }
 
 void VodCatalogueScreen::setQuery(const QString &lowerText)

@@ -5,6 +5,7 @@
 #include "platform/ui/Keys.h"
 #include "presentation/screens/youtube/YoutubeDates.h"
 #include "presentation/screens/youtube/YoutubePlayerFocus.h"
+#include "support/KeyLetters.h"
 
 #include <QKeyEvent>
 #include <QTest>
@@ -14,20 +15,6 @@
 Q_DECLARE_METATYPE(YoutubePlayerFocus::Action)
 
 namespace {
-
-int keyOf(char c)
-{
-    switch (c) {
-    case 'U': return Qt::Key_Up;
-    case 'D': return Qt::Key_Down;
-    case 'L': return Qt::Key_Left;
-    case 'R': return Qt::Key_Right;
-    case 'O': return Qt::Key_Return;
-    case 'E': return Qt::Key_Escape;
-    case 'B': return Qt::Key_Back;
-    default: return Qt::Key_A;
-    }
-}
 
 KidYoutubeVideo video(const QString &id, std::optional<QString> published)
 {
@@ -88,7 +75,7 @@ void tst_YoutubeFocusAndDates::playerKeys()
     YoutubePlayerFocus focus;
     YoutubePlayerFocus::Action action = YoutubePlayerFocus::Action::PassOn;
     for (const QChar c : keys) {
-        const QKeyEvent event(QEvent::KeyPress, keyOf(c.toLatin1()), Qt::NoModifier);
+        const QKeyEvent event(QEvent::KeyPress, keyOfLetter(c.toLatin1()), Qt::NoModifier);
         const auto r = YoutubePlayerFocus::next(focus, Keys::physical(&event));
         focus = r.focus;
         action = r.action;
