@@ -6,6 +6,7 @@
 #include "presentation/widgets/AppBarRow.h"
 #include "presentation/widgets/CardTallButton.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
+#include <QTimer>
 
 namespace {
 constexpr char32_t kChevronLeft = 0xf053;
@@ -110,11 +112,13 @@ IptvAppBar::IptvAppBar(QWidget *parent) : QWidget(parent)
     m_field->setPalette(pal);
     connect(m_field, &QLineEdit::textEdited, this, [this](const QString &text) {
         if (m_onChanged) m_onChanged(text);
+        if (m_filtering) {
+            m_filterSearch.filter(text.toLower());
+            step(SearchStep::Filtered);
+        }
     });
     // The field's input action is "search": return submits.
-    connect(m_field, &QLineEdit::returnPressed, this, [this] {
-        if (m_onSubmitted) m_onSubmitted(m_field->text());
-    });
+    connect(m_field, &QLineEdit::returnPressed, this, [this] { submit(); });
     // A remote's OK (select) is no key of the line edit's own: it submits as return does.
     m_field->installEventFilter(this);
     box->addWidget(m_field, 1);
@@ -122,7 +126,8 @@ IptvAppBar::IptvAppBar(QWidget *parent) : QWidget(parent)
     search->addWidget(AppBarRow::gap(8, m_searchRow));
     m_trailing = iconButton(kCross, m_searchRow);
     m_trailing->setOnTap([this] {
-        if (m_onSearchAction) m_onSearchAction();
+        if (m_filtering) closeSearch(false);
+        else if (m_onSearchAction) m_onSearchAction();
     });
     search->addWidget(m_trailing, 0, Qt::AlignVCenter);
     m_stack->addWidget(m_searchRow);
@@ -144,7 +149,11 @@ void IptvAppBar::setIcon(char32_t codePoint, FaIcon::Style style)
     refresh();
 }
 
-void IptvAppBar::setOnBack(std::function<void()> onBack) { m_back->setOnTap(std::move(onBack)); }
+void IptvAppBar::setOnBack(std::function<void()> onBack)
+{
+    m_onBack = onBack;
+    m_back->setOnTap(std::move(onBack));
+}
 
 void IptvAppBar::setFocusedIndex(std::optional<int> index)
 {
@@ -221,9 +230,123 @@ bool IptvAppBar::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_field && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (Keys::isActivate(key) && key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) {
-            if (m_onSubmitted) m_onSubmitted(m_field->text());
+            submit();
             return true;
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// ---- filter search
+
+void IptvAppBar::setFilterSearch(FilterSearch search)
+{
+    m_filterSearch = std::move(search);
+    if (!m_filtering) {
+        // Leaving the field in any way but submitting ends the typing. The window losing
+        // activation (the focus going nowhere) is not leaving it: the field has the focus again
+        // when the window comes back.
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+            if (old == m_field && now && now != m_field && mayAct()) onFieldLeft();
+        });
+    }
+    m_filtering = true;
+    setOnOpenSearch([this] { openSearch(); });
+}
+
+void IptvAppBar::followStep(SearchStep step, bool &barFocused, int &barIndex)
+{
+    switch (step) {
+    case SearchStep::Opened:
+        barFocused = true;
+        barIndex = 1;
+        break;
+    case SearchStep::Submitted:
+    case SearchStep::ClosedByKey: barFocused = false; break;
+    case SearchStep::Filtered:
+    case SearchStep::Left:
+    case SearchStep::Closed: break;
+    }
+}
+
+void IptvAppBar::step(SearchStep step)
+{
+    if (m_filterSearch.stepped) m_filterSearch.stepped(step);
+}
+
+void IptvAppBar::openSearch()
+{
+    setSearchMode(true);
+    step(SearchStep::Opened);
+}
+
+void IptvAppBar::activateInput()
+{
+    m_inputActive = true;
+    QTimer::singleShot(0, this, [this] {
+        if (mayAct()) m_field->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void IptvAppBar::submit()
+{
+    if (!m_filtering) {
+        if (m_onSubmitted) m_onSubmitted(m_field->text());
+        return;
+    }
+    m_submitted = true;
+    m_inputActive = false;
+    m_filterSearch.filter(m_field->text().toLower());
+    // After the field's own handling of the key: the submitting key must not reach the lists too.
+    QTimer::singleShot(0, this, [this] {
+        if (mayAct()) m_filterSearch.takeKeys();
+    });
+    step(SearchStep::Submitted);
+}
+
+void IptvAppBar::onFieldLeft()
+{
+    if (m_submitted) {
+        m_submitted = false;
+        return;
+    }
+    if (m_filterSearch.clearOnLeave) {
+        m_field->clear();
+        m_filterSearch.filter(QString());
+    }
+    m_inputActive = false;
+    m_searchMode = false;
+    m_filterSearch.takeKeys();
+    refresh();
+    step(SearchStep::Left);
+}
+
+void IptvAppBar::closeSearch(bool byKey)
+{
+    m_field->clear();
+    m_inputActive = false;
+    m_searchMode = false;
+    m_filterSearch.filter(QString());
+    // The keys go back before the field hides, so hiding it moves no focus.
+    m_filterSearch.takeKeys();
+    refresh();
+    step(byKey ? SearchStep::ClosedByKey : SearchStep::Closed);
+}
+
+void IptvAppBar::select(int index)
+{
+    switch (index) {
+    case 0:
+        if (m_onBack) m_onBack();
+        break;
+    case 1:
+        if (m_searchMode) activateInput();
+        else openSearch();
+        break;
+    case 2:
+        // Nothing is lit there in the normal layout.
+        if (m_searchMode) closeSearch(true);
+        break;
+    default: break;
+    }
 }

@@ -30,7 +30,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -50,7 +49,7 @@ void makeTransparent(QWidget *w)
 }
 } // namespace
 
-ChildSelectionScreen::ChildSelectionScreen(QWidget *parent) : Page(parent), m_sound(SoundPlayer::create())
+ChildSelectionScreen::ChildSelectionScreen(QWidget *parent) : FocusPage(parent), m_sound(SoundPlayer::create())
 {
     m_members = holder<FamilyMembersBloc>();
     m_entry = holder<FamilyMemberEntryBloc>();
@@ -416,41 +415,35 @@ QString ChildSelectionScreen::promptTitleText() const { return m_prompt ? m_prom
 QString ChildSelectionScreen::promptMessageText() const { return m_prompt ? m_prompt->messageText() : QString(); }
 PinKeypad *ChildSelectionScreen::keypad() const { return m_prompt ? m_prompt->keypad() : nullptr; }
 
-void ChildSelectionScreen::keyPressEvent(QKeyEvent *event)
+// While a prompt is open every key belongs to the keypad.
+bool ChildSelectionScreen::takesKeys() const { return !m_promptChild; }
+
+bool ChildSelectionScreen::onFocusKey(NavKey key)
 {
-    // While a prompt is open every key belongs to the keypad.
-    if (m_promptChild) {
-        event->ignore();
-        return;
-    }
     const int count = int(m_children.size());
-    const ChildSelectionFocus::Result r =
-        ChildSelectionFocus::next(m_focusIndex, count, Keys::normalize(event, layoutDirection()));
+    const ChildSelectionFocus::Result r = ChildSelectionFocus::next(m_focusIndex, count, key);
     switch (r.action) {
-    case ChildSelectionFocus::Action::PassOn: event->ignore(); return;
-    case ChildSelectionFocus::Action::Handled:
-        event->accept();
-        moveFocus(r.index);
-        return;
+    case ChildSelectionFocus::Action::PassOn: return false;
+    case ChildSelectionFocus::Action::Handled: moveFocus(r.index); return true;
     case ChildSelectionFocus::Action::Activate:
-        event->accept();
         playNavSound();
         if (m_focusIndex >= count) confirmLogOut();
         else tapChild(m_children[m_focusIndex]);
-        return;
+        return true;
     }
+    return false;
 }
 
 void ChildSelectionScreen::resizeEvent(QResizeEvent *event)
 {
-    Page::resizeEvent(event);
+    FocusPage::resizeEvent(event);
     m_background->setGeometry(rect());
     placeCornerButtons();
 }
 
 void ChildSelectionScreen::changeEvent(QEvent *event)
 {
-    Page::changeEvent(event);
+    FocusPage::changeEvent(event);
     if (event->type() == QEvent::LayoutDirectionChange) {
         // The tiles' reading order follows the direction.
         m_tiles->invalidate();

@@ -1,7 +1,7 @@
 #pragma once
 #include "logic/blocs/FamilyMemberEntryBloc.h"
 #include "logic/blocs/FamilyMembersBloc.h"
-#include "platform/ui/Page.h"
+#include "presentation/kit/FocusPage.h"
 #include "repository/models/FamilyMember.h"
 
 #include <QList>
@@ -29,7 +29,7 @@ class TileFlowLayout;
 // The door of the child area: lists the account's children, asks for a child's PIN when its
 // profile has one, enters the child through the backend and opens the kid home with that child
 // selected. It also offers the log-out of the parent account on this device.
-class ChildSelectionScreen final : public Page {
+class ChildSelectionScreen final : public FocusPage {
     Q_OBJECT
 public:
     static constexpr int kCornerMargin = 12;
@@ -66,7 +66,8 @@ public:
     QString promptMessageText() const;
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
+    bool onFocusKey(NavKey key) override;
+    bool takesKeys() const override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
 

@@ -3,7 +3,6 @@
 #include "helpers/Translator.h"
 #include "platform/core/DetachedTask.h"
 #include "platform/ui/Keys.h"
-#include "platform/ui/Navigator.h"
 #include "presentation/screens/comics/PdfPageRenderer.h"
 #include "presentation/screens/comics/StorybookFocus.h"
 #include "presentation/screens/comics/StorybookPager.h"
@@ -16,7 +15,6 @@
 #include "repository/api/StorybookDownload.h"
 
 #include <QEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QStackedLayout>
 #include <QTimer>
@@ -40,7 +38,7 @@ CardTallButton *iconButton(char32_t icon, QWidget *parent)
 }
 } // namespace
 
-StorybookViewer::StorybookViewer(KidStory story, QWidget *parent) : Page(parent), m_story(std::move(story))
+StorybookViewer::StorybookViewer(KidStory story, QWidget *parent) : FocusPage(parent), m_story(std::move(story))
 {
     setFocusPolicy(Qt::StrongFocus);
     m_renderer = new PdfPageRenderer(this);
@@ -174,43 +172,33 @@ void StorybookViewer::placeControls()
     m_next->raise();
 }
 
-void StorybookViewer::close()
-{
-    if (Navigator *nav = Navigator::of(this)) nav->pop();
-}
+void StorybookViewer::close() { popSelf(); }
 
-void StorybookViewer::keyPressEvent(QKeyEvent *event)
+bool StorybookViewer::onFocusKey(NavKey key)
 {
-    const StorybookFocus::Result r =
-        StorybookFocus::next(m_focus, m_page, m_total, Keys::normalize(event, layoutDirection()));
+    const StorybookFocus::Result r = StorybookFocus::next(m_focus, m_page, m_total, key);
     switch (r.action) {
-    case StorybookFocus::Action::PassOn: event->ignore(); return;
+    case StorybookFocus::Action::PassOn: return false;
     case StorybookFocus::Action::Handled:
-        event->accept();
         if (r.index != m_focus) {
             m_focus = r.index;
             refresh();
         }
-        return;
-    case StorybookFocus::Action::Close:
-        event->accept();
-        close();
-        return;
-    case StorybookFocus::Action::GoTo:
-        event->accept();
-        goToPage(r.page);
-        return;
+        return true;
+    case StorybookFocus::Action::Close: close(); return true;
+    case StorybookFocus::Action::GoTo: goToPage(r.page); return true;
     }
+    return false;
 }
 
 void StorybookViewer::resizeEvent(QResizeEvent *event)
 {
-    Page::resizeEvent(event);
+    FocusPage::resizeEvent(event);
     placeControls();
 }
 
 void StorybookViewer::changeEvent(QEvent *event)
 {
-    Page::changeEvent(event);
+    FocusPage::changeEvent(event);
     if (event->type() == QEvent::LayoutDirectionChange) placeControls();
 }

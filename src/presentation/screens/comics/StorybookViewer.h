@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/ui/Page.h"
+#include "presentation/kit/FocusPage.h"
 #include "repository/models/KidStory.h"
 
 #include <QPointer>
@@ -14,7 +14,7 @@ class StorybookPager;
 // One storybook, page by page: the PDF is downloaded, opened from its bytes and shown one page
 // per view, with a close button, the page label and the previous and next buttons, which show
 // only where they can be used. A book that cannot be had shows the error text instead.
-class StorybookViewer final : public Page {
+class StorybookViewer final : public FocusPage {
     Q_OBJECT
 public:
     explicit StorybookViewer(KidStory story, QWidget *parent = nullptr);
@@ -39,7 +39,7 @@ public:
     void retranslate() override;
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
+    bool onFocusKey(NavKey key) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
 

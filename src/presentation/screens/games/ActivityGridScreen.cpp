@@ -2,7 +2,6 @@
 
 #include "helpers/Translator.h"
 #include "platform/ui/Keys.h"
-#include "platform/ui/Navigator.h"
 #include "presentation/kit/StatusView.h"
 #include "presentation/screens/games/ActivityTileGrid.h"
 #include "presentation/theme/MyThemApp.h"
@@ -11,13 +10,12 @@
 #include "presentation/widgets/KidScreenAppBar.h"
 #include "presentation/widgets/PlainLabel.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
 ActivityGridScreen::ActivityGridScreen(char32_t icon, QString titleKey, QString emptyKey, int tileGap, int rowGap,
                                        QWidget *parent)
-    : Page(parent), m_titleKey(std::move(titleKey)), m_emptyKey(std::move(emptyKey))
+    : FocusPage(parent), m_titleKey(std::move(titleKey)), m_emptyKey(std::move(emptyKey))
 {
     setFocusPolicy(Qt::StrongFocus);
     auto *content = new QWidget;
@@ -70,31 +68,21 @@ void ActivityGridScreen::refreshFocus()
     m_grid->setLit(m_focus.backFocused ? -1 : m_focus.index);
 }
 
-void ActivityGridScreen::goBack()
-{
-    if (Navigator *nav = Navigator::of(this)) nav->pop();
-}
+void ActivityGridScreen::goBack() { popSelf(); }
 
-void ActivityGridScreen::keyPressEvent(QKeyEvent *event)
+bool ActivityGridScreen::onFocusKey(NavKey key)
 {
-    const ActivityGridFocus::Result r =
-        ActivityGridFocus::next(m_focus, Keys::normalize(event, layoutDirection()), itemCount());
+    const GridFocus::Result r = GridFocus::next(m_focus, key, itemCount(), ActivityTileGrid::kPerRow);
     switch (r.action) {
-    case ActivityGridFocus::Action::PassOn: event->ignore(); return;
-    case ActivityGridFocus::Action::Handled:
-        event->accept();
+    case GridFocus::Action::PassOn: return false;
+    case GridFocus::Action::Handled:
         if (r.focus != m_focus) {
             m_focus = r.focus;
             refreshFocus();
         }
-        return;
-    case ActivityGridFocus::Action::Back:
-        event->accept();
-        goBack();
-        return;
-    case ActivityGridFocus::Action::Open:
-        event->accept();
-        open(m_focus.index);
-        return;
+        return true;
+    case GridFocus::Action::Back: goBack(); return true;
+    case GridFocus::Action::Open: open(m_focus.index); return true;
     }
+    return false;
 }

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/ui/Page.h"
-#include "presentation/screens/games/ActivityGridFocus.h"
+#include "presentation/kit/FocusPage.h"
+#include "presentation/kit/GridFocus.h"
 
 #include <QString>
 
@@ -13,10 +13,10 @@ class StatusView;
 // The child's activity lists (games, storybooks): the kid header with its back button over a
 // grid of tiles in rows of five, or a text when there is nothing; the remote walks the tiles and
 // the back button, OK opens a tile.
-class ActivityGridScreen : public Page {
+class ActivityGridScreen : public FocusPage {
     Q_OBJECT
 public:
-    const ActivityGridFocus &focusModel() const { return m_focus; }
+    const GridFocus &focusModel() const { return m_focus; }
     KidScreenAppBar *appBar() const { return m_appBar; }
     ActivityTileGrid *grid() const { return m_grid; }
     QList<KidAvatarTile *> tiles() const;
@@ -34,14 +34,14 @@ protected:
     void setTiles(const QList<KidAvatarTile *> &tiles);
     void refreshFocus();
 
-    void keyPressEvent(QKeyEvent *event) override;
+    bool onFocusKey(NavKey key) override;
 
 private:
     void goBack();
 
     QString m_titleKey;
     QString m_emptyKey;
-    ActivityGridFocus m_focus;
+    GridFocus m_focus;
     KidScreenAppBar *m_appBar = nullptr;
     StatusView *m_body = nullptr;
     QLabel *m_empty = nullptr;

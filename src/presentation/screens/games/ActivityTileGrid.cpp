@@ -1,6 +1,5 @@
 #include "presentation/screens/games/ActivityTileGrid.h"
 
-#include "presentation/screens/games/ActivityGridFocus.h"
 #include "presentation/widgets/KeylessScrollArea.h"
 #include "presentation/widgets/KidAvatarTile.h"
 
@@ -53,12 +52,12 @@ void ActivityTileGrid::setTiles(const QList<KidAvatarTile *> &tiles)
     const int sideRoom = first->sizeHint().width() - column.width();
     const int topRoom = column.y();
     m_rows->addStretch(1);
-    for (int start = 0; start < tiles.size(); start += ActivityGridFocus::kPerRow) {
+    for (int start = 0; start < tiles.size(); start += kPerRow) {
         // A horizontal box lays out from the right under right-to-left, as the reading order goes.
         auto *row = new QHBoxLayout;
         row->setSpacing(std::max(0, m_tileGap - sideRoom));
         row->addStretch(1);
-        for (int i = start; i < std::min<int>(start + ActivityGridFocus::kPerRow, tiles.size()); ++i) {
+        for (int i = start; i < std::min<int>(start + kPerRow, tiles.size()); ++i) {
             tiles[i]->setParent(m_content);
             row->addWidget(tiles[i]);
             tiles[i]->show();

@@ -12,6 +12,8 @@ class QVBoxLayout;
 class ActivityTileGrid final : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int kPerRow = 5;
+
     ActivityTileGrid(int tileGap, int rowGap, QWidget *parent = nullptr);
 
     // Takes the tiles (the old ones are deleted).

@@ -18,7 +18,6 @@
 #include "presentation/widgets/PlainLabel.h"
 
 #include <QGraphicsDropShadowEffect>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -37,7 +36,7 @@ void makeTransparent(QWidget *w)
 }
 } // namespace
 
-GameDetailScreen::GameDetailScreen(KidGame game, QWidget *parent) : Page(parent), m_game(std::move(game))
+GameDetailScreen::GameDetailScreen(KidGame game, QWidget *parent) : FocusPage(parent), m_game(std::move(game))
 {
     setFocusPolicy(Qt::StrongFocus);
     auto *content = new QWidget;
@@ -177,42 +176,33 @@ void GameDetailScreen::play()
     if (Page *page = gameFor(m_game)) nav->replace(page);
 }
 
-void GameDetailScreen::goBack()
-{
-    if (Navigator *nav = Navigator::of(this)) nav->pop();
-}
+void GameDetailScreen::goBack() { popSelf(); }
 
-void GameDetailScreen::keyPressEvent(QKeyEvent *event)
+bool GameDetailScreen::onFocusKey(NavKey key)
 {
-    const NavKey key = Keys::normalize(event, layoutDirection());
     if (key == NavKey::Back) {
-        event->accept();
         goBack();
-        return;
+        return true;
     }
     if (!m_backFocused) {
         if (key == NavKey::Up) {
             m_backFocused = true;
         } else if (key == NavKey::Activate) {
-            event->accept();
             play();
-            return;
+            return true;
         } else {
-            event->ignore();
-            return;
+            return false;
         }
     } else {
         if (key == NavKey::Down) {
             m_backFocused = false;
         } else if (key == NavKey::Activate) {
-            event->accept();
             goBack();
-            return;
+            return true;
         } else {
-            event->ignore();
-            return;
+            return false;
         }
     }
-    event->accept();
     refreshFocus();
+    return true;
 }

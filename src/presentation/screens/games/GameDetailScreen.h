@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/ui/Page.h"
+#include "presentation/kit/FocusPage.h"
 #include "repository/models/KidGame.h"
 
 #include <QPixmap>
@@ -13,7 +13,7 @@ class QLabel;
 
 // One game's page: its picture, name, description and the play button, which replaces this page
 // with the game so that leaving the game returns to the games list.
-class GameDetailScreen final : public Page {
+class GameDetailScreen final : public FocusPage {
     Q_OBJECT
 public:
     explicit GameDetailScreen(KidGame game, QWidget *parent = nullptr);
@@ -33,7 +33,7 @@ public:
     void retranslate() override;
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
+    bool onFocusKey(NavKey key) override;
 
 private:
     static QCoro::Task<> loadPicture(QPointer<GameDetailScreen> self, QUrl url);

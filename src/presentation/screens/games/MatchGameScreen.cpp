@@ -20,7 +20,6 @@
 #include "presentation/widgets/NetworkImageLoader.h"
 
 #include <QEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTimer>
@@ -46,7 +45,7 @@ void makeTransparent(QWidget *w)
 } // namespace
 
 MatchGameScreen::MatchGameScreen(KidGame game, QWidget *parent)
-    : Page(parent), m_game(std::move(game)), m_sound(SoundPlayer::create())
+    : FocusPage(parent), m_game(std::move(game)), m_sound(SoundPlayer::create())
 {
     setFocusPolicy(Qt::StrongFocus);
     auto *content = new QWidget;
@@ -57,9 +56,7 @@ MatchGameScreen::MatchGameScreen(KidGame game, QWidget *parent)
 
     m_appBar = new KidScreenAppBar(content);
     m_appBar->setIcon(GameIcons::kPuzzle);
-    m_appBar->setOnBack([this] {
-        if (Navigator *nav = Navigator::of(this)) nav->pop();
-    });
+    m_appBar->setOnBack([this] { popSelf(); });
     m_appBar->setBackFocused(false);
     column->addWidget(m_appBar);
 
@@ -279,32 +276,23 @@ void MatchGameScreen::scrollToFocus()
     m_scroll->start();
 }
 
-void MatchGameScreen::keyPressEvent(QKeyEvent *event)
+bool MatchGameScreen::onFocusKey(NavKey key)
 {
     // Also while preparing and when nothing could be dealt: the board is empty then, so the arrows
     // and OK are taken without effect and back leaves.
-    const MatchBoardFocus::Result r =
-        MatchBoardFocus::next(m_index, int(m_cards.size()), m_busy, Keys::normalize(event, layoutDirection()));
+    const MatchBoardFocus::Result r = MatchBoardFocus::next(m_index, int(m_cards.size()), m_busy, key);
     switch (r.action) {
-    case MatchBoardFocus::Action::PassOn: event->ignore(); return;
-    case MatchBoardFocus::Action::Handled:
-        event->accept();
-        moveFocus(r.index);
-        return;
-    case MatchBoardFocus::Action::Turn:
-        event->accept();
-        tap(m_index);
-        return;
-    case MatchBoardFocus::Action::Back:
-        event->accept();
-        if (Navigator *nav = Navigator::of(this)) nav->pop();
-        return;
+    case MatchBoardFocus::Action::PassOn: return false;
+    case MatchBoardFocus::Action::Handled: moveFocus(r.index); return true;
+    case MatchBoardFocus::Action::Turn: tap(m_index); return true;
+    case MatchBoardFocus::Action::Back: popSelf(); return true;
     }
+    return false;
 }
 
 void MatchGameScreen::resizeEvent(QResizeEvent *event)
 {
-    Page::resizeEvent(event);
+    FocusPage::resizeEvent(event);
     m_confetti->setGeometry(rect());
     m_confetti->raise();
     QTimer::singleShot(0, this, [this] { layoutBoard(); });
@@ -313,12 +301,12 @@ void MatchGameScreen::resizeEvent(QResizeEvent *event)
 bool MatchGameScreen::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Resize && watched == m_boardArea->viewport()) layoutBoard();
-    return Page::eventFilter(watched, event);
+    return FocusPage::eventFilter(watched, event);
 }
 
 void MatchGameScreen::changeEvent(QEvent *event)
 {
-    Page::changeEvent(event);
+    FocusPage::changeEvent(event);
     if (event->type() == QEvent::LayoutDirectionChange) layoutBoard();
 }
 

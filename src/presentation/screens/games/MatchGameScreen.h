@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/ui/Page.h"
+#include "presentation/kit/FocusPage.h"
 #include "presentation/screens/games/MatchMessageCard.h"
 #include "repository/models/KidGame.h"
 
@@ -23,7 +23,7 @@ class StatusView;
 // turn; a pair of equal values stays up (with the match sound), a wrong pair turns back after a
 // while. A cleared stage drops confetti and asks for the next stage, which deals one pair more.
 // The two games differ in what a card shows and in what they prepare before the first deal.
-class MatchGameScreen : public Page {
+class MatchGameScreen : public FocusPage {
     Q_OBJECT
 public:
     static constexpr int kMatchDelayMs = 500;
@@ -85,7 +85,7 @@ protected:
     void refreshTitle();
     void refreshCards();
 
-    void keyPressEvent(QKeyEvent *event) override;
+    bool onFocusKey(NavKey key) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

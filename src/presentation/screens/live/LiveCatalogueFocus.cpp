@@ -1,19 +1,19 @@
 #include "presentation/screens/live/LiveCatalogueFocus.h"
 
+#include "presentation/widgets/IptvAppBarFocus.h"
+
 #include <algorithm>
 
 LiveCatalogueFocus::Result LiveCatalogueFocus::next(Model m, NavKey key)
 {
     if (m.appBarFocused) {
-        switch (key) {
-        case NavKey::Down: m.appBarFocused = false; return {m, Action::Handled};
-        case NavKey::Left: m.appBarIndex = std::max(0, m.appBarIndex - 1); return {m, Action::Handled};
-        case NavKey::Right: m.appBarIndex = std::min(m.searchMode ? 2 : 1, m.appBarIndex + 1); return {m, Action::Handled};
-        case NavKey::Activate: return {m, Action::AppBarSelect};
-        case NavKey::Back: return {m, Action::Back};
-        // Every other key stays with the bar.
-        case NavKey::Up:
-        case NavKey::None: return {m, Action::Handled};
+        const IptvAppBarFocus::Result bar = IptvAppBarFocus::next(m.appBarIndex, m.searchMode, key);
+        m.appBarIndex = bar.index;
+        switch (bar.action) {
+        case IptvAppBarFocus::Action::Leave: m.appBarFocused = false; return {m, Action::Handled};
+        case IptvAppBarFocus::Action::Select: return {m, Action::AppBarSelect};
+        case IptvAppBarFocus::Action::Back: return {m, Action::Back};
+        case IptvAppBarFocus::Action::Handled: break;
         }
         return {m, Action::Handled};
     }

@@ -26,7 +26,6 @@
 #include "repository/models/UserModel.h"
 #include "platform/ui/WindowFocus.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
@@ -67,9 +66,11 @@ qint64 addedOf(const ChannelLive &c)
 
 } // namespace
 
-LiveCategoriesScreen::LiveCategoriesScreen(QWidget *parent) : Page(parent)
+LiveCategoriesScreen::LiveCategoriesScreen(QWidget *parent) : FocusPage(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
+    // Tab would otherwise walk the focus chain.
+    setTakesTab(true);
     m_background = new IptvFullBleedBackground(nullptr, true, this);
     m_content = new QWidget;
     m_content->setAttribute(Qt::WA_TranslucentBackground);
@@ -77,14 +78,14 @@ LiveCategoriesScreen::LiveCategoriesScreen(QWidget *parent) : Page(parent)
 
     m_appBar = new IptvAppBar(m_content);
     m_appBar->setIcon(kTowerIcon);
-    m_appBar->setOnBack([this] {
-        if (Navigator *nav = Navigator::of(this); nav && nav->currentPage() == this) nav->pop();
+    m_appBar->setOnBack([this] { popSelf(); });
+    m_appBar->setFilterSearch({
+        .filter = [this](const QString &text) { setFilter(text); },
+        .stepped = [this](IptvAppBar::SearchStep step) { onSearchStep(step); },
+        .takeKeys = [this] { takeKeys(); },
+        .mayAct = [this] { return !isLeft(); },
+        .clearOnLeave = false,
     });
-    m_appBar->setOnOpenSearch([this] { openSearch(); });
-    m_appBar->setOnSearchAction([this] { closeSearch(false); });
-    m_appBar->setOnChanged([this](const QString &text) { onSearchChanged(text); });
-    m_appBar->setOnSubmitted([this](const QString &text) { onSearchSubmitted(text); });
-    m_appBar->setOnActivateInput([this] { activateSearchInput(); });
     m_appBar->setActionLabel(std::nullopt);
 
     m_categoriesPanel = new KidIptvPanel(m_content);
@@ -106,15 +107,7 @@ LiveCategoriesScreen::LiveCategoriesScreen(QWidget *parent) : Page(parent)
         layoutParts();
     });
 
-    // 1. The search field's focus.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
-        QLineEdit *field = m_appBar->searchField();
-        // The window losing activation (focus to nowhere) is not leaving the field: it has the
-        // focus again when the window comes back.
-        if (old == field && now && now != field && !isLeft()) onSearchFocusLost();
-    });
-
-    // 2 and 3. The live categories: any success already held starts the screen, also an empty one
+    // The live categories: any success already held starts the screen, also an empty one
     // (a failure); a later success starts it too while it has not started.
     if (LiveCatyBloc *bloc = holder<LiveCatyBloc>()) {
         bloc->listen(this, [this](const LiveCatyState &s) {
@@ -206,22 +199,23 @@ void LiveCategoriesScreen::fetchChannels(const QString &categoryId)
     m_focus.channelCount = 0;
     m_channelsLoading = true;
     m_pendingCategory = categoryId;
-    const int serial = ++m_loadSerial;
+    const RequestToken token = startRequest();
     rebuildChannels();
     if (categoryId == kAllId) {
-        auto loading = fetchAll(QPointer<LiveCategoriesScreen>(this), serial);
+        auto loading = fetchAll(token);
         Q_UNUSED(loading);
     } else if (ChannelsBloc *bloc = holder<ChannelsBloc>()) {
         bloc->add(GetLiveChannelsEvent{categoryId, TypeCategory::live});
     }
 }
 
-QCoro::Task<> LiveCategoriesScreen::fetchAll(QPointer<LiveCategoriesScreen> self, int serial)
+QCoro::Task<> LiveCategoriesScreen::fetchAll(RequestToken token)
 {
     IpTvApi api;
     QList<ChannelLive> list = co_await api.getAllLiveChannels();
     // Gone, or another category was chosen meanwhile: that one's answer counts.
-    if (!self || self->isLeft() || self->m_loadSerial != serial || self->m_pendingCategory != kAllId) co_return;
+    auto *self = token.page<LiveCategoriesScreen>();
+    if (!self || self->m_pendingCategory != kAllId) co_return;
     self->m_pendingCategory.reset();
     self->apply(sortedNewestFirst(std::move(list)));
     self->autoPlay();
@@ -373,32 +367,23 @@ bool LiveCategoriesScreen::onPopRequested()
 
 // ---- keys
 
-bool LiveCategoriesScreen::event(QEvent *event)
+bool LiveCategoriesScreen::takesKeys() const
 {
-    if (event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        onKey(key);
-        // Unused keys travel on to the navigator.
-        return key->isAccepted();
-    }
-    return Page::event(event);
+    // Full screen the controls have the keys; while typing the field has them.
+    return !m_fullscreen && !WindowFocus::holds(m_appBar->searchField());
 }
 
-void LiveCategoriesScreen::onKey(QKeyEvent *event)
+bool LiveCategoriesScreen::onFocusKey(NavKey key)
 {
-    QLineEdit *field = m_appBar->searchField();
-    if (m_fullscreen || WindowFocus::holds(field) || event->isAutoRepeat()) {
-        event->ignore();
-        return;
-    }
-    const NavKey key = Keys::normalize(event, layoutDirection());
+    // Held keys travel on, also in the app bar, which keeps every other key.
+    if (keyEvent()->isAutoRepeat()) return false;
     LiveCatalogueFocus::Model model = m_focus;
-    model.searchMode = m_searchMode;
+    model.searchMode = m_appBar->searchMode();
     model.categoryCount = int(m_categories.size());
     model.channelCount = filteredCount();
     const LiveCatalogueFocus::Result r = LiveCatalogueFocus::next(model, key);
     switch (r.action) {
-    case LiveCatalogueFocus::Action::PassOn: event->ignore(); return;
+    case LiveCatalogueFocus::Action::PassOn: return false;
     case LiveCatalogueFocus::Action::Handled:
         moveCursorTo(r.model, false);
         break;
@@ -406,12 +391,10 @@ void LiveCategoriesScreen::onKey(QKeyEvent *event)
         moveCursorTo(r.model, true);
         break;
     case LiveCatalogueFocus::Action::Select: dpadSelect(); break;
-    case LiveCatalogueFocus::Action::AppBarSelect: onAppbarSelect(); break;
-    case LiveCatalogueFocus::Action::Back:
-        if (Navigator *nav = Navigator::of(this); nav && nav->currentPage() == this) nav->pop();
-        break;
+    case LiveCatalogueFocus::Action::AppBarSelect: m_appBar->select(m_focus.appBarIndex); break;
+    case LiveCatalogueFocus::Action::Back: popSelf(); break;
     }
-    event->accept();
+    return true;
 }
 
 void LiveCategoriesScreen::moveCursorTo(const LiveCatalogueFocus::Model &next, bool scroll)
@@ -461,90 +444,16 @@ void LiveCategoriesScreen::selectChannel(int index)
     play(channel, index);
 }
 
-void LiveCategoriesScreen::onAppbarSelect()
-{
-    switch (m_focus.appBarIndex) {
-    case 0:
-        if (Navigator *nav = Navigator::of(this); nav && nav->currentPage() == this) nav->pop();
-        break;
-    case 1:
-        if (m_searchMode) activateSearchInput();
-        else openSearch();
-        break;
-    case 2:
-        if (m_searchMode) closeSearch(true);
-        break;
-    default: break;
-    }
-}
+bool LiveCategoriesScreen::isSearchMode() const { return m_appBar->searchMode(); }
+bool LiveCategoriesScreen::isInputActive() const { return m_appBar->inputActive(); }
 
-// ---- search
-
-void LiveCategoriesScreen::openSearch()
+void LiveCategoriesScreen::onSearchStep(IptvAppBar::SearchStep step)
 {
-    m_searchMode = true;
-    m_focus.appBarFocused = true;
-    m_focus.appBarIndex = 1;
-    refreshAppBar();
-    refreshRows();
-}
-
-void LiveCategoriesScreen::activateSearchInput()
-{
-    m_inputActive = true;
-    refreshAppBar();
-    QPointer<LiveCategoriesScreen> self(this);
-    QTimer::singleShot(0, this, [self] {
-        if (self && !self->isLeft()) self->m_appBar->searchField()->setFocus(Qt::OtherFocusReason);
-    });
-}
-
-void LiveCategoriesScreen::onSearchChanged(const QString &text)
-{
-    setFilter(text.toLower());
-    refreshRows();
-    refreshPlayer();
-}
-
-void LiveCategoriesScreen::onSearchSubmitted(const QString &text)
-{
-    m_searchSubmitted = true;
-    m_inputActive = false;
-    m_focus.appBarFocused = false;
-    setFilter(text.toLower());
-    // After the field's own handling of the key: the submitting key must not reach the list too.
-    QPointer<LiveCategoriesScreen> self(this);
-    QTimer::singleShot(0, this, [self] {
-        if (self && !self->isLeft()) self->takeKeys();
-    });
-    refreshAppBar();
-    refreshRows();
-    refreshPlayer();
-}
-
-void LiveCategoriesScreen::onSearchFocusLost()
-{
-    if (m_searchSubmitted) {
-        m_searchSubmitted = false;
-        return;
-    }
-    m_searchMode = false;
-    m_inputActive = false;
-    takeKeys();
-    refreshAppBar();
-}
-
-void LiveCategoriesScreen::closeSearch(bool keyForm)
-{
-    m_appBar->searchField()->clear();
-    m_searchMode = false;
-    m_inputActive = false;
-    if (keyForm) m_focus.appBarFocused = false;
-    setFilter(QString());
-    takeKeys();
-    refreshAppBar();
-    refreshRows();
-    refreshPlayer();
+    using Step = IptvAppBar::SearchStep;
+    IptvAppBar::followStep(step, m_focus.appBarFocused, m_focus.appBarIndex);
+    if (step != Step::Filtered) refreshAppBar();
+    if (step != Step::Left) refreshRows();
+    if (step != Step::Opened && step != Step::Left) refreshPlayer();
 }
 
 void LiveCategoriesScreen::setFilter(const QString &text)
@@ -655,8 +564,6 @@ void LiveCategoriesScreen::refreshTitles()
 
 void LiveCategoriesScreen::refreshAppBar()
 {
-    m_appBar->setSearchMode(m_searchMode);
-    m_appBar->setInputActive(m_inputActive);
     m_appBar->setHint(i18n::tr(QStringLiteral("search_channels_hint")));
     m_appBar->setFocusedIndex(m_focus.appBarFocused ? std::optional<int>(m_focus.appBarIndex) : std::nullopt);
 }
@@ -725,14 +632,8 @@ void LiveCategoriesScreen::layoutParts()
     }
 }
 
-void LiveCategoriesScreen::showEvent(QShowEvent *event)
-{
-    Page::showEvent(event);
-    m_shownOnce = true;
-}
-
 void LiveCategoriesScreen::resizeEvent(QResizeEvent *event)
 {
-    Page::resizeEvent(event);
+    FocusPage::resizeEvent(event);
     layoutParts();
 }

@@ -1,5 +1,6 @@
 #pragma once
-#include "platform/ui/Page.h"
+#include "presentation/kit/FocusPage.h"
+#include "presentation/widgets/IptvAppBar.h"
 #include "presentation/widgets/KidIptvListItem.h"
 #include "presentation/screens/live/LiveCatalogueFocus.h"
 #include "presentation/screens/player/MediaHold.h"
@@ -17,13 +18,11 @@
 #include <qcoro/qcorotask.h>
 
 class AppVideoController;
-class IptvAppBar;
 class IptvFullBleedBackground;
 class KidIptvListItem;
 class KidIptvPanel;
 class LiveFullscreenControls;
 class LivePlayerPanel;
-class QKeyEvent;
 
 // The live-TV screen ("/categories-live"): the live categories ("All" first), the channels of
 // the loaded category (filterable by name) and a player panel that plays one channel while showing
@@ -32,7 +31,7 @@ class QKeyEvent;
 //
 // The channel list is virtual (widgets only for the rows in view), so a capped catalogue of
 // 5000 channels scrolls with the remote as one of ten does.
-class LiveCategoriesScreen final : public Page {
+class LiveCategoriesScreen final : public FocusPage {
     Q_OBJECT
 public:
     static constexpr int kCategoriesWidth = 210;
@@ -71,8 +70,8 @@ public:
     bool isChannelsLoading() const { return m_channelsLoading; }
     bool isAutoPlayPending() const { return m_autoPlayPending; }
     bool isFullscreen() const { return m_fullscreen; }
-    bool isSearchMode() const { return m_searchMode; }
-    bool isInputActive() const { return m_inputActive; }
+    bool isSearchMode() const;
+    bool isInputActive() const;
 
     IptvAppBar *appBar() const { return m_appBar; }
     KidIptvPanel *categoriesPanel() const { return m_categoriesPanel; }
@@ -88,18 +87,14 @@ public:
     void toggleFullscreen();
 
 protected:
-    bool event(QEvent *event) override;
+    bool onFocusKey(NavKey key) override;
+    bool takesKeys() const override;
     void resizeEvent(QResizeEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
-    // The navigator has taken the page away (it hides a removed page and deletes it later); a
-    // page still being made is not shown yet but not left either.
-    bool isLeft() const { return m_shownOnce && !stillShown(); }
-    void onKey(QKeyEvent *event);
     void initCats(const QList<CategoryModel> &list);
     void fetchChannels(const QString &categoryId);
-    static QCoro::Task<> fetchAll(QPointer<LiveCategoriesScreen> self, int serial);
+    static QCoro::Task<> fetchAll(RequestToken token);
     void apply(QList<ChannelLive> list);
     void autoPlay();
     void play(const ChannelLive &channel, int index);
@@ -107,13 +102,7 @@ private:
     void useController(std::shared_ptr<AppVideoController> next);
     void dpadSelect();
     void selectChannel(int index);
-    void onAppbarSelect();
-    void openSearch();
-    void activateSearchInput();
-    void onSearchChanged(const QString &text);
-    void onSearchSubmitted(const QString &text);
-    void onSearchFocusLost();
-    void closeSearch(bool keyForm);
+    void onSearchStep(IptvAppBar::SearchStep step);
     void setFilter(const QString &text);
     void takeKeys();
 
@@ -144,15 +133,10 @@ private:
     bool m_channelsLoading = false;
     bool m_autoPlayPending = true;
     bool m_fullscreen = false;
-    bool m_inputActive = false;
-    bool m_searchSubmitted = false;
-    bool m_searchMode = false;
-    // The category whose answer is awaited, and a mark of the latest request: answers for any
-    // other are dropped.
+    // The category whose answer is awaited (the whole catalogue's also needs the latest request
+    // token): answers for any other are dropped.
     std::optional<QString> m_pendingCategory;
-    int m_loadSerial = 0;
     bool m_keepScreenOn = false;
-    bool m_shownOnce = false;
 
     // Views.
     IptvFullBleedBackground *m_background = nullptr;

@@ -33,10 +33,9 @@ PinGateFocus::Model PinGateFocus::move(Model from, int rowStep, int columnStep)
     return from;
 }
 
-PinGateFocus::Result PinGateFocus::next(Model from, const QKeyEvent *event, Qt::LayoutDirection direction)
+PinGateFocus::Result PinGateFocus::next(Model from, NavKey key)
 {
-    if (!event || event->type() != QEvent::KeyPress) return {from, Action::PassOn};
-    switch (Keys::normalize(event, direction)) {
+    switch (key) {
     case NavKey::Right: return {move(from, 0, 1), Action::Handled};
     case NavKey::Left: return {move(from, 0, -1), Action::Handled};
     case NavKey::Down: return {move(from, 1, 0), Action::Handled};
@@ -49,5 +48,5 @@ PinGateFocus::Result PinGateFocus::next(Model from, const QKeyEvent *event, Qt::
 PinGateFocus::Result PinGateFocus::next(Model from, int key, Qt::LayoutDirection direction)
 {
     const QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
-    return next(from, &event, direction);
+    return next(from, Keys::normalize(&event, direction));
 }

@@ -1,8 +1,8 @@
 #pragma once
+#include "platform/ui/Keys.h"
+
 #include <QString>
 #include <Qt>
-
-class QKeyEvent;
 
 // The key grid of the parent PIN gate and what the remote does on it: four rows of three cells
 // ("1" to "9", then a blank cell, "0" and "back"). Moves take up to four steps, step over the
@@ -27,8 +27,9 @@ public:
     // The label of a cell; empty for the blank cell and outside the grid.
     static QString labelAt(int row, int column);
     static Model move(Model from, int rowStep, int columnStep);
-    // A key-down at `from`: forward and backward follow the reading direction; activate presses
-    // the focused key; every other key (escape and back too) is passed on.
-    static Result next(Model from, const QKeyEvent *event, Qt::LayoutDirection direction);
+    // A normalised key at `from`: forward and backward follow the reading direction; activate
+    // presses the focused key; every other key (escape and back too) is passed on.
+    static Result next(Model from, NavKey key);
+    // The same for a physical key pressed under `direction`.
     static Result next(Model from, int key, Qt::LayoutDirection direction);
 };

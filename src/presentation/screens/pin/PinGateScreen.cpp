@@ -15,7 +15,6 @@
 #include "presentation/widgets/ShakeFeedback.h"
 
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -31,7 +30,7 @@ void makeTransparent(QWidget *w)
 }
 } // namespace
 
-PinGateScreen::PinGateScreen(QWidget *parent) : Page(parent)
+PinGateScreen::PinGateScreen(QWidget *parent) : FocusPage(parent)
 {
     setObjectName(QStringLiteral("PinGateScreen"));
     setFocusPolicy(Qt::StrongFocus);
@@ -134,21 +133,18 @@ PinGateKey *PinGateScreen::keyViewAt(int row, int column) const
     return m_keys.value(row * PinGateFocus::kColumns + column);
 }
 
-void PinGateScreen::keyPressEvent(QKeyEvent *event)
+bool PinGateScreen::onFocusKey(NavKey key)
 {
-    const PinGateFocus::Result result = PinGateFocus::next(m_focus, event, layoutDirection());
+    const PinGateFocus::Result result = PinGateFocus::next(m_focus, key);
     switch (result.action) {
-    case PinGateFocus::Action::PassOn: event->ignore(); return;
-    case PinGateFocus::Action::Press:
-        event->accept();
-        press(PinGateFocus::labelAt(m_focus.row, m_focus.column));
-        return;
+    case PinGateFocus::Action::PassOn: return false;
+    case PinGateFocus::Action::Press: press(PinGateFocus::labelAt(m_focus.row, m_focus.column)); return true;
     case PinGateFocus::Action::Handled:
-        event->accept();
         m_focus = result.focus;
         refresh();
-        return;
+        return true;
     }
+    return false;
 }
 
 void PinGateScreen::paintEvent(QPaintEvent *)
@@ -159,7 +155,7 @@ void PinGateScreen::paintEvent(QPaintEvent *)
 
 void PinGateScreen::showEvent(QShowEvent *event)
 {
-    Page::showEvent(event);
+    FocusPage::showEvent(event);
     if (!m_firstShow) return;
     m_firstShow = false;
     setFocus();

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/ui/Page.h"
+#include "presentation/kit/FocusPage.h"
 #include "presentation/screens/pin/PinGateFocus.h"
 
 #include <QList>
@@ -14,7 +14,7 @@ class ShakeFeedback;
 // The parent PIN gate ("/pin"): a full-screen keypad for the four-digit parent PIN, compared here
 // with the stored PIN (or the build's default). The right PIN opens the kid home alone, without
 // choosing a child; a wrong one vibrates, shakes the dots, turns them red and clears the digits.
-class PinGateScreen final : public Page {
+class PinGateScreen final : public FocusPage {
     Q_OBJECT
 public:
     static constexpr int kLength = 4;
@@ -41,7 +41,7 @@ public:
     PinGateKey *keyViewAt(int row, int column) const;
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
+    bool onFocusKey(NavKey key) override;
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
 

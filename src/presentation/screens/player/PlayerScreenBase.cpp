@@ -78,9 +78,11 @@ std::shared_ptr<AppVideoController> PlayerScreenBase::makeController(const QStri
 }
 
 PlayerScreenBase::PlayerScreenBase(int startRow, int startColumn, QWidget *parent)
-    : Page(parent), m_row(startRow), m_col(startColumn)
+    : FocusPage(parent), m_row(startRow), m_col(startColumn)
 {
     setFocusPolicy(Qt::StrongFocus);
+    // Tab included: it would otherwise walk the focus chain.
+    setTakesTab(true);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::black);
@@ -199,7 +201,7 @@ void PlayerScreenBase::liftSubtitles()
 
 void PlayerScreenBase::resizeEvent(QResizeEvent *event)
 {
-    Page::resizeEvent(event);
+    FocusPage::resizeEvent(event);
     layoutStack();
 }
 
@@ -212,17 +214,7 @@ bool PlayerScreenBase::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    return Page::eventFilter(watched, event);
-}
-
-bool PlayerScreenBase::event(QEvent *event)
-{
-    // Every key-down is the player's, Tab included (it would otherwise walk the focus chain).
-    if (event->type() == QEvent::KeyPress) {
-        onKey(static_cast<QKeyEvent *>(event));
-        return true;
-    }
-    return Page::event(event);
+    return FocusPage::eventFilter(watched, event);
 }
 
 FsBtn *PlayerScreenBase::button(int row, int column) const
@@ -252,20 +244,20 @@ void PlayerScreenBase::finishAnimations()
 
 // ---- keys
 
-void PlayerScreenBase::onKey(QKeyEvent *event)
+bool PlayerScreenBase::onFocusKey(NavKey key)
 {
-    event->accept();
-    if (event->type() != QEvent::KeyPress || event->isAutoRepeat()) return;
+    // Every key-down is the player's; a held key does nothing more.
+    if (keyEvent()->isAutoRepeat()) return true;
 
     if (!m_overlayShown) {
         showOverlay();
         scheduleHide();
-        return;
+        return true;
     }
 
     if (m_panel != Panel::None) {
         const QList<QPair<int, QString>> tracks = panelTracks();
-        const auto step = PlayerTrackChooser::next(m_highlight, int(tracks.size()), event, layoutDirection());
+        const auto step = PlayerTrackChooser::next(m_highlight, int(tracks.size()), keyEvent(), layoutDirection());
         if (step.highlight != m_highlight) {
             m_highlight = step.highlight;
             if (m_trackPanel) m_trackPanel->setHighlighted(m_highlight);
@@ -275,10 +267,10 @@ void PlayerScreenBase::onKey(QKeyEvent *event)
         case PlayerTrackChooser::Action::Close: closeTrackPanel(); break;
         case PlayerTrackChooser::Action::None: break;
         }
-        return;
+        return true;
     }
 
-    const auto step = PlayerGridFocus::next({m_row, m_col}, Keys::normalize(event, layoutDirection()), rowSizes());
+    const auto step = PlayerGridFocus::next({m_row, m_col}, key, rowSizes());
     switch (step.action) {
     case PlayerGridFocus::Action::Activate: activate(); break;
     case PlayerGridFocus::Action::Back: goBack(); break;
@@ -288,6 +280,7 @@ void PlayerScreenBase::onKey(QKeyEvent *event)
         break;
     case PlayerGridFocus::Action::None: break;
     }
+    return true;
 }
 
 QList<int> PlayerScreenBase::rowSizes() const

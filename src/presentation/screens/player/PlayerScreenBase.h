@@ -1,6 +1,6 @@
 #pragma once
 #include "logic/player/AppVideoController.h"
-#include "platform/ui/Page.h"
+#include "presentation/kit/FocusPage.h"
 #include "presentation/screens/player/MediaHold.h"
 #include "presentation/theme/FaIcon.h"
 
@@ -47,7 +47,7 @@ struct PlayerButton {
 // the base calls rows() whenever the state changes and refreshRows() for the subclass's other
 // widgets. The grid's shape (rows and their button counts) must stay the same for the screen's
 // life; the buttons' looks and actions follow rows().
-class PlayerScreenBase : public Page {
+class PlayerScreenBase : public FocusPage {
     Q_OBJECT
 public:
     using Duration = AppVideoController::Duration;
@@ -81,7 +81,6 @@ public:
     bool isMediaHeld() const { return m_hold.isHeld(); }
 
     // The key dispatch (key-down only; every key-down is consumed).
-    void onKey(QKeyEvent *event);
 
     // State, for the subclasses and tests.
     AppVideoController *controller() const { return m_ctrl.get(); }
@@ -185,7 +184,7 @@ protected:
     // Redraws everything from the state (calls rows() and refreshRows()).
     void refresh();
 
-    bool event(QEvent *event) override;
+    bool onFocusKey(NavKey key) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 

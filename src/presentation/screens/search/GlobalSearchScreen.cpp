@@ -22,7 +22,6 @@
 #include "platform/ui/WindowFocus.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -56,10 +55,12 @@ QSet<SearchHit::Type> hiddenKinds()
 } // namespace
 
 GlobalSearchScreen::GlobalSearchScreen(std::optional<QString> initialQuery, QWidget *parent)
-    : Page(parent), m_initialQuery(std::move(initialQuery))
+    : FocusPage(parent), m_initialQuery(std::move(initialQuery))
 {
     setObjectName(QStringLiteral("GlobalSearchScreen"));
     setFocusPolicy(Qt::StrongFocus);
+    // Tab included: it would otherwise walk the focus chain.
+    setTakesTab(true);
 
     m_appBar = new IptvAppBar(this);
     m_appBar->setSearchMode(true);
@@ -303,34 +304,19 @@ void GlobalSearchScreen::openHit(int index)
     DetachedTask::start(nav->push(page));
 }
 
-void GlobalSearchScreen::goBack()
-{
-    if (Navigator *nav = Navigator::of(this); nav && nav->currentPage() == this) nav->pop();
-}
+void GlobalSearchScreen::goBack() { popSelf(); }
 
 // ---- keys and field
 
-bool GlobalSearchScreen::event(QEvent *event)
+bool GlobalSearchScreen::takesKeys() const
 {
-    if (event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        onKey(key);
-        return key->isAccepted();
-    }
-    return Page::event(event);
-}
-
-void GlobalSearchScreen::onKey(QKeyEvent *event)
-{
-    QLineEdit *field = m_appBar->searchField();
     // While the field has the keys they are its own; what it leaves travels on. That includes the
     // Return that submitted it, which the field passes up after ending the typing.
-    if (WindowFocus::holds(field)) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    const NavKey key = Keys::normalize(event, layoutDirection());
+    return !WindowFocus::holds(m_appBar->searchField());
+}
+
+bool GlobalSearchScreen::onFocusKey(NavKey key)
+{
     GlobalSearchFocus::Model model = m_focus;
     model.resultCount = int(m_results.size());
     const GlobalSearchFocus::Result r = GlobalSearchFocus::next(model, key);
@@ -341,10 +327,11 @@ void GlobalSearchScreen::onKey(QKeyEvent *event)
     case GlobalSearchFocus::Action::Open: openHit(m_focus.resultIndex); break;
     case GlobalSearchFocus::Action::PerformSearch: performSearch(); break;
     case GlobalSearchFocus::Action::ActivateInput: activateSearchInput(); break;
-    case GlobalSearchFocus::Action::Back: goBack(); return;
+    case GlobalSearchFocus::Action::Back: goBack(); return true;
     }
     refreshAppBar();
     refreshRows();
+    return true;
 }
 
 void GlobalSearchScreen::activateSearchInput()
@@ -454,14 +441,8 @@ void GlobalSearchScreen::paintEvent(QPaintEvent *)
 
 void GlobalSearchScreen::resizeEvent(QResizeEvent *event)
 {
-    Page::resizeEvent(event);
+    FocusPage::resizeEvent(event);
     constexpr int kInset = 10;
     m_appBar->setGeometry(kInset, 0, std::max(0, width() - 2 * kInset), IptvAppBar::kHeight);
     m_body->setGeometry(0, IptvAppBar::kHeight, width(), std::max(0, height() - IptvAppBar::kHeight));
-}
-
-void GlobalSearchScreen::showEvent(QShowEvent *event)
-{
-    Page::showEvent(event);
-    m_shownOnce = true;
 }

@@ -1,6 +1,6 @@
 #pragma once
 #include "logic/CatalogueSearch.h"
-#include "platform/ui/Page.h"
+#include "presentation/kit/FocusPage.h"
 #include "presentation/screens/search/GlobalSearchFocus.h"
 
 #include <QList>
@@ -15,7 +15,6 @@
 class ArcSpinner;
 class IptvAppBar;
 class IptvEmptyState;
-class QKeyEvent;
 class QLabel;
 class QStackedWidget;
 class SearchLoadWarning;
@@ -29,7 +28,7 @@ class TileRows;
 //
 // The catalogues are loaded once per visit and made searchable once, their keys made in slices
 // between events; a query then only compares, well within a frame even for 15,000 names.
-class GlobalSearchScreen final : public Page {
+class GlobalSearchScreen final : public FocusPage {
     Q_OBJECT
 public:
     static constexpr int kPadding = 16;
@@ -68,14 +67,12 @@ Q_SIGNALS:
     void resultsShown();
 
 protected:
-    bool event(QEvent *event) override;
+    bool onFocusKey(NavKey key) override;
+    bool takesKeys() const override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
-    bool isLeft() const { return m_shownOnce && !stillShown(); }
-    void onKey(QKeyEvent *event);
     void onSearchSubmitted(const QString &text);
     void onSearchFocusLost();
     void ensureCatalogLoaded();
@@ -105,7 +102,6 @@ private:
     std::shared_ptr<const CatalogueSearch> m_index;
     QList<SearchHit> m_results;
     GlobalSearchFocus::Model m_focus;
-    bool m_shownOnce = false;
     QMetaObject::Connection m_focusWatch;
 
     IptvAppBar *m_appBar = nullptr;

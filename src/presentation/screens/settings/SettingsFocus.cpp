@@ -4,10 +4,8 @@
 
 #include <QKeyEvent>
 
-SettingsFocus::Result SettingsFocus::next(Model from, const QKeyEvent *event, Qt::LayoutDirection direction)
+SettingsFocus::Result SettingsFocus::next(Model from, NavKey key)
 {
-    if (!event || event->type() != QEvent::KeyPress) return {from, Action::PassOn};
-    const NavKey key = Keys::normalize(event, direction);
     if (key == NavKey::Back) return {from, Action::Close};
     if (from.back) {
         switch (key) {
@@ -34,5 +32,5 @@ SettingsFocus::Result SettingsFocus::next(Model from, const QKeyEvent *event, Qt
 SettingsFocus::Result SettingsFocus::next(Model from, int key, Qt::LayoutDirection direction)
 {
     const QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
-    return next(from, &event, direction);
+    return next(from, Keys::normalize(&event, direction));
 }

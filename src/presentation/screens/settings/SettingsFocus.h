@@ -1,7 +1,7 @@
 #pragma once
-#include <Qt>
+#include "platform/ui/Keys.h"
 
-class QKeyEvent;
+#include <Qt>
 
 // What the remote does on the settings screen: the header's back button, then the three actions
 // (0 language, 1 update check, 2 sign-out) top to bottom.
@@ -21,7 +21,8 @@ public:
         Action action = Action::PassOn;
     };
 
-    // Key-downs only; left, right and every key not listed are passed on.
-    static Result next(Model from, const QKeyEvent *event, Qt::LayoutDirection direction);
+    // A normalised key; left, right and every key not listed are passed on.
+    static Result next(Model from, NavKey key);
+    // The same for a physical key pressed under `direction`.
     static Result next(Model from, int key, Qt::LayoutDirection direction);
 };

@@ -23,7 +23,6 @@
 #include "repository/api/DeviceApi.h"
 #include "repository/locale/LocaleApi.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QVBoxLayout>
@@ -41,7 +40,7 @@ void makeTransparent(QWidget *w)
 QString orNone(const std::optional<QString> &text) { return text && !text->isEmpty() ? *text : kNone; }
 } // namespace
 
-SettingsScreen::SettingsScreen(QWidget *parent) : Page(parent)
+SettingsScreen::SettingsScreen(QWidget *parent) : FocusPage(parent)
 {
     setObjectName(QStringLiteral("SettingsScreen"));
     setFocusPolicy(Qt::StrongFocus);
@@ -179,14 +178,10 @@ void SettingsScreen::finishAnimations()
     for (SettingsAction *action : m_actions) action->finishAnimation();
 }
 
-void SettingsScreen::keyPressEvent(QKeyEvent *event)
+bool SettingsScreen::onFocusKey(NavKey key)
 {
-    const SettingsFocus::Result result = SettingsFocus::next(m_focus, event, layoutDirection());
-    if (result.action == SettingsFocus::Action::PassOn) {
-        event->ignore();
-        return;
-    }
-    event->accept();
+    const SettingsFocus::Result result = SettingsFocus::next(m_focus, key);
+    if (result.action == SettingsFocus::Action::PassOn) return false;
     m_focus = result.focus;
     refreshFocus();
     switch (result.action) {
@@ -197,11 +192,12 @@ void SettingsScreen::keyPressEvent(QKeyEvent *event)
     case SettingsFocus::Action::Handled:
     case SettingsFocus::Action::PassOn: break;
     }
+    return true;
 }
 
 void SettingsScreen::showEvent(QShowEvent *event)
 {
-    Page::showEvent(event);
+    FocusPage::showEvent(event);
     if (!m_firstShow) return;
     m_firstShow = false;
     setFocus();
@@ -209,9 +205,8 @@ void SettingsScreen::showEvent(QShowEvent *event)
 
 void SettingsScreen::closePage()
 {
-    Navigator *nav = Navigator::of(this);
     // Pushed over the TV hub; shown alone there is nothing to go back to.
-    if (nav && nav->currentPage() == this && nav->depth() > 1) nav->pop();
+    if (Navigator *nav = Navigator::of(this); nav && nav->depth() > 1) popSelf();
 }
 
 void SettingsScreen::toggleLanguage()

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/ui/Page.h"
+#include "presentation/kit/FocusPage.h"
 #include "presentation/screens/settings/SettingsFocus.h"
 
 #include <QPointer>
@@ -21,7 +21,7 @@ class SettingsProfileRow;
 // update check and signing the device out, which deactivates it on the backend, clears the stored
 // device session and the selected child, and opens pairing alone. Its values are read from the
 // store afresh each time it is shown or rebuilt.
-class SettingsScreen final : public Page {
+class SettingsScreen final : public FocusPage {
     Q_OBJECT
 public:
     static constexpr int kMaxWidth = 480;
@@ -54,7 +54,7 @@ public:
     void finishAnimations();
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
+    bool onFocusKey(NavKey key) override;
     void showEvent(QShowEvent *event) override;
 
 private:

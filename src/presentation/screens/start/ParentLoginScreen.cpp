@@ -28,7 +28,6 @@
 
 #include <QFocusEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -69,7 +68,7 @@ QGradientStops pairingShade()
 }
 } // namespace
 
-ParentLoginScreen::ParentLoginScreen(QWidget *parent) : Page(parent), m_sound(SoundPlayer::create())
+ParentLoginScreen::ParentLoginScreen(QWidget *parent) : FocusPage(parent), m_sound(SoundPlayer::create())
 {
     Resources::ensureRegistered();
     setFocusPolicy(Qt::StrongFocus);
@@ -285,13 +284,13 @@ bool ParentLoginScreen::languageButtonHasFocus() const
 
 void ParentLoginScreen::focusInEvent(QFocusEvent *event)
 {
-    Page::focusInEvent(event);
+    FocusPage::focusInEvent(event);
     refreshFocusLook();
 }
 
 void ParentLoginScreen::focusOutEvent(QFocusEvent *event)
 {
-    Page::focusOutEvent(event);
+    FocusPage::focusOutEvent(event);
     // A dialog over the page takes the ring away; it comes back with the focus.
     refreshFocusLook();
 }
@@ -348,13 +347,13 @@ void ParentLoginScreen::layoutChildren()
 
 void ParentLoginScreen::resizeEvent(QResizeEvent *event)
 {
-    Page::resizeEvent(event);
+    FocusPage::resizeEvent(event);
     layoutChildren();
 }
 
 void ParentLoginScreen::showEvent(QShowEvent *event)
 {
-    Page::showEvent(event);
+    FocusPage::showEvent(event);
     layoutChildren();
     if (!m_firstShow) return;
     m_firstShow = false;
@@ -365,31 +364,31 @@ void ParentLoginScreen::showEvent(QShowEvent *event)
     });
 }
 
-void ParentLoginScreen::keyPressEvent(QKeyEvent *event)
+bool ParentLoginScreen::onFocusKey(NavKey key)
 {
     // Keys reach here from whichever of the page's widgets holds the Qt focus (the field passes on
     // what it does not consume); the model alone says what they do.
-    const ParentLoginFocus::Result result = ParentLoginFocus::next(m_zone, Keys::normalize(event, layoutDirection()));
+    const ParentLoginFocus::Result result = ParentLoginFocus::next(m_zone, key);
     switch (result.action) {
-    case ParentLoginFocus::Action::PassOn: event->ignore(); return;
+    case ParentLoginFocus::Action::PassOn: return false;
     case ParentLoginFocus::Action::Handled:
         if (result.zone != m_zone) setZone(result.zone);
         break;
     case ParentLoginFocus::Action::ToggleLanguage: toggleLanguage(); break;
     case ParentLoginFocus::Action::ConfirmExit: confirmExit(); break;
     }
-    event->accept();
+    return true;
 }
 
 void ParentLoginScreen::changeEvent(QEvent *event)
 {
-    Page::changeEvent(event);
+    FocusPage::changeEvent(event);
     if (event->type() == QEvent::LayoutDirectionChange) followDirection();
 }
 
 bool ParentLoginScreen::event(QEvent *event)
 {
-    const bool result = Page::event(event);
+    const bool result = FocusPage::event(event);
     // The window coming back: the keys go on from where the model says, whatever took the focus meanwhile.
     if (event->type() == QEvent::WindowActivate && isVisible()) {
         syncFocus(Qt::ActiveWindowFocusReason);
@@ -404,5 +403,5 @@ bool ParentLoginScreen::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::FocusIn) onCodeFocusIn(static_cast<QFocusEvent *>(event)->reason());
         refreshFocusLook();
     }
-    return Page::eventFilter(watched, event);
+    return FocusPage::eventFilter(watched, event);
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/ui/Page.h"
+#include "presentation/kit/FocusPage.h"
 #include "presentation/screens/start/PairingCodeField.h"
 #include "presentation/screens/start/ParentLoginFocus.h"
 #include "presentation/widgets/ShakeFeedback.h"
@@ -22,7 +22,7 @@ class SoundPlayer;
 // boxes; the code goes to DeviceAuthBloc, and a success leaves for the device lock or the TV hub.
 // A refused code shakes the boxes, turns them red and empties them half a second later. Beside
 // the code, a QR code of the website's address.
-class ParentLoginScreen final : public Page {
+class ParentLoginScreen final : public FocusPage {
     Q_OBJECT
 public:
     static constexpr int kCodeLength = PairingCodeField::kLength;
@@ -63,7 +63,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    bool onFocusKey(NavKey key) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void changeEvent(QEvent *event) override;

@@ -11,7 +11,6 @@
 #include "presentation/widgets/KidIptvListItem.h"
 #include "presentation/widgets/KidIptvPanel.h"
 
-#include <QKeyEvent>
 #include <QStackedWidget>
 #include <algorithm>
 
@@ -33,10 +32,12 @@ bool updateRow(QWidget *widget, bool selected, bool focused, const QString &labe
 
 SectionsScreen::SectionsScreen(QString titleKey, char32_t icon, FaIcon::Style iconStyle, QList<Section> sections,
                                ScrollRule rule, SidebarRows rows, QWidget *parent)
-    : Page(parent), m_titleKey(std::move(titleKey)), m_sections(std::move(sections)), m_rule(rule), m_rows(rows)
+    : FocusPage(parent), m_titleKey(std::move(titleKey)), m_sections(std::move(sections)), m_rule(rule), m_rows(rows)
 {
     setFocusPolicy(Qt::StrongFocus);
     m_focus.sectionCount = int(m_sections.size());
+    // Tab included: it would otherwise walk the focus chain.
+    setTakesTab(true);
     m_background = new IptvFullBleedBackground(nullptr, true, this);
     m_frame = new QWidget;
     m_frame->setAttribute(Qt::WA_TranslucentBackground);
@@ -129,20 +130,9 @@ QWidget *SectionsScreen::sidebarRow(int index) const { return m_sidebar->item(in
 
 // ---- keys
 
-bool SectionsScreen::event(QEvent *event)
+bool SectionsScreen::onFocusKey(NavKey key)
 {
-    if (event->type() == QEvent::KeyPress) {
-        onKey(static_cast<QKeyEvent *>(event));
-        // Every key-down is this screen's, also those it does nothing with.
-        return true;
-    }
-    return Page::event(event);
-}
-
-void SectionsScreen::onKey(QKeyEvent *event)
-{
-    event->accept();
-    const NavKey key = Keys::normalize(event, layoutDirection());
+    // Every key-down is this screen's, also those it does nothing with.
     SectionGridFocus::Model model = m_focus;
     model.sectionCount = int(m_sections.size());
     if (!m_sections.isEmpty()) {
@@ -165,11 +155,12 @@ void SectionsScreen::onKey(QKeyEvent *event)
     case SectionGridFocus::Action::Select:
         if (contentAvailable() && !m_sections.isEmpty()) openEntry(m_sections.at(m_focus.section).id, m_focus.current());
         break;
-    case SectionGridFocus::Action::Back: goBack(); return;
+    case SectionGridFocus::Action::Back: goBack(); return true;
     }
     refreshContent();
     refreshSidebar();
     refreshAppBar();
+    return true;
 }
 
 void SectionsScreen::scrollContent()
@@ -178,10 +169,7 @@ void SectionsScreen::scrollContent()
     m_items->bringIntoView(m_focus.current());
 }
 
-void SectionsScreen::goBack()
-{
-    if (Navigator *nav = Navigator::of(this); nav && nav->currentPage() == this) nav->pop();
-}
+void SectionsScreen::goBack() { popSelf(); }
 
 // ---- views
 
@@ -260,7 +248,7 @@ void SectionsScreen::finishAnimations() { m_items->finishScroll(); }
 
 void SectionsScreen::resizeEvent(QResizeEvent *event)
 {
-    Page::resizeEvent(event);
+    FocusPage::resizeEvent(event);
     layoutParts();
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/ui/Page.h"
+#include "presentation/kit/FocusPage.h"
 #include "presentation/screens/tv/SectionGridFocus.h"
 #include "presentation/kit/SectionPosterDelegate.h"
 #include "presentation/kit/TileView.h"
@@ -20,7 +20,7 @@ class QStackedWidget;
 // empty view). The focus walks header, sidebar and content by SectionGridFocus; every key-down is
 // taken. Each section keeps its own current entry; the screens say what a section holds, what
 // opening an entry does and how the content scrolls.
-class SectionsScreen : public Page {
+class SectionsScreen : public FocusPage {
     Q_OBJECT
 public:
     static constexpr int kSidebarWidth = 190;
@@ -75,11 +75,10 @@ protected:
     // Rebuilds the content from the screens' holders.
     void refreshContent();
 
-    bool event(QEvent *event) override;
+    bool onFocusKey(NavKey key) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void onKey(QKeyEvent *event);
     void scrollContent();
     void goBack();
     void rebuildSidebar();

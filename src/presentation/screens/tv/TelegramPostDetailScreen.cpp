@@ -12,7 +12,6 @@
 #include "presentation/widgets/NetworkImageLoader.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -76,7 +75,7 @@ TelegramPostDetailScreen::Result TelegramPostDetailScreen::next(bool appBarFocus
 }
 
 TelegramPostDetailScreen::TelegramPostDetailScreen(TelegramPost post, QWidget *parent)
-    : Page(parent), m_post(std::move(post))
+    : FocusPage(parent), m_post(std::move(post))
 {
     setFocusPolicy(Qt::StrongFocus);
     auto *content = new QWidget;
@@ -174,18 +173,14 @@ void TelegramPostDetailScreen::setAppBarFocused(bool focused)
     m_search->setFocused(!focused);
 }
 
-void TelegramPostDetailScreen::keyPressEvent(QKeyEvent *event)
+bool TelegramPostDetailScreen::onFocusKey(NavKey key)
 {
-    const NavKey key = Keys::normalize(event, layoutDirection());
     const Result r = next(m_appBarFocused, key);
-    if (r.action == Action::PassOn) {
-        event->ignore();
-        return;
-    }
-    event->accept();
+    if (r.action == Action::PassOn) return false;
     setAppBarFocused(r.appBarFocused);
     if (r.action == Action::Back) back();
     else if (r.action == Action::Search) openSearch();
+    return true;
 }
 
 void TelegramPostDetailScreen::openSearch()
@@ -197,5 +192,5 @@ void TelegramPostDetailScreen::openSearch()
 
 void TelegramPostDetailScreen::back()
 {
-    if (Navigator *nav = Navigator::of(this)) nav->pop();
+    popSelf();
 }

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/ui/Keys.h"
-#include "platform/ui/Page.h"
+#include "presentation/kit/FocusPage.h"
 #include "repository/models/TelegramPost.h"
 
 #include <QPixmap>
@@ -15,7 +15,7 @@ class QScrollArea;
 // One newest-addition post: its title, a search button that looks the title up in the
 // catalogues, its kind, its text and its picture. The focus starts on the search button; up
 // lights the header's back button.
-class TelegramPostDetailScreen final : public Page {
+class TelegramPostDetailScreen final : public FocusPage {
     Q_OBJECT
 public:
     enum class Action { PassOn, Handled, Back, Search };
@@ -40,7 +40,7 @@ public:
     bool showsPhoto() const { return !m_photo.isNull(); }
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
+    bool onFocusKey(NavKey key) override;
 
 private:
     class PictureBox;

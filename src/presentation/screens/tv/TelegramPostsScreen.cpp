@@ -14,7 +14,6 @@
 #include "presentation/widgets/IptvFullBleedBackground.h"
 #include "repository/api/TelegramApi.h"
 
-#include <QKeyEvent>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -22,7 +21,7 @@ namespace {
 constexpr char32_t kNewspaper = 0xf1ea;
 }
 
-TelegramPostsScreen::TelegramPostsScreen(QWidget *parent) : Page(parent)
+TelegramPostsScreen::TelegramPostsScreen(QWidget *parent) : FocusPage(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     auto *content = new QWidget;
@@ -95,23 +94,16 @@ void TelegramPostsScreen::applyFocus(const TelegramPostsFocus &next)
     if (moved) m_grid->bringIntoView(m_focus.index);
 }
 
-void TelegramPostsScreen::keyPressEvent(QKeyEvent *event)
+bool TelegramPostsScreen::onFocusKey(NavKey key)
 {
-    const NavKey key = Keys::normalize(event, layoutDirection());
-    if (key == NavKey::None) {
-        event->ignore();
-        return;
-    }
+    if (key == NavKey::None) return false;
     const int count = m_loading ? 0 : int(m_posts.size());
     const TelegramPostsFocus::Result r = TelegramPostsFocus::next(m_focus, key, count);
-    if (r.action == TelegramPostsFocus::Action::PassOn) {
-        event->ignore();
-        return;
-    }
-    event->accept();
+    if (r.action == TelegramPostsFocus::Action::PassOn) return false;
     applyFocus(r.focus);
     if (r.action == TelegramPostsFocus::Action::Back) back();
     else if (r.action == TelegramPostsFocus::Action::Open) openPost(m_focus.index);
+    return true;
 }
 
 void TelegramPostsScreen::openPost(int index)
@@ -124,5 +116,5 @@ void TelegramPostsScreen::openPost(int index)
 
 void TelegramPostsScreen::back()
 {
-    if (Navigator *nav = Navigator::of(this)) nav->pop();
+    popSelf();
 }

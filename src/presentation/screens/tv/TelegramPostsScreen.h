@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/ui/Page.h"
+#include "presentation/kit/FocusPage.h"
 #include "presentation/screens/tv/TelegramPostsFocus.h"
 #include "repository/models/TelegramPost.h"
 
@@ -14,7 +14,7 @@ class TileView;
 
 // The newest additions of the last three days as a grid of five columns, pushed from the TV hub.
 // It loads the posts itself, once; a tile opens the post's detail page.
-class TelegramPostsScreen final : public Page {
+class TelegramPostsScreen final : public FocusPage {
     Q_OBJECT
 public:
     explicit TelegramPostsScreen(QWidget *parent = nullptr);
@@ -30,7 +30,7 @@ public:
     IptvEmptyState *emptyState() const { return m_empty; }
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
+    bool onFocusKey(NavKey key) override;
 
 private:
     QCoro::Task<> load();

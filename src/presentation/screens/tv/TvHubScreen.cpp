@@ -32,7 +32,6 @@
 #include "repository/locale/LocaleApi.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -61,7 +60,7 @@ QStringList TvHubScreen::topItemsFor(bool devicePinEnabled)
     return items;
 }
 
-TvHubScreen::TvHubScreen(QWidget *parent) : Page(parent)
+TvHubScreen::TvHubScreen(QWidget *parent) : FocusPage(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     // Every player of the TV side starts from here: libmpv is loaded now, off the UI thread, and
@@ -174,7 +173,7 @@ void TvHubScreen::onShownOnTop()
 
 void TvHubScreen::showEvent(QShowEvent *event)
 {
-    Page::showEvent(event);
+    FocusPage::showEvent(event);
     if (!m_firstShow) return;
     m_firstShow = false;
     // After the first frame, when the hub is still there.
@@ -238,19 +237,11 @@ void TvHubScreen::applyFocus(const TvHubFocus &next)
     else rebuild();
 }
 
-void TvHubScreen::keyPressEvent(QKeyEvent *event)
+bool TvHubScreen::onFocusKey(NavKey key)
 {
-    const NavKey key = Keys::normalize(event, layoutDirection());
-    if (key == NavKey::None) {
-        event->ignore();
-        return;
-    }
+    if (key == NavKey::None) return false;
     const TvHubFocus::Result r = TvHubFocus::next(m_focus, key, layout());
-    if (r.action == TvHubFocus::Action::PassOn) {
-        event->ignore();
-        return;
-    }
-    event->accept();
+    if (r.action == TvHubFocus::Action::PassOn) return false;
     applyFocus(r.focus);
     switch (r.action) {
     case TvHubFocus::Action::Back: onBackAction(); break;
@@ -260,6 +251,7 @@ void TvHubScreen::keyPressEvent(QKeyEvent *event)
     case TvHubFocus::Action::Handled:
     case TvHubFocus::Action::PassOn: break;
     }
+    return true;
 }
 
 void TvHubScreen::activate(int index)

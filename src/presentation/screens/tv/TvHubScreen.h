@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/ui/Page.h"
+#include "presentation/kit/FocusPage.h"
 #include "presentation/screens/tv/HubCircle.h"
 #include "presentation/screens/tv/TvHubFocus.h"
 #include "repository/models/TelegramPost.h"
@@ -26,7 +26,7 @@ class TvHubCircleButton;
 // the favourites and continue-watching loads. Back returns to the kid home when a selected child
 // came from it; otherwise the hub never pops itself: back goes to the device lock while the device
 // PIN is on, else offers to quit. The lock pill always locks.
-class TvHubScreen final : public Page {
+class TvHubScreen final : public FocusPage {
     Q_OBJECT
 public:
     static constexpr int kCarouselStepMs = 5000;
@@ -60,7 +60,7 @@ public:
     const QTimer &carouselTimer() const { return m_carouselTimer; }
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
+    bool onFocusKey(NavKey key) override;
     void showEvent(QShowEvent *event) override;
 
 private:

@@ -61,18 +61,19 @@ QString MovieCategoriesScreen::itemName(int index) const { return m_movies.at(in
 
 QString MovieCategoriesScreen::itemImage(int index) const { return m_movies.at(index).streamIcon.value_or(QString()); }
 
-void MovieCategoriesScreen::fetchAll(int serial)
+void MovieCategoriesScreen::fetchAll(RequestToken token)
 {
-    auto loading = fetchAllTask(QPointer<MovieCategoriesScreen>(this), serial);
+    auto loading = fetchAllTask(token);
     Q_UNUSED(loading);
 }
 
-QCoro::Task<> MovieCategoriesScreen::fetchAllTask(QPointer<MovieCategoriesScreen> self, int serial)
+QCoro::Task<> MovieCategoriesScreen::fetchAllTask(RequestToken token)
 {
     IpTvApi api;
     QList<ChannelMovie> list = co_await api.getAllMovies();
     // Gone, or another category was chosen meanwhile: that one's answer counts.
-    if (!self || !self->acceptsAll(serial)) co_return;
+    auto *self = token.page<MovieCategoriesScreen>();
+    if (!self || !self->acceptsAll(token)) co_return;
     self->m_movies = sortedNewestFirst(std::move(list));
     self->itemsArrived();
 }

@@ -26,11 +26,11 @@ protected:
     QString itemName(int index) const override;
     QString itemImage(int index) const override;
     void clearItems() override { m_movies.clear(); }
-    void fetchAll(int serial) override;
+    void fetchAll(RequestToken token) override;
     Page *detailsPage(int index) const override;
 
 private:
-    static QCoro::Task<> fetchAllTask(QPointer<MovieCategoriesScreen> self, int serial);
+    static QCoro::Task<> fetchAllTask(RequestToken token);
 
     QList<ChannelMovie> m_movies;
 };

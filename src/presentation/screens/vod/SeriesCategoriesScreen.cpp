@@ -61,18 +61,19 @@ QString SeriesCategoriesScreen::itemName(int index) const { return m_series.at(i
 
 QString SeriesCategoriesScreen::itemImage(int index) const { return m_series.at(index).cover.value_or(QString()); }
 
-void SeriesCategoriesScreen::fetchAll(int serial)
+void SeriesCategoriesScreen::fetchAll(RequestToken token)
 {
-    auto loading = fetchAllTask(QPointer<SeriesCategoriesScreen>(this), serial);
+    auto loading = fetchAllTask(token);
     Q_UNUSED(loading);
 }
 
-QCoro::Task<> SeriesCategoriesScreen::fetchAllTask(QPointer<SeriesCategoriesScreen> self, int serial)
+QCoro::Task<> SeriesCategoriesScreen::fetchAllTask(RequestToken token)
 {
     IpTvApi api;
     QList<ChannelSerie> list = co_await api.getAllSeries();
     // Gone, or another category was chosen meanwhile: that one's answer counts.
-    if (!self || !self->acceptsAll(serial)) co_return;
+    auto *self = token.page<SeriesCategoriesScreen>();
+    if (!self || !self->acceptsAll(token)) co_return;
     self->m_series = sortedNewestFirst(std::move(list));
     self->itemsArrived();
 }

@@ -26,11 +26,11 @@ protected:
     QString itemName(int index) const override;
     QString itemImage(int index) const override;
     void clearItems() override { m_series.clear(); }
-    void fetchAll(int serial) override;
+    void fetchAll(RequestToken token) override;
     Page *detailsPage(int index) const override;
 
 private:
-    static QCoro::Task<> fetchAllTask(QPointer<SeriesCategoriesScreen> self, int serial);
+    static QCoro::Task<> fetchAllTask(RequestToken token);
 
     QList<ChannelSerie> m_series;
 };

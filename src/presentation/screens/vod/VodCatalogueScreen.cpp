@@ -19,11 +19,7 @@
 #include "repository/api/UsageSessionApi.h"
 #include "platform/ui/WindowFocus.h"
 
-#include <QApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QPointer>
-#include <QTimer>
 
 namespace {
 
@@ -39,9 +35,12 @@ QString textOf(const char *key) { return i18n::tr(QString::fromLatin1(key)); }
 
 } // namespace
 
-VodCatalogueScreen::VodCatalogueScreen(const Kind &kind, QWidget *parent) : Page(parent), m_kind(kind)
+VodCatalogueScreen::VodCatalogueScreen(const Kind &kind, QWidget *parent) : FocusPage(parent), m_kind(kind)
 {
     setFocusPolicy(Qt::StrongFocus);
+    // Held arrows repeat their move here; Tab would otherwise walk the focus chain.
+    setTakesRepeats(true);
+    setTakesTab(true);
     m_focus.columns = m_kind.columns;
     m_background = new IptvFullBleedBackground(nullptr, true, this);
     m_content = new QWidget;
@@ -51,11 +50,14 @@ VodCatalogueScreen::VodCatalogueScreen(const Kind &kind, QWidget *parent) : Page
     m_appBar = new IptvAppBar(m_content);
     m_appBar->setIcon(m_kind.icon);
     m_appBar->setOnBack([this] { leave(); });
-    m_appBar->setOnOpenSearch([this] { openSearch(); });
-    m_appBar->setOnSearchAction([this] { onSearchAction(); });
-    m_appBar->setOnChanged([this](const QString &text) { onSearchChanged(text); });
-    m_appBar->setOnSubmitted([this](const QString &text) { onSearchSubmitted(text); });
-    m_appBar->setOnActivateInput([this] { activateSearchInput(); });
+    // Leaving the search field in any way but submitting closes the search.
+    m_appBar->setFilterSearch({
+        .filter = [this](const QString &text) { setQuery(text); },
+        .stepped = [this](IptvAppBar::SearchStep step) { onSearchStep(step); },
+        .takeKeys = [this] { takeKeys(); },
+        .mayAct = [this] { return !isLeft(); },
+        .clearOnLeave = true,
+    });
     m_appBar->setActionLabel(std::nullopt);
 
     m_categoriesPanel = new KidIptvPanel(m_content);
@@ -68,13 +70,6 @@ VodCatalogueScreen::VodCatalogueScreen(const Kind &kind, QWidget *parent) : Page
     m_gridPanel = new VodGridPanel(m_kind.columns, m_kind.fallbackIcon, m_content);
     grid()->setOnTap([this](int index) { openItem(index, true); });
 
-    // Leaving the search field in any way but submitting closes the search. The window losing
-    // activation (the focus going nowhere) is not leaving it: the field has the focus again when
-    // the window comes back.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
-        QLineEdit *field = m_appBar->searchField();
-        if (old == field && now && now != field) onSearchFocusLost();
-    });
     // The grid's items come from the twins; a category's answer comes from ChannelsBloc, which
     // the twins listen to for their own kind.
 
@@ -97,7 +92,7 @@ qint64 VodCatalogueScreen::sortKey(const std::optional<QString> &text)
 VodCatalogueFocus::Model VodCatalogueScreen::focus() const
 {
     VodCatalogueFocus::Model m = m_focus;
-    m.searchMode = m_searchMode;
+    m.searchMode = m_appBar->searchMode();
     m.categoryCount = int(m_categories.size());
     m.itemCount = filteredCount();
     m.columns = m_kind.columns;
@@ -146,15 +141,18 @@ void VodCatalogueScreen::fetchCategory(const QString &categoryId)
     m_focus.gridIndex = 0;
     m_loading = true;
     m_awaited = categoryId;
-    const int serial = ++m_loadSerial;
+    const RequestToken token = startRequest();
     rebuildGrid();
     refreshSelection();
     // Last: a whole catalogue the client already holds may answer before this returns.
-    if (categoryId == kAllId) fetchAll(serial);
+    if (categoryId == kAllId) fetchAll(token);
     else if (ChannelsBloc *bloc = holder<ChannelsBloc>()) bloc->add(GetLiveChannelsEvent{categoryId, m_kind.type});
 }
 
-bool VodCatalogueScreen::acceptsAll(int serial) const { return m_awaited == kAllId && serial == m_loadSerial; }
+bool VodCatalogueScreen::acceptsAll(const RequestToken &token) const
+{
+    return m_awaited == kAllId && isCurrent(token);
+}
 
 bool VodCatalogueScreen::acceptsCategory(const QString &categoryId) const
 {
@@ -177,37 +175,22 @@ void VodCatalogueScreen::itemsArrived()
 
 // ---- keys
 
-bool VodCatalogueScreen::event(QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        onKey(key);
-        // Unused keys travel on to the navigator.
-        return key->isAccepted();
-    }
-    return Page::event(event);
-}
+// While typing, every key belongs to the field.
+bool VodCatalogueScreen::takesKeys() const { return !WindowFocus::holds(m_appBar->searchField()); }
 
-void VodCatalogueScreen::onKey(QKeyEvent *event)
+bool VodCatalogueScreen::onFocusKey(NavKey key)
 {
-    // While typing, every key belongs to the field.
-    if (WindowFocus::holds(m_appBar->searchField())) {
-        event->ignore();
-        return;
-    }
-    // Held arrows repeat their move here.
-    const NavKey key = Keys::normalize(event, layoutDirection(), true);
     const VodCatalogueFocus::Result r = VodCatalogueFocus::next(focus(), key);
     switch (r.action) {
-    case VodCatalogueFocus::Action::PassOn: event->ignore(); return;
+    case VodCatalogueFocus::Action::PassOn: return false;
     case VodCatalogueFocus::Action::Handled:
     case VodCatalogueFocus::Action::CategoryMoved:
     case VodCatalogueFocus::Action::TileMoved: moveTo(r.model, r.action); break;
     case VodCatalogueFocus::Action::Select: dpadSelect(); break;
-    case VodCatalogueFocus::Action::AppBarSelect: onAppbarSelect(); break;
+    case VodCatalogueFocus::Action::AppBarSelect: m_appBar->select(m_focus.appBarIndex); break;
     case VodCatalogueFocus::Action::Back: leave(); break;
     }
-    event->accept();
+    return true;
 }
 
 void VodCatalogueScreen::moveTo(const VodCatalogueFocus::Model &next, VodCatalogueFocus::Action action)
@@ -257,10 +240,7 @@ void VodCatalogueScreen::openItem(int filteredIndex, bool tapped)
     if (Navigator *nav = Navigator::of(this)) DetachedTask::start(nav->push(detailsPage(index)));
 }
 
-void VodCatalogueScreen::leave()
-{
-    if (Navigator *nav = Navigator::of(this); nav && nav->currentPage() == this) nav->pop();
-}
+void VodCatalogueScreen::leave() { popSelf(); }
 
 void VodCatalogueScreen::onShownOnTop()
 {
@@ -271,93 +251,15 @@ void VodCatalogueScreen::onShownOnTop()
 
 // ---- app bar and search
 
-void VodCatalogueScreen::onAppbarSelect()
-{
-    if (m_focus.appBarIndex == 0) {
-        leave();
-        return;
-    }
-    if (!m_searchMode) {
-        openSearch();
-        return;
-    }
-    if (m_focus.appBarIndex == 1) {
-        activateSearchInput();
-        return;
-    }
-    m_appBar->searchField()->clear();
-    m_searchMode = false;
-    m_inputActive = false;
-    m_focus.appBarFocused = false;
-    setQuery(QString());
-    takeKeys();
-    refreshAppBar();
-    refreshSelection();
-}
+bool VodCatalogueScreen::isSearchMode() const { return m_appBar->searchMode(); }
+bool VodCatalogueScreen::isInputActive() const { return m_appBar->inputActive(); }
 
-void VodCatalogueScreen::openSearch()
+void VodCatalogueScreen::onSearchStep(IptvAppBar::SearchStep step)
 {
-    m_searchMode = true;
-    m_focus.appBarFocused = true;
-    m_focus.appBarIndex = 1;
-    refreshAppBar();
-}
-
-void VodCatalogueScreen::activateSearchInput()
-{
-    m_inputActive = true;
-    refreshAppBar();
-    QPointer<VodCatalogueScreen> self(this);
-    QTimer::singleShot(0, this, [self] {
-        if (self && self->isCurrentPage()) self->m_appBar->searchField()->setFocus(Qt::OtherFocusReason);
-    });
-}
-
-void VodCatalogueScreen::onSearchChanged(const QString &text)
-{
-    setQuery(text.toLower());
-    refreshSelection();
-}
-
-void VodCatalogueScreen::onSearchSubmitted(const QString &text)
-{
-    m_submitted = true;
-    m_inputActive = false;
-    m_focus.appBarFocused = false;
-    setQuery(text.toLower());
-    // After the field's own handling of the key: the submitting key must not act on the grid too.
-    QPointer<VodCatalogueScreen> self(this);
-    QTimer::singleShot(0, this, [self] {
-        if (self) self->takeKeys();
-    });
-    refreshAppBar();
-    refreshSelection();
-}
-
-void VodCatalogueScreen::onSearchAction()
-{
-    m_appBar->searchField()->clear();
-    m_searchMode = false;
-    m_inputActive = false;
-    setQuery(QString());
-    takeKeys();
-    refreshAppBar();
-    refreshSelection();
-}
-
-void VodCatalogueScreen::onSearchFocusLost()
-{
-    if (m_submitted) {
-        m_submitted = false;
-        return;
-    }
-    m_appBar->searchField()->clear();
-    m_searchMode = false;
-    m_inputActive = false;
-    setQuery(QString());
-    takeKeys();
-    refreshAppBar();
-    refreshSelection();
+    using Step = IptvAppBar::SearchStep;
+    IptvAppBar::followStep(step, m_focus.appBarFocused, m_focus.appBarIndex);
+    if (step != Step::Filtered) refreshAppBar();
+    if (step != Step::Opened) refreshSelection();
 }
 
 void VodCatalogueScreen::setQuery(const QString &lowerText)
@@ -434,8 +336,6 @@ void VodCatalogueScreen::refreshTexts()
 
 void VodCatalogueScreen::refreshAppBar()
 {
-    m_appBar->setSearchMode(m_searchMode);
-    m_appBar->setInputActive(m_inputActive);
     m_appBar->setHint(textOf(m_kind.hintKey));
     m_appBar->setFocusedIndex(m_focus.appBarFocused ? std::optional<int>(m_focus.appBarIndex) : std::nullopt);
 }
@@ -470,12 +370,12 @@ void VodCatalogueScreen::layoutParts()
 
 void VodCatalogueScreen::resizeEvent(QResizeEvent *event)
 {
-    Page::resizeEvent(event);
+    FocusPage::resizeEvent(event);
     layoutParts();
 }
 
 void VodCatalogueScreen::changeEvent(QEvent *event)
 {
-    Page::changeEvent(event);
+    FocusPage::changeEvent(event);
     if (event->type() == QEvent::LayoutDirectionChange) layoutParts();
 }

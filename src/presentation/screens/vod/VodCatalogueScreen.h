@@ -1,5 +1,6 @@
 #pragma once
-#include "platform/ui/Page.h"
+#include "presentation/kit/FocusPage.h"
+#include "presentation/widgets/IptvAppBar.h"
 #include "presentation/widgets/KidIptvListItem.h"
 #include "presentation/screens/vod/VodCatalogueFocus.h"
 #include "repository/models/CategoryModel.h"
@@ -10,12 +11,10 @@
 #include <QStringList>
 #include <optional>
 
-class IptvAppBar;
 class IptvFullBleedBackground;
 class KidIptvListItem;
 class KidIptvPanel;
 class TileView;
-class QKeyEvent;
 class VodGridPanel;
 
 // What the movie and series catalogues share: under the app bar, the categories ("All" first)
@@ -24,7 +23,7 @@ class VodGridPanel;
 // pushes the item's details page over the catalogue, which keeps its state underneath.
 //
 // The twins keep the loaded items in their own record type and answer for them by index.
-class VodCatalogueScreen : public Page {
+class VodCatalogueScreen : public FocusPage {
     Q_OBJECT
 public:
     // What tells the twins apart.
@@ -59,8 +58,8 @@ public:
     VodCatalogueFocus::Model focus() const;
     QString query() const { return m_query; }
     bool isLoading() const { return m_loading; }
-    bool isSearchMode() const { return m_searchMode; }
-    bool isInputActive() const { return m_inputActive; }
+    bool isSearchMode() const;
+    bool isInputActive() const;
     // The tiles shown: all the loaded items, or those whose lower-cased name contains the filter.
     int filteredCount() const { return int(m_filtered.size()); }
     QStringList filteredNames() const;
@@ -83,36 +82,30 @@ protected:
     virtual QString itemName(int index) const = 0;
     virtual QString itemImage(int index) const = 0;
     virtual void clearItems() = 0;
-    // Starts the whole-catalogue load; its answer counts only while acceptsAll(serial).
-    virtual void fetchAll(int serial) = 0;
+    // Starts the whole-catalogue load; its answer counts only while acceptsAll(token).
+    virtual void fetchAll(RequestToken token) = 0;
     virtual Page *detailsPage(int index) const = 0;
 
     // The category holder's success (once filled, later ones change nothing).
     void initCats(const QList<CategoryModel> &list);
     // Whether an answer still counts: only the category chosen last is shown, once.
-    bool acceptsAll(int serial) const;
+    bool acceptsAll(const RequestToken &token) const;
     bool acceptsCategory(const QString &categoryId) const;
     // The twin has replaced its items with an answer that counted.
     void itemsArrived();
 
-    bool event(QEvent *event) override;
+    bool onFocusKey(NavKey key) override;
+    bool takesKeys() const override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
     bool isCurrentPage() const;
-    void onKey(QKeyEvent *event);
     void fetchCategory(const QString &categoryId);
     void dpadSelect();
     void openItem(int filteredIndex, bool tapped);
     void leave();
-    void onAppbarSelect();
-    void openSearch();
-    void activateSearchInput();
-    void onSearchChanged(const QString &text);
-    void onSearchSubmitted(const QString &text);
-    void onSearchAction();
-    void onSearchFocusLost();
+    void onSearchStep(IptvAppBar::SearchStep step);
     void setQuery(const QString &lowerText);
     void takeKeys();
 
@@ -133,11 +126,7 @@ private:
     VodCatalogueFocus::Model m_focus;
     QString m_query;
     bool m_loading = false;
-    bool m_searchMode = false;
-    bool m_inputActive = false;
-    bool m_submitted = false;
     std::optional<QString> m_awaited;
-    int m_loadSerial = 0;
 
     // Views.
     IptvFullBleedBackground *m_background = nullptr;

@@ -28,7 +28,6 @@
 #include "presentation/widgets/TileFlowLayout.h"
 #include "presentation/widgets/Toasts.h"
 
-#include <QKeyEvent>
 #include <algorithm>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -48,7 +47,7 @@ std::optional<FamilyMember> currentChild()
 }
 } // namespace
 
-WelcomeScreen::WelcomeScreen(QWidget *parent) : Page(parent), m_sound(SoundPlayer::create())
+WelcomeScreen::WelcomeScreen(QWidget *parent) : FocusPage(parent), m_sound(SoundPlayer::create())
 {
     setFocusPolicy(Qt::StrongFocus);
 
@@ -189,14 +188,14 @@ void WelcomeScreen::placeOverlays()
 
 void WelcomeScreen::resizeEvent(QResizeEvent *event)
 {
-    Page::resizeEvent(event);
+    FocusPage::resizeEvent(event);
     m_background->setGeometry(rect());
     placeOverlays();
 }
 
 void WelcomeScreen::showEvent(QShowEvent *event)
 {
-    Page::showEvent(event);
+    FocusPage::showEvent(event);
     if (!m_firstShow) return;
     m_firstShow = false;
     // After the first frame, when the home is still there.
@@ -212,15 +211,10 @@ bool WelcomeScreen::mounted() const
     return nav && nav->holds(this);
 }
 
-void WelcomeScreen::keyPressEvent(QKeyEvent *event)
+bool WelcomeScreen::onFocusKey(NavKey key)
 {
-    const NavKey key = Keys::normalize(event, layoutDirection());
     const WelcomeFocus::Result r = WelcomeFocus::next(m_focus, key, layout());
-    if (r.action == WelcomeFocus::Action::PassOn) {
-        event->ignore();
-        return;
-    }
-    event->accept();
+    if (r.action == WelcomeFocus::Action::PassOn) return false;
     applyFocus(r.focus);
     if (r.sound) playNavSound();
     switch (r.action) {
@@ -233,6 +227,7 @@ void WelcomeScreen::keyPressEvent(QKeyEvent *event)
     case WelcomeFocus::Action::Handled:
     case WelcomeFocus::Action::PassOn: break;
     }
+    return true;
 }
 
 void WelcomeScreen::playNavSound()

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/ui/Page.h"
+#include "presentation/kit/FocusPage.h"
 #include "presentation/screens/welcome/WelcomeFocus.h"
 #include "repository/models/MotivationBadge.h"
 
@@ -23,7 +23,7 @@ class WelcomeCircleButton;
 // corners. It pushes the feature pages over itself, so it stays below them: its screen-time
 // countdown keeps running there, and when it ends it replaces every page with child selection,
 // clears the child and gives the parent's language back. It never pops itself.
-class WelcomeScreen final : public Page {
+class WelcomeScreen final : public FocusPage {
     Q_OBJECT
 public:
     static inline const QString kNavSound = QStringLiteral("sounds/pop.wav");
@@ -58,7 +58,7 @@ public:
     ConfettiLayer *confetti() const { return m_confetti; }
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
+    bool onFocusKey(NavKey key) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 

@@ -5,12 +5,11 @@
 #include "presentation/widgets/KidAuthBackground.h"
 #include "presentation/widgets/KidScreenAppBar.h"
 
-#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
-YoutubeListScreen::YoutubeListScreen(int columns, QWidget *parent) : Page(parent), m_columns(columns)
+YoutubeListScreen::YoutubeListScreen(int columns, QWidget *parent) : FocusPage(parent), m_columns(columns)
 {
     setFocusPolicy(Qt::StrongFocus);
     auto *content = new QWidget;
@@ -81,19 +80,19 @@ void YoutubeListScreen::centreInArea(QScrollArea *area, QWidget *tile)
     m_scroll.start();
 }
 
-void YoutubeListScreen::keyPressEvent(QKeyEvent *event)
+bool YoutubeListScreen::onFocusKey(NavKey key)
 {
-    const NavKey key = Keys::normalize(event, layoutDirection());
-    const YoutubeListFocus::Result r = YoutubeListFocus::next(m_focus, key, tileCount(), m_columns);
+    const GridFocus::Result r = GridFocus::next(m_focus, key, tileCount(), m_columns);
     switch (r.action) {
-    case YoutubeListFocus::Action::PassOn: event->ignore(); return;
-    case YoutubeListFocus::Action::Back: event->accept(); leave(); return;
-    case YoutubeListFocus::Action::Open: event->accept(); openTile(m_focus.index); return;
-    case YoutubeListFocus::Action::Handled: event->accept(); applyFocus(r.focus); return;
+    case GridFocus::Action::PassOn: return false;
+    case GridFocus::Action::Back: leave(); return true;
+    case GridFocus::Action::Open: openTile(m_focus.index); return true;
+    case GridFocus::Action::Handled: applyFocus(r.focus); return true;
     }
+    return false;
 }
 
-void YoutubeListScreen::applyFocus(const YoutubeListFocus &next)
+void YoutubeListScreen::applyFocus(const GridFocus &next)
 {
     const bool moved = next.index != m_focus.index;
     m_focus = next;
@@ -106,10 +105,4 @@ void YoutubeListScreen::applyFocus(const YoutubeListFocus &next)
             if (m_focus.index == index) scrollToTile(index);
         });
     }
-}
-
-void YoutubeListScreen::showEvent(QShowEvent *event)
-{
-    m_shownOnce = true;
-    Page::showEvent(event);
 }

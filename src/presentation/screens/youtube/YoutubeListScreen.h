@@ -1,13 +1,12 @@
 #pragma once
-#include "platform/ui/Page.h"
-#include "presentation/screens/youtube/YoutubeListFocus.h"
+#include "presentation/kit/FocusPage.h"
+#include "presentation/kit/GridFocus.h"
 
 #include <QPointer>
 #include <QVariantAnimation>
 
 class KidAuthBackground;
 class KidScreenAppBar;
-class QKeyEvent;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -15,7 +14,7 @@ class QVBoxLayout;
 // icon and a back pill, one focus position over a grid of tiles and the keys that move it. Each
 // screen fills the body under the header, says how many tiles it has and how to open and show
 // them. Leaving removes this page itself, whatever is on top.
-class YoutubeListScreen : public Page {
+class YoutubeListScreen : public FocusPage {
     Q_OBJECT
 public:
     static constexpr char32_t kYoutubeIcon = 0xf167; // Font Awesome brands
@@ -23,7 +22,7 @@ public:
 
     ~YoutubeListScreen() override;
 
-    const YoutubeListFocus &focusModel() const { return m_focus; }
+    const GridFocus &focusModel() const { return m_focus; }
     KidScreenAppBar *appBar() const { return m_appBar; }
     int columns() const { return m_columns; }
     // Ends a running scroll at once (screenshots).
@@ -42,23 +41,19 @@ protected:
     // The area under the header the screen fills.
     QWidget *body() const { return m_body; }
     void leave();
-    // The navigator has taken the page away; a late reply must leave it alone.
-    bool isLeft() const { return m_shownOnce && !stillShown(); }
     // A scroll area for the body: transparent, no bars (the remote scrolls by the focus, the
     // wheel still works), never taking keys.
     static QScrollArea *makeScrollArea(QWidget *parent);
     // Scrolls `area` so that `tile` is centred in it, over kScrollMs with an ease-out.
     void centreInArea(QScrollArea *area, QWidget *tile);
 
-    void keyPressEvent(QKeyEvent *event) override;
-    void showEvent(QShowEvent *event) override;
+    bool onFocusKey(NavKey key) override;
 
 private:
-    void applyFocus(const YoutubeListFocus &next);
+    void applyFocus(const GridFocus &next);
 
     int m_columns;
-    YoutubeListFocus m_focus;
-    bool m_shownOnce = false;
+    GridFocus m_focus;
     KidAuthBackground *m_background = nullptr;
     KidScreenAppBar *m_appBar = nullptr;
     QWidget *m_body = nullptr;

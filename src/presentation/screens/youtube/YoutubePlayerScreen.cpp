@@ -8,15 +8,16 @@
 #include "presentation/widgets/YoutubePlayerView.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
 YoutubePlayerScreen::YoutubePlayerScreen(QString videoId, QString title, QWidget *parent)
-    : Page(parent), m_videoId(std::move(videoId)), m_title(std::move(title))
+    : FocusPage(parent), m_videoId(std::move(videoId)), m_title(std::move(title))
 {
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);
+    // Left and Right seek on the bar, which runs left to right in both languages.
+    setKeysBySide(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor::fromRgba(MyThemApp::kPlainBackground));
     setPalette(pal);
@@ -91,33 +92,29 @@ void YoutubePlayerScreen::setMediaHeld(bool held)
     if (resume) p->play();
 }
 
-void YoutubePlayerScreen::keyPressEvent(QKeyEvent *event)
+bool YoutubePlayerScreen::onFocusKey(NavKey key)
 {
-    if (m_exiting) {
-        // The page is going: nothing more for the player.
-        event->accept();
-        return;
-    }
-    const YoutubePlayerFocus::Result r = YoutubePlayerFocus::next(m_focus, Keys::physical(event));
+    // The page is going: nothing more for the player.
+    if (m_exiting) return true;
+    const YoutubePlayerFocus::Result r = YoutubePlayerFocus::next(m_focus, key);
     switch (r.action) {
-    case YoutubePlayerFocus::Action::PassOn: event->ignore(); return;
-    case YoutubePlayerFocus::Action::Handled: event->accept(); applyFocus(r.focus); return;
-    case YoutubePlayerFocus::Action::Exit: event->accept(); exit(); return;
+    case YoutubePlayerFocus::Action::PassOn: return false;
+    case YoutubePlayerFocus::Action::Handled: applyFocus(r.focus); return true;
+    case YoutubePlayerFocus::Action::Exit: exit(); return true;
     case YoutubePlayerFocus::Action::TogglePlay:
-        event->accept();
         if (EmbeddedYoutubePlayer *p = player()) {
             if (p->isPlaying()) p->pause();
             else p->play();
         }
         m_view->showControls();
-        return;
+        return true;
     case YoutubePlayerFocus::Action::SeekForward:
     case YoutubePlayerFocus::Action::SeekBack:
-        event->accept();
         if (EmbeddedYoutubePlayer *p = player()) p->seekTo(YoutubePlayerFocus::seekTarget(p->position(), r.action));
         m_view->showControls();
-        return;
+        return true;
     }
+    return false;
 }
 
 void YoutubePlayerScreen::applyFocus(const YoutubePlayerFocus &next)

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/ui/Page.h"
+#include "presentation/kit/FocusPage.h"
 #include "presentation/screens/youtube/YoutubePlayerFocus.h"
 
 #include <QPointer>
@@ -14,7 +14,7 @@ class YoutubePlayerView;
 // our own controls and progress bar. OK plays and pauses, Left and Right seek 10 s by the
 // physical key, Up reaches the back button. Leaving pauses the video, waits 250 ms and then
 // removes this page; every pop request is refused and leads to that sequence.
-class YoutubePlayerScreen final : public Page {
+class YoutubePlayerScreen final : public FocusPage {
     Q_OBJECT
 public:
     static constexpr int kExitDelayMs = 250;
@@ -40,7 +40,7 @@ public:
     void exit();
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
+    bool onFocusKey(NavKey key) override;
 
 private:
     void applyFocus(const YoutubePlayerFocus &next);

@@ -1,10 +1,9 @@
-// The pure parts of the games and storybooks: the remote's walks over the activity grids, the
-// card board and the storybook viewer (physical keys under either direction), what each stage
-// deals, and the test clock's timers that the games' waits run on.
+// The pure parts of the games and storybooks: the remote's walks over the card board and the
+// storybook viewer (physical keys under either direction; the activity grids walk tst_GridFocus's
+// table), what each stage deals, and the test clock's timers that the games' waits run on.
 #include "platform/core/Clock.h"
 #include "platform/ui/Keys.h"
 #include "presentation/screens/comics/StorybookFocus.h"
-#include "presentation/screens/games/ActivityGridFocus.h"
 #include "presentation/screens/games/MatchBoardFocus.h"
 #include "presentation/screens/games/MatchDeck.h"
 
@@ -27,8 +26,6 @@ const Dir R = Qt::RightToLeft;
 class tst_GameModels final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void activityGrid_data();
-    void activityGrid();
     void board_data();
     void board();
     void storybook_data();
@@ -42,64 +39,6 @@ private Q_SLOTS:
     void shuffledPairsKeepEveryValueTwice();
     void manualClockRunsDueStepsInOrder();
 };
-
-// Games and storybooks walk alike: rows of five, the back button above the first row.
-void tst_GameModels::activityGrid_data()
-{
-    QTest::addColumn<Dir>("dir");
-    QTest::addColumn<int>("count");
-    QTest::addColumn<int>("index");
-    QTest::addColumn<bool>("back");
-    QTest::addColumn<QList<int>>("keys");
-    QTest::addColumn<int>("endIndex");
-    QTest::addColumn<bool>("endBack");
-    QTest::addColumn<int>("lastAction"); // ActivityGridFocus::Action
-
-    const int pass = int(ActivityGridFocus::Action::PassOn), handled = int(ActivityGridFocus::Action::Handled),
-              back = int(ActivityGridFocus::Action::Back), open = int(ActivityGridFocus::Action::Open);
-    QTest::newRow("ltr right is next") << L << 7 << 0 << false << QList<int>{Qt::Key_Right} << 1 << false << handled;
-    QTest::newRow("rtl left is next") << R << 7 << 0 << false << QList<int>{Qt::Key_Left} << 1 << false << handled;
-    QTest::newRow("rtl right is previous") << R << 7 << 2 << false << QList<int>{Qt::Key_Right} << 1 << false << handled;
-    QTest::newRow("last stays") << L << 7 << 6 << false << QList<int>{Qt::Key_Right} << 6 << false << handled;
-    QTest::newRow("first stays") << R << 7 << 0 << false << QList<int>{Qt::Key_Right} << 0 << false << handled;
-    QTest::newRow("down from third: no eighth") << L << 7 << 2 << false << QList<int>{Qt::Key_Down} << 2 << false << handled;
-    QTest::newRow("down from second: seventh") << L << 7 << 1 << false << QList<int>{Qt::Key_Down} << 6 << false << handled;
-    QTest::newRow("up from seventh: second") << R << 7 << 6 << false << QList<int>{Qt::Key_Up} << 1 << false << handled;
-    QTest::newRow("up from sixth: first") << L << 7 << 5 << false << QList<int>{Qt::Key_Up} << 0 << false << handled;
-    QTest::newRow("up from second: back") << L << 7 << 1 << false << QList<int>{Qt::Key_Up} << 1 << true << handled;
-    QTest::newRow("down from back: same tile") << R << 7 << 3 << true << QList<int>{Qt::Key_Down} << 3 << false << handled;
-    QTest::newRow("back: arrows travel on") << L << 7 << 3 << true << QList<int>{Qt::Key_Left} << 3 << true << pass;
-    QTest::newRow("back: select leaves") << L << 7 << 0 << true << QList<int>{Qt::Key_Return} << 0 << true << back;
-    QTest::newRow("tile: select opens") << L << 7 << 4 << false << QList<int>{Qt::Key_Enter} << 4 << false << open;
-    QTest::newRow("escape leaves") << L << 7 << 4 << false << QList<int>{Qt::Key_Escape} << 4 << false << back;
-    QTest::newRow("remote back leaves") << R << 0 << 0 << false << QList<int>{Qt::Key_Back} << 0 << false << back;
-    QTest::newRow("empty: select travels on") << L << 0 << 0 << true << QList<int>{Qt::Key_Return} << 0 << true << pass;
-    QTest::newRow("empty: arrows travel on") << L << 0 << 0 << false << QList<int>{Qt::Key_Down} << 0 << false << pass;
-    QTest::newRow("tile: other keys travel on") << L << 7 << 0 << false << QList<int>{Qt::Key_A} << 0 << false << pass;
-    QTest::newRow("walk over rows and back") << R << 12 << 0 << false
-                                             << QList<int>{Qt::Key_Left, Qt::Key_Left, Qt::Key_Down, Qt::Key_Down,
-                                                           Qt::Key_Right, Qt::Key_Up, Qt::Key_Up}
-                                             << 1 << true << handled;
-}
-
-void tst_GameModels::activityGrid()
-{
-    QFETCH(Dir, dir);
-    QFETCH(int, count);
-    QFETCH(int, index);
-    QFETCH(bool, back);
-    QFETCH(QList<int>, keys);
-    ActivityGridFocus focus{index, back};
-    ActivityGridFocus::Action action = ActivityGridFocus::Action::PassOn;
-    for (int k : keys) {
-        const auto r = ActivityGridFocus::next(focus, physical(k, dir), count);
-        focus = r.focus;
-        action = r.action;
-    }
-    QTEST(focus.index, "endIndex");
-    QTEST(focus.backFocused, "endBack");
-    QTEST(int(action), "lastAction");
-}
 
 void tst_GameModels::board_data()
 {

@@ -267,25 +267,7 @@ private Q_SLOTS:
                                                    << QList<int>{U, U, U, D}
                                                    << with(base, [](Model &m) { m.channelIndex = 0; })
                                                    << int(Action::Handled);
-        QTest::newRow("bar forward stops at search") << false << with(base, [](Model &m) { m.appBarFocused = true; })
-                                                     << QList<int>{R, R, R}
-                                                     << with(base, [](Model &m) {
-                                                            m.appBarFocused = true;
-                                                            m.appBarIndex = 1;
-                                                        })
-                                                     << int(Action::Handled);
-        QTest::newRow("bar forward to the cross, search, rtl")
-            << true << with(base, [](Model &m) {
-                   m.appBarFocused = true;
-                   m.searchMode = true;
-               })
-            << QList<int>{L, L, L}
-            << with(base, [](Model &m) {
-                   m.appBarFocused = true;
-                   m.searchMode = true;
-                   m.appBarIndex = 2;
-               })
-            << int(Action::Handled);
+        // The walk inside the bar is tst_IptvAppBarFocus's; here how the model enters and uses it.
         QTest::newRow("ok on the bar") << false << with(base, [](Model &m) { m.appBarFocused = true; })
                                        << QList<int>{OK} << with(base, [](Model &m) { m.appBarFocused = true; })
                                        << int(Action::AppBarSelect);

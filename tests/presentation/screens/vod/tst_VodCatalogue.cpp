@@ -327,14 +327,7 @@ private Q_SLOTS:
         QTest::newRow("panel: escape travels on") << false << panel << QList<int>{E} << panel << int(Action::PassOn);
         QTest::newRow("grid: a letter travels on") << false << twelve << QList<int>{X} << twelve
                                                    << int(Action::PassOn);
-        QTest::newRow("bar: up does nothing") << false << bar(at(twelve, 2), 1) << QList<int>{U}
-                                              << bar(at(twelve, 2), 1) << int(Action::Handled);
-        QTest::newRow("bar: forward stops at 1 in the normal layout")
-            << false << bar(twelve, 0) << QList<int>{R, R, R} << bar(twelve, 1) << int(Action::Handled);
-        QTest::newRow("bar: forward stops at 2 in the search layout, rtl")
-            << true << bar(twelve, 0, true) << QList<int>{L, L, L} << bar(twelve, 2, true) << int(Action::Handled);
-        QTest::newRow("bar: backward stops at 0") << false << bar(twelve, 1) << QList<int>{L, L} << bar(twelve, 0)
-                                                  << int(Action::Handled);
+        // The walk inside the bar is tst_IptvAppBarFocus's; here how the model enters and uses it.
         QTest::newRow("bar: down returns to the zone and tile") << false << bar(at(twelve, 3), 1) << QList<int>{D}
                                                                 << with(at(twelve, 3), [](Model &m) { m.appBarIndex = 1; })
                                                                 << int(Action::Handled);
@@ -342,8 +335,6 @@ private Q_SLOTS:
                                  << int(Action::AppBarSelect);
         QTest::newRow("bar: back leaves") << false << bar(twelve, 1) << QList<int>{B} << bar(twelve, 1)
                                           << int(Action::Back);
-        QTest::newRow("bar: a letter is consumed") << false << bar(twelve, 1) << QList<int>{X} << bar(twelve, 1)
-                                                   << int(Action::Handled);
         const Model series{.zone = 1, .categoryCount = 2, .itemCount = 7, .columns = 3};
         QTest::newRow("3 columns: down from 3 to 6") << false << at(series, 3) << QList<int>{D} << at(series, 6)
                                                      << int(Action::TileMoved);

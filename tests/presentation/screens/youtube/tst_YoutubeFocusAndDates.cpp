@@ -1,35 +1,20 @@
-// The pure parts of the YouTube screens: the focus of the three lists and of the player as tables
-// with a direction column (keys as they arrive, normalised as the screens do), and the reading of
-// the videos' dates: years distinct and newest first from mixed ISO forms, in local time, and
+// The pure parts of the YouTube screens: the focus of the player as a table with a direction
+// column (keys as they arrive; the lists' grid is tst_GridFocus's), and the reading of the
+// videos' dates: years distinct and newest first from mixed ISO forms, in local time, and
 // the "05 Mar, 2024" label. The suite runs in a time zone three hours east of UTC.
 #include "platform/ui/Keys.h"
 #include "presentation/screens/youtube/YoutubeDates.h"
-#include "presentation/screens/youtube/YoutubeListFocus.h"
 #include "presentation/screens/youtube/YoutubePlayerFocus.h"
+#include "support/KeyLetters.h"
 
 #include <QKeyEvent>
 #include <QTest>
 #include <cstdlib>
 #include <ctime>
 
-Q_DECLARE_METATYPE(YoutubeListFocus::Action)
 Q_DECLARE_METATYPE(YoutubePlayerFocus::Action)
 
 namespace {
-
-int keyOf(char c)
-{
-    switch (c) {
-    case 'U': return Qt::Key_Up;
-    case 'D': return Qt::Key_Down;
-    case 'L': return Qt::Key_Left;
-    case 'R': return Qt::Key_Right;
-    case 'O': return Qt::Key_Return;
-    case 'E': return Qt::Key_Escape;
-    case 'B': return Qt::Key_Back;
-    default: return Qt::Key_A;
-    }
-}
 
 KidYoutubeVideo video(const QString &id, std::optional<QString> published)
 {
@@ -45,8 +30,6 @@ KidYoutubeVideo video(const QString &id, std::optional<QString> published)
 class tst_YoutubeFocusAndDates final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void listWalk_data();
-    void listWalk();
     void playerKeys_data();
     void playerKeys();
     void seekTargets();
@@ -56,70 +39,6 @@ private Q_SLOTS:
     void publishedLabel_data();
     void publishedLabel();
 };
-
-void tst_YoutubeFocusAndDates::listWalk_data()
-{
-    QTest::addColumn<bool>("rtl");
-    QTest::addColumn<int>("count");
-    QTest::addColumn<int>("columns");
-    QTest::addColumn<int>("start");
-    QTest::addColumn<QString>("keys");
-    QTest::addColumn<int>("index");
-    QTest::addColumn<bool>("back");
-    QTest::addColumn<YoutubeListFocus::Action>("last");
-    using A = YoutubeListFocus::Action;
-    for (const bool rtl : {false, true}) {
-        const char *dir = rtl ? "rtl" : "ltr";
-        // Forward is Right left to right and Left right to left.
-        const QString fwd = rtl ? "L" : "R";
-        const QString bwd = rtl ? "R" : "L";
-        QTest::addRow("%s forward", dir) << rtl << 7 << 5 << 0 << fwd << 1 << false << A::Handled;
-        QTest::addRow("%s forward stops at the end", dir) << rtl << 7 << 5 << 6 << fwd << 6 << false << A::Handled;
-        QTest::addRow("%s backward", dir) << rtl << 7 << 5 << 3 << bwd << 2 << false << A::Handled;
-        QTest::addRow("%s backward stops at 0", dir) << rtl << 7 << 5 << 0 << bwd << 0 << false << A::Handled;
-        QTest::addRow("%s down from 3 of 7 stays", dir) << rtl << 7 << 5 << 3 << "D" << 3 << false << A::Handled;
-        QTest::addRow("%s down from 1 of 7 to 6", dir) << rtl << 7 << 5 << 1 << "D" << 6 << false << A::Handled;
-        QTest::addRow("%s up from 6 to 1", dir) << rtl << 7 << 5 << 6 << "U" << 1 << false << A::Handled;
-        QTest::addRow("%s up from the first row lights back", dir) << rtl << 7 << 5 << 2 << "U" << 2 << true << A::Handled;
-        QTest::addRow("%s back then down returns", dir) << rtl << 7 << 5 << 2 << "UD" << 2 << false << A::Handled;
-        QTest::addRow("%s ok on back leaves", dir) << rtl << 7 << 5 << 2 << "UO" << 2 << true << A::Back;
-        QTest::addRow("%s other key on back passes", dir) << rtl << 7 << 5 << 2 << "U" + fwd << 2 << true << A::PassOn;
-        QTest::addRow("%s ok opens", dir) << rtl << 7 << 5 << 4 << "O" << 4 << false << A::Open;
-        QTest::addRow("%s escape leaves", dir) << rtl << 7 << 5 << 4 << "E" << 4 << false << A::Back;
-        QTest::addRow("%s back key leaves", dir) << rtl << 7 << 5 << 4 << "B" << 4 << false << A::Back;
-        QTest::addRow("%s other key passes", dir) << rtl << 7 << 5 << 4 << "x" << 4 << false << A::PassOn;
-        QTest::addRow("%s no tiles: keys pass", dir) << rtl << 0 << 5 << 0 << "D" << 0 << false << A::PassOn;
-        QTest::addRow("%s no tiles: escape leaves", dir) << rtl << 0 << 5 << 0 << "E" << 0 << false << A::Back;
-        QTest::addRow("%s grid of 3: down a row", dir) << rtl << 8 << 3 << 1 << "D" << 4 << false << A::Handled;
-        QTest::addRow("%s grid of 3: walk to the last", dir)
-            << rtl << 8 << 3 << 0 << "DD" + fwd + fwd + fwd << 7 << false << A::Handled;
-        QTest::addRow("%s grid of 3: up twice to back", dir) << rtl << 8 << 3 << 4 << "UU" << 1 << true << A::Handled;
-    }
-}
-
-void tst_YoutubeFocusAndDates::listWalk()
-{
-    QFETCH(bool, rtl);
-    QFETCH(int, count);
-    QFETCH(int, columns);
-    QFETCH(int, start);
-    QFETCH(QString, keys);
-    QFETCH(int, index);
-    QFETCH(bool, back);
-    QFETCH(YoutubeListFocus::Action, last);
-    YoutubeListFocus focus{start, false};
-    YoutubeListFocus::Action action = YoutubeListFocus::Action::PassOn;
-    for (const QChar c : keys) {
-        const QKeyEvent event(QEvent::KeyPress, keyOf(c.toLatin1()), Qt::NoModifier);
-        const auto r = YoutubeListFocus::next(focus, Keys::normalize(&event, rtl ? Qt::RightToLeft : Qt::LeftToRight),
-                                              count, columns);
-        focus = r.focus;
-        action = r.action;
-    }
-    QCOMPARE(focus.index, index);
-    QCOMPARE(focus.backFocused, back);
-    QCOMPARE(action, last);
-}
 
 void tst_YoutubeFocusAndDates::playerKeys_data()
 {
@@ -156,7 +75,7 @@ void tst_YoutubeFocusAndDates::playerKeys()
     YoutubePlayerFocus focus;
     YoutubePlayerFocus::Action action = YoutubePlayerFocus::Action::PassOn;
     for (const QChar c : keys) {
-        const QKeyEvent event(QEvent::KeyPress, keyOf(c.toLatin1()), Qt::NoModifier);
+        const QKeyEvent event(QEvent::KeyPress, keyOfLetter(c.toLatin1()), Qt::NoModifier);
         const auto r = YoutubePlayerFocus::next(focus, Keys::physical(&event));
         focus = r.focus;
         action = r.action;

@@ -715,7 +715,7 @@ void tst_YoutubeScreens::keyWalk()
     };
     walk.position = [&] {
         if (!list) return QString();
-        const YoutubeListFocus &f = list->focusModel();
+        const GridFocus &f = list->focusModel();
         return f.backFocused ? u"back"_s : u"tile %1"_s.arg(f.index);
     };
     // Back always leaves. With no tiles nothing else is the list's; on the back button only Down

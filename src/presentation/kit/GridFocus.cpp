@@ -1,6 +1,6 @@
-#include "presentation/screens/youtube/YoutubeListFocus.h"
+#include "presentation/kit/GridFocus.h"
 
-YoutubeListFocus::Result YoutubeListFocus::next(YoutubeListFocus focus, NavKey key, int count, int columns)
+GridFocus::Result GridFocus::next(GridFocus focus, NavKey key, int count, int columns)
 {
     // Back leaves at once, also while loading and with nothing to show.
     if (key == NavKey::Back) return {focus, Action::Back};
@@ -14,7 +14,7 @@ YoutubeListFocus::Result YoutubeListFocus::next(YoutubeListFocus focus, NavKey k
     }
     switch (key) {
     case NavKey::Right:
-        if (focus.index < count - 1) ++focus.index;
+        if (focus.index + 1 < count) ++focus.index;
         return {focus, Action::Handled};
     case NavKey::Left:
         if (focus.index > 0) --focus.index;

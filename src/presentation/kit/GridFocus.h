@@ -1,10 +1,10 @@
 #pragma once
 #include "platform/ui/Keys.h"
 
-// The remote-control focus of the three YouTube list screens: a tile at `index` in a grid of
-// `columns`, or the header's back button. Going up from the first row lights the back button;
-// going down from it returns to the same tile.
-struct YoutubeListFocus {
+// The remote-control focus of a grid of tiles under a header's back button: a tile at `index` in
+// rows of `columns` in list order, or the back button. Up from the first row lights the back
+// button; down from it comes back to the tile that had the focus.
+struct GridFocus {
     int index = 0;
     bool backFocused = false;
 
@@ -19,12 +19,12 @@ struct YoutubeListFocus {
     bool tileLit(int i) const { return !backFocused && index == i; }
 
     // `key` is already normalised: Right is forward in reading order.
-    static Result next(YoutubeListFocus focus, NavKey key, int count, int columns);
+    static Result next(GridFocus focus, NavKey key, int count, int columns);
 
-    bool operator==(const YoutubeListFocus &) const = default;
+    bool operator==(const GridFocus &) const = default;
 };
 
-struct YoutubeListFocus::Result {
-    YoutubeListFocus focus;
+struct GridFocus::Result {
+    GridFocus focus;
     Action action = Action::PassOn;
 };
