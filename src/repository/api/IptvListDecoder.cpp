@@ -7,6 +7,7 @@
 #include "repository/models/JsonReaders.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <numeric>
 #include <vector>
@@ -73,9 +74,29 @@ bool isJsonNumber(std::string_view token)
     return i == token.size() && !token.empty();
 }
 
+// True when every escape in `text` (a string's token, or a key's text up to its value) is one of
+// the two-character ones, which are valid as they stand: such a string needs no unescaping to be
+// checked (stage 1 of the walk has already checked the body's UTF-8 and that no control character
+// stands unescaped in a string). "\\u" escapes, and broken ones, take the parser's own reading.
+bool hasOnlyShortEscapes(const char *text, const char *end)
+{
+    while ((text = static_cast<const char *>(std::memchr(text, '\\', size_t(end - text))))) {
+        if (end - text < 2)
+            return false;
+        switch (text[1]) {
+        case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't':
+            text += 2;
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
 // Checks a value past the cap in the walk itself, as the element parser would have: every
 // string, number and literal read, every object's and list's punctuation followed. No second
-// parse of its text.
+// parse of its text, and no copy of a string without escapes.
 simdjson::error_code validate(simdjson::ondemand::value value, int depth)
 {
     if (depth > kMaxDepth)
@@ -89,12 +110,18 @@ simdjson::error_code validate(simdjson::ondemand::value value, int depth)
         if (const auto error = value.get_object().get(object))
             return error;
         for (auto field : object) {
-            std::string_view key;
-            if (const auto error = field.unescaped_key().get(key))
+            simdjson::ondemand::raw_json_string key;
+            if (const auto error = field.key().get(key))
                 return error;
             simdjson::ondemand::value inner;
             if (const auto error = field.value().get(inner))
                 return error;
+            // The key's text runs from its quote to the value.
+            if (!hasOnlyShortEscapes(key.raw(), inner.raw_json_token().data())) {
+                std::string_view unescaped;
+                if (const auto error = field.unescaped_key().get(unescaped))
+                    return error;
+            }
             if (const auto error = validate(inner, depth + 1))
                 return error;
         }
@@ -114,6 +141,10 @@ simdjson::error_code validate(simdjson::ondemand::value value, int depth)
         return simdjson::SUCCESS;
     }
     case simdjson::ondemand::json_type::string: {
+        // Reading the token does not consume the value.
+        const std::string_view token = value.raw_json_token();
+        if (hasOnlyShortEscapes(token.data(), token.data() + token.size()))
+            return simdjson::SUCCESS;
         std::string_view text;
         return value.get_string().get(text);
     }

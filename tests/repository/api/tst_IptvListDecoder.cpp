@@ -73,6 +73,10 @@ void tst_IptvListDecoder::itemsPastTheCapAreCheckedAsJson_data()
     QTest::newRow("wrong literal") << QByteArray(R"([nul])") << false;
     QTest::newRow("bad escape") << QByteArray(R"({"s":"a\qb"})") << false;
     QTest::newRow("bad escape in a key") << QByteArray(R"({"a\qb":1})") << false;
+    QTest::newRow("escaped slashes") << QByteArray(R"({"icon":"http:\/\/x\/y.png","t":"a\tb\\"})") << true;
+    QTest::newRow("escaped key") << QByteArray(R"({"a\"b\u00e9":"plain","c":"d"})") << true;
+    QTest::newRow("bad escape after plain strings") << QByteArray(R"({"a":"plain","b":["x","y\u12G4"]})") << false;
+    QTest::newRow("lone backslash at the end") << QByteArray(R"({"a":"x\\","b":"y\"})") << false;
     QTest::newRow("missing comma") << QByteArray(R"({"a":1 "b":2})") << false;
     QTest::newRow("missing value") << QByteArray(R"({"a":})") << false;
     QTest::newRow("trailing comma") << QByteArray(R"([1,2,])") << false;
