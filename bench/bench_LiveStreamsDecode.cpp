@@ -3,7 +3,9 @@
 // as the whole-catalogue load does it, on one core, steady and as the first decode of a fresh
 // process; beside simdjson's own whole parse of the same body (the reference) and the same steps
 // with QJsonDocument. Targets: 15 ms steady, 20 ms in a fresh process, and a peak of extra memory
-// at most twice the body.
+// at most twice the body. Beside each wall figure the thread's CPU time is printed (on a shared
+// machine the wall time also holds waiting for a core), and beside the fresh one its page faults:
+// its first touch of new memory, which some virtual machines make cost tens of microseconds a page.
 #include "platform/core/HttpClient.h"
 #include "repository/api/IpTvApi.h"
 #include "repository/api/IptvListDecoder.h"
