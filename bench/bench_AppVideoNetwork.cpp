@@ -13,6 +13,8 @@
 #include "support/MediaServer.h"
 #include "support/TestMedia.h"
 
+#include "platform/core/ProcessMemory.h"
+
 #include "Verdict.h"
 
 #include <benchmark/benchmark.h>
@@ -32,6 +34,7 @@
 #include <mpv/client.h>
 #include <mpv/render.h>
 #include <qcoro/qcorotask.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -51,17 +54,33 @@ struct Open {
     bool drawn = false;
     double seconds = 0;
     double grownBytes = 0;
+    // Of `seconds`: network() itself (the engine made on the calling thread) and the render context.
+    double engineMs = 0;
+    double contextMs = 0;
+    // Page faults of the whole process over the open: each is the first touch of a page, which on
+    // some virtual machines costs tens of microseconds.
+    long faults = 0;
 };
+
+long minorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
 
 // One open to the first frame; the controller is released afterwards.
 Open openOnce()
 {
     Open out;
     const double before = residentBytes();
+    const long faultsBefore = minorFaults();
     QElapsedTimer clock;
     clock.start();
     std::shared_ptr<AppVideoController> controller = AppVideoController::network(g_url);
+    out.engineMs = double(clock.nsecsElapsed()) / 1e6;
     std::unique_ptr<MpvRenderContext> context = controller->createRenderContext(MpvRenderContext::Api::Software);
+    out.contextMs = double(clock.nsecsElapsed()) / 1e6 - out.engineMs;
     if (context) {
         QImage frame(640, 360, QImage::Format_RGBX8888);
         QEventLoop loop;
@@ -72,6 +91,7 @@ Open openOnce()
         QTimer::singleShot(kLimitMs, &loop, &QEventLoop::quit);
         loop.exec();
         out.seconds = double(clock.nsecsElapsed()) / 1e9;
+        out.faults = minorFaults() - faultsBefore;
         out.grownBytes = residentBytes() - before;
         if (!out.drawn) {
             const AppVideoValue v = controller->value();
@@ -117,10 +137,13 @@ public:
         if (m_handle) m_mpv->terminate_destroy(m_handle);
     }
     bool isValid() const { return m_render != nullptr; }
+    // Page faults of the process over the last open.
+    long lastFaults = 0;
 
     // Milliseconds from loadfile to the first frame drawn; negative when none came in time.
     double open(const QString &url)
     {
+        const long faultsBefore = minorFaults();
         QElapsedTimer clock;
         clock.start();
         const QByteArray address = url.toUtf8();
@@ -128,6 +151,7 @@ public:
         m_mpv->command_async(m_handle, 0, load);
         const bool drawn = until([this] { return drawFrame(); });
         const double ms = double(clock.nsecsElapsed()) / 1e6;
+        lastFaults = minorFaults() - faultsBefore;
         // Back to idle before the next open.
         m_ended = false;
         const char *stop[] = {"stop", nullptr};
@@ -211,8 +235,10 @@ void BM_MpvOwnOpen(benchmark::State &state)
     // Its own first open loads the decoders, as the application's first open does.
     mpv.open(g_url);
     QList<double> times;
+    QList<double> faults;
     for (auto _ : state) {
         const double ms = mpv.open(g_url);
+        faults << double(mpv.lastFaults);
         if (ms < 0) {
             state.SkipWithError("no frame within 10 s");
             return;
@@ -223,8 +249,8 @@ void BM_MpvOwnOpen(benchmark::State &state)
     g_ownMedianMs = median(times);
     state.counters["median_ms"] = g_ownMedianMs;
     std::printf("mpv's own open of the same file (engine and render context kept): median %.1f ms to the first frame "
-                "(the reference)\n",
-                g_ownMedianMs);
+                "(the reference), page faults over an open: median %.0f\n",
+                g_ownMedianMs, median(faults));
 }
 BENCHMARK(BM_MpvOwnOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -234,6 +260,9 @@ void BM_NetworkToFirstFrame(benchmark::State &state)
     double grownPeak = 0;
     int stalled = 0;
     QList<double> times;
+    QList<double> engines;
+    QList<double> contexts;
+    QList<double> faults;
     for (auto _ : state) {
         Open open = openOnce();
         for (int retry = 0; !open.drawn && retry < 9; ++retry) {
@@ -246,6 +275,9 @@ void BM_NetworkToFirstFrame(benchmark::State &state)
         }
         state.SetIterationTime(open.seconds);
         times << open.seconds * 1000.0;
+        engines << open.engineMs;
+        contexts << open.contextMs;
+        faults << double(open.faults);
         grownSum += open.grownBytes;
         grownPeak = std::max(grownPeak, open.grownBytes);
     }
@@ -260,6 +292,9 @@ void BM_NetworkToFirstFrame(benchmark::State &state)
     std::printf("AppVideoController::network to the first frame, warm: median %.1f ms against mpv's own %.1f ms in "
                 "this run (target: within %.0f ms of it)\n",
                 warm, g_ownMedianMs, kWithinOwnMs);
+    std::printf("of which network() itself (making the engine): median %.1f ms; the render context: median %.1f ms; "
+                "page faults over an open: median %.0f\n",
+                median(engines), median(contexts), median(faults));
     if (g_ownMedianMs >= 0)
         printVerdict("player, network() to the first frame, warm, median", warm, g_ownMedianMs + kWithinOwnMs, "ms");
 }
@@ -269,6 +304,8 @@ BENCHMARK(BM_NetworkToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond
 
 int main(int argc, char **argv)
 {
+    // As the application's main() does first.
+    ProcessMemory::configure();
     QGuiApplication app(argc, argv);
     // The engine's disk cache goes to a test folder, not the user's.
     QStandardPaths::setTestModeEnabled(true);

@@ -17,6 +17,8 @@
 #include "support/StreamServer.h"
 #include "support/TempStore.h"
 
+#include "platform/core/ProcessMemory.h"
+
 #include "Verdict.h"
 
 #include <benchmark/benchmark.h>
@@ -197,6 +199,8 @@ void reportBody(const char *what, qint64 size, double heldBytes)
 
 int main(int argc, char **argv)
 {
+    // As the application's main() does first.
+    ProcessMemory::configure();
     QCoreApplication app(argc, argv);
     TempStore temp;
     temp.awaitOpen();
@@ -230,7 +234,7 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    // After the timed loads, which run with the allocator's defaults as the application does:
+    // After the timed loads, which run with the application's allocator settings (ProcessMemory):
     // large blocks returned on free, so the memory marks see what each reply really touches.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     const double cap = double(HttpClient::maxBodyBytes());

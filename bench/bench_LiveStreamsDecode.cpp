@@ -3,7 +3,9 @@
 // as the whole-catalogue load does it, on one core, steady and as the first decode of a fresh
 // process; beside simdjson's own whole parse of the same body (the reference) and the same steps
 // with QJsonDocument. Targets: 15 ms steady, 20 ms in a fresh process, and a peak of extra memory
-// at most twice the body.
+// at most twice the body. Beside each wall figure the thread's CPU time is printed (on a shared
+// machine the wall time also holds waiting for a core), and beside the fresh one its page faults:
+// its first touch of new memory, which some virtual machines make cost tens of microseconds a page.
 #include "platform/core/HttpClient.h"
 #include "repository/api/IpTvApi.h"
 #include "repository/api/IptvListDecoder.h"
@@ -30,6 +32,8 @@
 #include <malloc.h>
 #include <qcoro/qcorotask.h>
 #include <sched.h>
+#include <sys/resource.h>
+#include <time.h>
 #include <simdjson.h>
 #include <string>
 #include <chrono>
@@ -39,6 +43,23 @@ namespace {
 constexpr int kChannels = 50000;
 constexpr double kSteadyTargetMs = 15;
 constexpr double kFreshTargetMs = 20;
+
+// CPU time of the calling thread: on a shared machine the wall figures also hold the time this
+// thread waited for a core, which this leaves out.
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Page faults of the process so far (the first touch of fresh memory is one each).
+long minorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
 
 double loadAverage()
 {
@@ -93,6 +114,7 @@ QByteArray g_body;
 void BM_DecodeCapSort(benchmark::State &state)
 {
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = threadCpuMs();
     for (auto _ : state) {
         DecodedList<ChannelLive> decoded = IptvListDecoder::decode<ChannelLive>(g_body, IpTvApi::kCatalogueCap);
         if (!decoded.ok() || decoded.items.size() != IpTvApi::kCatalogueCap)
@@ -101,10 +123,14 @@ void BM_DecodeCapSort(benchmark::State &state)
     }
     state.SetBytesProcessed(state.iterations() * g_body.size());
     const double totalMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double cpuMs = threadCpuMs() - cpuStart;
     if (state.iterations() == 0) return;
-    std::printf("decode + cap + sort, steady: mean %.1f ms (target <= %.0f ms), load %.1f\n",
-                totalMs / double(state.iterations()), kSteadyTargetMs, loadAverage());
-    printVerdict("decode + cap 5000 + sort, steady, mean", totalMs / double(state.iterations()), kSteadyTargetMs, "ms");
+    const double n = double(state.iterations());
+    std::printf("decode + cap + sort, steady: mean %.1f ms wall, %.1f ms of the thread's CPU time (target <= %.0f ms), "
+                "load %.1f\n",
+                totalMs / n, cpuMs / n, kSteadyTargetMs, loadAverage());
+    printVerdict("decode + cap 5000 + sort, steady, mean", totalMs / n, kSteadyTargetMs, "ms");
+    printVerdict("decode + cap 5000 + sort, steady, mean CPU time", cpuMs / n, kSteadyTargetMs, "ms");
 }
 
 // The reference: simdjson's own parse of the whole body into its document, nothing more.
@@ -112,6 +138,7 @@ void BM_SimdjsonParseReference(benchmark::State &state)
 {
     simdjson::dom::parser parser;
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = threadCpuMs();
     for (auto _ : state) {
         simdjson::dom::element root;
         if (parser.parse(g_body.constData(), size_t(g_body.size()), false).get(root))
@@ -120,9 +147,10 @@ void BM_SimdjsonParseReference(benchmark::State &state)
     }
     state.SetBytesProcessed(state.iterations() * g_body.size());
     const double totalMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double cpuMs = threadCpuMs() - cpuStart;
     if (state.iterations() > 0)
-        std::printf("reference, simdjson's own whole parse: mean %.1f ms, load %.1f\n",
-                    totalMs / double(state.iterations()), loadAverage());
+        std::printf("reference, simdjson's own whole parse: mean %.1f ms wall, %.1f ms CPU time, load %.1f\n",
+                    totalMs / double(state.iterations()), cpuMs / double(state.iterations()), loadAverage());
 }
 
 void BM_QJsonDocumentReference(benchmark::State &state)
@@ -192,22 +220,43 @@ int main(int argc, char **argv)
     const double bodyBytes = double(g_body.size());
 
     // The first decode of the process meets only fresh memory, as a whole-catalogue load does
-    // once per process: its time includes the first-touch page faults.
+    // once per process (and again after its pool thread has ended): besides the decoding, its time
+    // holds the first touch of the parser's buffers and of the records, one page fault per page,
+    // counted here beside the thread's own CPU time and a second decode straight after it (same
+    // buffers, already touched), so that the part of the figure that is first-touch shows.
     double coldMs = 0;
-    const double simdPeak = peakExtraBytes([&coldMs] {
+    double coldCpuMs = 0;
+    long coldFaults = 0;
+    const double simdPeak = peakExtraBytes([&] {
+        const long faults = minorFaults();
+        const double cpu = threadCpuMs();
         const auto start = std::chrono::steady_clock::now();
         DecodedList<ChannelLive> d = IptvListDecoder::decode<ChannelLive>(g_body, IpTvApi::kCatalogueCap);
         coldMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        coldCpuMs = threadCpuMs() - cpu;
+        coldFaults = minorFaults() - faults;
         benchmark::DoNotOptimize(d.items.data());
     });
+    double secondMs = 0;
+    long secondFaults = 0;
+    {
+        const long faults = minorFaults();
+        const auto start = std::chrono::steady_clock::now();
+        DecodedList<ChannelLive> d = IptvListDecoder::decode<ChannelLive>(g_body, IpTvApi::kCatalogueCap);
+        secondMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        secondFaults = minorFaults() - faults;
+        benchmark::DoNotOptimize(d.items.data());
+    }
     const double qjsonPeak = peakExtraBytes([] {
         QList<ChannelLive> items = decodeWithQJson(g_body);
         benchmark::DoNotOptimize(items.data());
     });
     std::printf("body: %d channels, %.1f MB\n", kChannels, bodyBytes / 1e6);
-    std::printf("first decode + cap + sort of the process (fresh memory): %.1f ms (target <= %.0f ms), load %.1f\n",
-                coldMs, kFreshTargetMs, loadAverage());
+    std::printf("first decode + cap + sort of the process (fresh memory): %.1f ms wall, %.1f ms CPU time, %ld page "
+                "faults (target <= %.0f ms); the second, straight after: %.1f ms, %ld page faults; load %.1f\n",
+                coldMs, coldCpuMs, coldFaults, kFreshTargetMs, secondMs, secondFaults, loadAverage());
     printVerdict("decode + cap 5000 + sort, first of a fresh process", coldMs, kFreshTargetMs, "ms");
+    printVerdict("decode + cap 5000 + sort, first of a fresh process, CPU time", coldCpuMs, kFreshTargetMs, "ms");
     std::printf("peak extra memory, decode + cap + sort: %.1f MB (%.2f x body; target <= 2.00)\n", simdPeak / 1e6,
                 simdPeak / bodyBytes);
     printVerdict("decode + cap + sort, peak extra memory", simdPeak / bodyBytes, 2.0, "x body");

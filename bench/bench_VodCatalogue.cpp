@@ -16,6 +16,7 @@
 #include "logic/blocs/MovieCatyBloc.h"
 #include "logic/cubits/FavoritesCubit.h"
 #include "logic/cubits/SelectedChildCubit.h"
+#include "platform/core/ProcessMemory.h"
 #include "platform/ui/Navigator.h"
 #include "platform/ui/Page.h"
 #include "platform/ui/SystemInterface.h"
@@ -358,6 +359,8 @@ BENCHMARK(BM_AppSequenceMemory)->UseManualTime()->Unit(benchmark::kMillisecond)-
 
 int main(int argc, char **argv)
 {
+    // As the application's main() does first.
+    ProcessMemory::configure();
     TimedApplication app(argc, argv);
     g_app = &app;
     QStandardPaths::setTestModeEnabled(true);

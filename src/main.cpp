@@ -1,6 +1,7 @@
 #include "platform/ui/YoutubeWebModule.h"
 #include "platform/ui/ZelkaApplication.h"
 #include "platform/core/DetachedTask.h"
+#include "platform/core/ProcessMemory.h"
 #include "presentation/AppStartup.h"
 #include "presentation/MyApp.h"
 #include "presentation/StartRoute.h"
@@ -9,6 +10,8 @@
 
 int main(int argc, char **argv)
 {
+    // Before any thread or allocation it is meant to shape.
+    ProcessMemory::configure();
     // Before anything can start the web engine.
     YoutubeWebModule::prepareProcess();
     ZelkaApplication app(argc, argv);

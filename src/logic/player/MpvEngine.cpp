@@ -5,9 +5,6 @@
 
 #include <QMetaObject>
 #include <clocale>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <deque>
 #include <vector>
 
@@ -239,11 +236,11 @@ void MpvEngine::terminate()
     m_handle = nullptr;
     m_mpv->terminate_destroy(handle);
     m_mpv = nullptr;
+    // Its threads' freed buffers stay with the process for the next engine: handing them back to
+    // the system after every engine (malloc_trim) made the next open touch all of its memory afresh,
+    // a page fault per page, and cost more than the whole open of a kept engine. The library's
+    // unloading hands them back instead.
     MpvLibrary::release();
-#ifdef __GLIBC__
-    // The engine's threads freed their buffers; hand the memory back rather than keep it as free heap.
-    malloc_trim(0);
-#endif
     const auto pending = std::exchange(m_pending, {});
     for (const AsyncResult &result : pending) result.complete(MPV_ERROR_UNINITIALIZED);
 }

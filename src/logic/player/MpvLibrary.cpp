@@ -4,6 +4,9 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <mutex>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -177,6 +180,10 @@ void MpvLibrary::release()
     state.library.unload();
     state.functions = MpvLibrary();
     state.ready = false;
+#ifdef __GLIBC__
+    // The engines' threads freed their buffers: hand the memory back rather than keep it as free heap.
+    malloc_trim(0);
+#endif
 }
 
 void MpvLibrary::pin()

@@ -14,9 +14,6 @@
 #include <QImageReader>
 #include <QSaveFile>
 #include <QStandardPaths>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace {
 // How far from its end a picture's closing mark may sit (some writers pad after it).
@@ -81,17 +78,7 @@ int costOf(const QPixmap &pixmap)
 
 NetworkImageLoader &NetworkImageLoader::instance()
 {
-    static NetworkImageLoader *loader = [] {
-#ifdef __GLIBC__
-        // Pictures are decoded on pool threads, half a megabyte and more each. glibc raises its
-        // mapping threshold after the first large free, and from then on they land in the pool
-        // threads' heaps, whose holes later pictures do not fit: the process grew with every
-        // screen of posters. Kept above the threshold, each picture is a mapping of its own that
-        // goes back whole when it is freed.
-        mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-#endif
-        return new NetworkImageLoader();
-    }();
+    static NetworkImageLoader *loader = new NetworkImageLoader();
     return *loader;
 }
 

@@ -7,8 +7,10 @@
 #include "repository/models/JsonReaders.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -73,10 +75,46 @@ bool isJsonNumber(std::string_view token)
     return i == token.size() && !token.empty();
 }
 
+// Tells whether the strings past the cap need more than a look at their bytes to be checked (the
+// walk's first stage has checked the body's UTF-8 and that no control character stands unescaped
+// in a string, so a string is valid unless one of its escapes is broken). The first backslash
+// ahead is found once for every stretch of the body without one, rather than once per string.
+class EscapeScan {
+public:
+    EscapeScan(const char *begin, const char *end) : m_next(begin), m_end(end) {}
+
+    // True when every escape in [from, to) is a valid two-character one; "\\u" escapes and broken
+    // ones are left to the parser's own reading. Spans come in the body's order.
+    bool shortEscapesOnly(const char *from, const char *to)
+    {
+        if (m_next < from) {
+            const void *found = std::memchr(from, '\\', size_t(m_end - from));
+            m_next = found ? static_cast<const char *>(found) : m_end;
+        }
+        for (const char *at = m_next; at < to;) {
+            if (to - at < 2)
+                return false;
+            switch (at[1]) {
+            case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't':
+                break;
+            default:
+                return false;
+            }
+            const void *found = std::memchr(at + 2, '\\', size_t(to - at - 2));
+            at = found ? static_cast<const char *>(found) : to;
+        }
+        return true;
+    }
+
+private:
+    const char *m_next;
+    const char *m_end;
+};
+
 // Checks a value past the cap in the walk itself, as the element parser would have: every
 // string, number and literal read, every object's and list's punctuation followed. No second
-// parse of its text.
-simdjson::error_code validate(simdjson::ondemand::value value, int depth)
+// parse of its text, and no copy of a string without escapes.
+simdjson::error_code validate(simdjson::ondemand::value value, int depth, EscapeScan &escapes)
 {
     if (depth > kMaxDepth)
         return simdjson::DEPTH_ERROR;
@@ -89,13 +127,19 @@ simdjson::error_code validate(simdjson::ondemand::value value, int depth)
         if (const auto error = value.get_object().get(object))
             return error;
         for (auto field : object) {
-            std::string_view key;
-            if (const auto error = field.unescaped_key().get(key))
+            simdjson::ondemand::raw_json_string key;
+            if (const auto error = field.key().get(key))
                 return error;
             simdjson::ondemand::value inner;
             if (const auto error = field.value().get(inner))
                 return error;
-            if (const auto error = validate(inner, depth + 1))
+            // The key's text runs from its quote to the value.
+            if (!escapes.shortEscapesOnly(key.raw(), inner.raw_json_token().data())) {
+                std::string_view unescaped;
+                if (const auto error = field.unescaped_key().get(unescaped))
+                    return error;
+            }
+            if (const auto error = validate(inner, depth + 1, escapes))
                 return error;
         }
         return simdjson::SUCCESS;
@@ -108,12 +152,16 @@ simdjson::error_code validate(simdjson::ondemand::value value, int depth)
             simdjson::ondemand::value inner;
             if (const auto error = item.get(inner))
                 return error;
-            if (const auto error = validate(inner, depth + 1))
+            if (const auto error = validate(inner, depth + 1, escapes))
                 return error;
         }
         return simdjson::SUCCESS;
     }
     case simdjson::ondemand::json_type::string: {
+        // Reading the token does not consume the value.
+        const std::string_view token = value.raw_json_token();
+        if (escapes.shortEscapesOnly(token.data(), token.data() + token.size()))
+            return simdjson::SUCCESS;
         std::string_view text;
         return value.get_string().get(text);
     }
@@ -181,6 +229,7 @@ QString scan(QByteArray &body, qsizetype limit, const Read &read, qsizetype *rec
     if (const auto error = doc.get_array().get(array))
         return notJson(error);
 
+    EscapeScan escapes(body.constData(), body.constData() + body.size());
     qsizetype index = 0;
     for (auto item : array) {
         simdjson::ondemand::value value;
@@ -192,7 +241,7 @@ QString scan(QByteArray &body, qsizetype limit, const Read &read, qsizetype *rec
         const bool wanted = limit < 0 || index < limit;
         if (!wanted) {
             // Past the cap: only checked, in this same walk.
-            if (const auto error = validate(value, 1))
+            if (const auto error = validate(value, 1, escapes))
                 return notJson(error);
             ++index;
             continue;
@@ -296,11 +345,23 @@ void IptvListDecoder::sortByName(QList<T> &items)
     std::iota(order.begin(), order.end(), qsizetype(0));
     std::sort(order.begin(), order.end(),
               [&keys](qsizetype a, qsizetype b) { return compareKeys(keys[size_t(a)], keys[size_t(b)]) < 0; });
-    QList<T> sorted;
-    sorted.reserve(items.size());
-    for (const qsizetype i : order)
-        sorted.append(std::move(items[i]));
-    items = std::move(sorted);
+    // Moved into place along the permutation's cycles rather than into a second list, which in a
+    // fresh process would be a megabyte and more of memory touched for the first time.
+    for (qsizetype start = 0; start < qsizetype(order.size()); ++start) {
+        if (order[size_t(start)] == start)
+            continue;
+        T held = std::move(items[start]);
+        qsizetype at = start;
+        for (;;) {
+            const qsizetype from = std::exchange(order[size_t(at)], at);
+            if (from == start) {
+                items[at] = std::move(held);
+                break;
+            }
+            items[at] = std::move(items[from]);
+            at = from;
+        }
+    }
 }
 
 template <class T>
@@ -308,6 +369,10 @@ DecodedList<T> IptvListDecoder::decode(QByteArray body, qsizetype limit, bool so
 {
     DecodedList<T> out;
     try {
+        // Room for the records at once, so the list is not moved as it grows; a record takes far
+        // more than 64 bytes of JSON, so a short list reserves little.
+        if (limit >= 0)
+            out.items.reserve(std::min(limit, body.size() / 64 + 1));
         out.error = scan(
             body, limit,
             [&out](JsonReaders::Element element) -> QString {

@@ -2,6 +2,7 @@
 #include "repository/models/ChannelLive.h"
 
 #include <QTest>
+#include <algorithm>
 #include <cstring>
 #include <simdjson.h>
 
@@ -31,6 +32,7 @@ private Q_SLOTS:
     void itemsPastTheCapAreCheckedAsJson();
     void numbersOutOfRangePastTheCapKeepTheList_data();
     void numbersOutOfRangePastTheCapKeepTheList();
+    void recordsComeInNameOrder();
 };
 
 void tst_IptvListDecoder::paddingIsTheRoomAfterTheData()
@@ -73,6 +75,10 @@ void tst_IptvListDecoder::itemsPastTheCapAreCheckedAsJson_data()
     QTest::newRow("wrong literal") << QByteArray(R"([nul])") << false;
     QTest::newRow("bad escape") << QByteArray(R"({"s":"a\qb"})") << false;
     QTest::newRow("bad escape in a key") << QByteArray(R"({"a\qb":1})") << false;
+    QTest::newRow("escaped slashes") << QByteArray(R"({"icon":"http:\/\/x\/y.png","t":"a\tb\\"})") << true;
+    QTest::newRow("escaped key") << QByteArray(R"({"a\"b\u00e9":"plain","c":"d"})") << true;
+    QTest::newRow("bad escape after plain strings") << QByteArray(R"({"a":"plain","b":["x","y\u12G4"]})") << false;
+    QTest::newRow("lone backslash at the end") << QByteArray(R"({"a":"x\\","b":"y\"})") << false;
     QTest::newRow("missing comma") << QByteArray(R"({"a":1 "b":2})") << false;
     QTest::newRow("missing value") << QByteArray(R"({"a":})") << false;
     QTest::newRow("trailing comma") << QByteArray(R"([1,2,])") << false;
@@ -117,6 +123,29 @@ void tst_IptvListDecoder::numbersOutOfRangePastTheCapKeepTheList()
     QVERIFY(decoded.ok());
     QCOMPARE(decoded.received, 3);
     QCOMPARE(decoded.items.size(), 1);
+}
+
+// A scrambled list (a permutation of many cycles, and records that stay where they are): every
+// record comes out once, in name order, its other fields still its own.
+void tst_IptvListDecoder::recordsComeInNameOrder()
+{
+    QByteArray list = "[";
+    for (int i = 0; i < 300; ++i) {
+        const QString name = QStringLiteral("n%1").arg((i * 7919) % 300, 3, 10, QLatin1Char('0'));
+        list += (i ? "," : "") + QStringLiteral(R"({"name":"%1","stream_id":"%2"})").arg(name, name.mid(1)).toUtf8();
+    }
+    list += "]";
+    const DecodedList<ChannelLive> decoded = IptvListDecoder::decode<ChannelLive>(list, 250);
+    QVERIFY(decoded.ok());
+    QCOMPARE(decoded.items.size(), 250);
+    QStringList kept;
+    for (int i = 0; i < 250; ++i)
+        kept << QStringLiteral("n%1").arg((i * 7919) % 300, 3, 10, QLatin1Char('0'));
+    std::sort(kept.begin(), kept.end());
+    for (qsizetype i = 0; i < decoded.items.size(); ++i) {
+        QCOMPARE(decoded.items.at(i).name, kept.at(i));
+        QCOMPARE(decoded.items.at(i).streamId, kept.at(i).mid(1));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_IptvListDecoder)
