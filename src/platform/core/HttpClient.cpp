@@ -82,12 +82,9 @@ QString hostLabel(const QUrl &url)
     return host.isEmpty() ? QStringLiteral("no host") : host;
 }
 
-// The most a reply holds unread inside Qt, and the most taken from it at once. Qt's network thread
-// hands the body over in pieces of at most this size and waits for each to be read before reading
-// on from the socket, so a small size costs a round trip between the threads every few dozen
-// kilobytes (64 KiB made a 17 MB body take three times curl's time); one of this size is still
-// copied in well under a millisecond and stays a small part of any body held.
-constexpr qint64 kReadPiece = 1024 * 1024;
+// The most a reply holds unread inside Qt, and the most taken from it at once: the receive handler
+// copies small pieces and never a multi-megabyte chunk.
+constexpr qint64 kReadPiece = 64 * 1024;
 // A body of unknown length starts with this much room and doubles it when full.
 constexpr qsizetype kFirstRoom = 256 * 1024;
 // Free room left after a body, which the JSON decoders need as padding; with it they never have to
