@@ -7,7 +7,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QVariantAnimation>
 
 namespace {
 constexpr qreal kRadius = 12;
@@ -31,14 +30,6 @@ DetailsButton::DetailsButton(char32_t icon, FaIcon::Style style, QWidget *parent
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
-    m_animation = new QVariantAnimation(this);
-    m_animation->setDuration(kAnimationMs);
-    m_animation->setStartValue(0.0);
-    m_animation->setEndValue(1.0);
-    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
-        m_look = m_from + ((m_focused ? 1.0 : 0.0) - m_from) * v.toReal();
-        update();
-    });
 }
 
 void DetailsButton::setLabel(const QString &label)
@@ -59,15 +50,7 @@ void DetailsButton::setFocused(bool focused)
 {
     if (m_focused == focused) return;
     m_focused = focused;
-    m_from = m_look;
-    m_animation->stop();
-    // Not on screen yet: the look is what it is, no animation.
-    if (!isVisible()) {
-        m_look = focused ? 1 : 0;
-        update();
-        return;
-    }
-    m_animation->start();
+    m_look.setTarget(focused ? 1 : 0);
 }
 
 void DetailsButton::setFavouriteStyle(bool on, qreal restAlpha)
@@ -98,9 +81,7 @@ void DetailsButton::setFixedButtonWidth(int width)
 
 void DetailsButton::finishAnimation()
 {
-    m_animation->stop();
-    m_look = m_focused ? 1 : 0;
-    update();
+    m_look.finish();
 }
 
 QSize DetailsButton::sizeHint() const
@@ -121,7 +102,7 @@ void DetailsButton::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     if (m_disabled) p.setOpacity(0.4);
     const QRectF face = QRectF(rect()).adjusted(kGlow, kGlow, -kGlow, -kGlow);
-    const qreal t = m_look;
+    const qreal t = m_look.level();
     // The glow: a few widening rings fading out.
     if (t > 0) {
         for (int i = kGlow; i >= 1; --i) {

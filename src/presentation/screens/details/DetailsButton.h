@@ -1,11 +1,10 @@
 #pragma once
+#include "presentation/kit/FocusLevel.h"
 #include "presentation/theme/FaIcon.h"
 
 #include <QString>
 #include <QWidget>
 #include <functional>
-
-class QVariantAnimation;
 
 // One button of the details pages: a white icon, optionally followed by a small bold label. Lit, it
 // is filled with the red gradient, with a bright red edge and a glow; at rest it shows the
@@ -53,8 +52,6 @@ private:
     bool m_disabled = false;
     qreal m_restAlpha = 0.3;
     int m_width = 0;
-    qreal m_look = 0; // 0 at rest, 1 lit
-    qreal m_from = 0;
-    QVariantAnimation *m_animation = nullptr;
+    FocusLevel m_look{this, kAnimationMs}; // 0 at rest, 1 lit
     std::function<void()> m_onTap;
 };
