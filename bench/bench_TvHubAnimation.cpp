@@ -5,6 +5,7 @@
 // machine the wall-clock gap also holds time the system gave to other processes, so the thread's
 // own CPU time between two ticks is reported beside it.
 #include "logic/HolderRegistry.h"
+#include "platform/core/DetachedTask.h"
 #include "platform/core/KeyValueStore.h"
 #include "platform/ui/Navigator.h"
 #include "platform/ui/Units.h"
@@ -95,8 +96,7 @@ void BM_TvHubLongestGap(benchmark::State &state)
         Units::setWindow(&window);
         window.show();
         auto *hub = new TvHubScreen;
-        auto task = nav->push(hub);
-        Q_UNUSED(task);
+        DetachedTask::start(nav->push(hub));
         QTest::qWaitFor([&] { return hub->postsLoaded() && hub->movieStrip()->isTimerRunning(); }, 20000);
         // Let the pictures in view arrive, so the run measures the animation and not the downloads.
         QTest::qWait(1500);

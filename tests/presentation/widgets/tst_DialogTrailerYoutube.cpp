@@ -5,6 +5,7 @@
 #include "logic/player/MpvTrailerPlayer.h"
 #include "logic/player/MpvVideoController.h"
 #include "logic/player/TrailerPlayer.h"
+#include "platform/core/DetachedTask.h"
 #include "platform/ui/Navigator.h"
 #include "platform/ui/Page.h"
 #include "platform/ui/SystemInterface.h"
@@ -69,8 +70,7 @@ struct Shell {
             co_await DialogTrailerYoutube::present(context, d);
             *flag = true;
         };
-        auto task = run(nav, dialog, done);
-        Q_UNUSED(task);
+        DetachedTask::start(run(nav, dialog, done));
         return dialog;
     }
     void key(int k) { QTest::keyClick(QApplication::focusWidget(), Qt::Key(k)); }

@@ -5,6 +5,7 @@
 #include "helpers/Translator.h"
 #include "logic/cubits/SelectedChildCubit.h"
 #include "platform/core/Clock.h"
+#include "platform/core/DetachedTask.h"
 #include "platform/core/KeyValueStore.h"
 #include "platform/ui/Navigator.h"
 #include "platform/ui/Page.h"
@@ -88,8 +89,7 @@ struct KidActivityWorld : LoopbackBackend {
     template <class P>
     P *push(P *page)
     {
-        auto task = nav->push(page);
-        Q_UNUSED(task);
+        DetachedTask::start(nav->push(page));
         [[maybe_unused]] bool ok = QTest::qWaitFor([&] { return page->hasFocus(); }, 20000);
         return page;
     }

@@ -1,6 +1,7 @@
 // The games list and a game's page on a real navigator over the loopback backend: the selected
 // child's games as tiles walked by the remote, the usage reports, the names by language, and the
 // play button that replaces the page with the game so that leaving the game returns to the list.
+#include "platform/core/DetachedTask.h"
 #include "presentation/screens/games/GameDetailScreen.h"
 #include "presentation/screens/games/GamesScreen.h"
 #include "presentation/screens/games/LettersMatchScreen.h"
@@ -241,8 +242,7 @@ void tst_GamesScreens::backFromAGameReturnsToTheList()
     child.games = QList<KidGame>{game(QStringLiteral("letters_match"), 1)};
     w.select(child);
     w.nav->addRoute(QStringLiteral("/games"), [] { return new GamesScreen; });
-    auto task = w.nav->pushNamed(QStringLiteral("/games"));
-    Q_UNUSED(task);
+    DetachedTask::start(w.nav->pushNamed(QStringLiteral("/games")));
     QTRY_VERIFY(qobject_cast<GamesScreen *>(w.nav->currentPage()));
     auto *list = qobject_cast<GamesScreen *>(w.nav->currentPage());
     QTRY_VERIFY(list->hasFocus());

@@ -1,5 +1,6 @@
 #include "helpers/AppLocale.h"
 #include "helpers/Translator.h"
+#include "platform/core/DetachedTask.h"
 #include "platform/core/KeyValueStore.h"
 #include "platform/ui/Navigator.h"
 #include "platform/ui/ToastHost.h"
@@ -116,12 +117,10 @@ struct World : LoopbackBackend {
 
     bool open()
     {
-        auto below = navigator.pushNamed(QString::fromLatin1(Routes::settings));
+        DetachedTask::start(navigator.pushNamed(QString::fromLatin1(Routes::settings)));
         lock = new DeviceLockScreen;
         lock->setRouteName(QString::fromLatin1(Routes::deviceLock));
-        auto task = navigator.push(lock);
-        Q_UNUSED(below);
-        Q_UNUSED(task);
+        DetachedTask::start(navigator.push(lock));
         navigator.show();
         navigator.activateWindow();
         return QTest::qWaitForWindowExposed(&navigator);

@@ -3,6 +3,7 @@
 #include "helpers/Translator.h"
 #include "helpers/IsoDateTime.h"
 #include "platform/core/Clock.h"
+#include "platform/core/DetachedTask.h"
 #include "platform/core/KeyValueStore.h"
 #include "platform/ui/Navigator.h"
 #include "platform/ui/Units.h"
@@ -118,8 +119,7 @@ struct World : LoopbackBackend {
     TelegramPostsScreen *open()
     {
         auto *screen = new TelegramPostsScreen;
-        auto task = nav->push(screen);
-        Q_UNUSED(task);
+        DetachedTask::start(nav->push(screen));
         [[maybe_unused]] bool ok = QTest::qWaitFor([&] { return screen->hasFocus(); });
         return screen;
     }
@@ -311,8 +311,7 @@ void tst_TelegramPostsScreen::detailWithoutPhotoOrType()
     post.title = QStringLiteral("Snow Day");
     post.text = QStringLiteral("A new film");
     auto *detail = new TelegramPostDetailScreen(post);
-    auto task = w.nav->push(detail);
-    Q_UNUSED(task);
+    DetachedTask::start(w.nav->push(detail));
     QTRY_VERIFY(detail->hasFocus());
     QVERIFY(!detail->pictureArea());
     QVERIFY(!detail->typePill()->isVisible());

@@ -5,6 +5,7 @@
 // and resumes only what was playing; the player's view never keeps the keyboard focus; our own
 // controls hide 3 s after they were last shown; screenshots with the controls in both languages.
 #include "helpers/Translator.h"
+#include "platform/core/DetachedTask.h"
 #include "platform/ui/Navigator.h"
 #include "platform/ui/SystemInterface.h"
 #include "platform/ui/Units.h"
@@ -51,16 +52,14 @@ struct World {
         nav = TestWindow::withNavigator(window, rtl);
         [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(&window);
         below = new Page;
-        auto task = nav->push(below);
-        Q_UNUSED(task);
+        DetachedTask::start(nav->push(below));
     }
     ~World() { Units::setWindow(nullptr); }
 
     YoutubePlayerScreen *open(const QString &id = QStringLiteral("abcdefghijk"), const QString &title = QStringLiteral("Letters song"))
     {
         auto *screen = new YoutubePlayerScreen(id, title);
-        auto task = nav->push(screen);
-        Q_UNUSED(task);
+        DetachedTask::start(nav->push(screen));
         [[maybe_unused]] bool ok = QTest::qWaitFor([&] { return screen->hasFocus(); });
         return screen;
     }
@@ -238,8 +237,7 @@ void tst_YoutubePlayerScreen::exitRemovesThisPageNotTheTopOne()
     w.key(Qt::Key_Escape);
     // Something else comes on top during the wait (the screen-time lock, say): it stays.
     auto *other = new Page;
-    auto task = w.nav->push(other);
-    Q_UNUSED(task);
+    DetachedTask::start(w.nav->push(other));
     QTRY_COMPARE(w.nav->depth(), 2);
     QCOMPARE(w.nav->currentPage(), other);
     // Once the wait is over only the player has gone.

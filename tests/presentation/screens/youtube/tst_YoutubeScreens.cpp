@@ -5,6 +5,7 @@
 // window losing and regaining activation, and screenshots in both languages.
 #include "helpers/Translator.h"
 #include "logic/cubits/SelectedChildCubit.h"
+#include "platform/core/DetachedTask.h"
 #include "platform/core/HttpClient.h"
 #include "platform/core/KeyValueStore.h"
 #include "platform/ui/Navigator.h"
@@ -160,8 +161,7 @@ struct World : LoopbackBackend {
     }
     YoutubeScreen *openArea()
     {
-        auto task = nav->pushNamed(QString::fromLatin1(Routes::youtube));
-        Q_UNUSED(task);
+        DetachedTask::start(nav->pushNamed(QString::fromLatin1(Routes::youtube)));
         auto *screen = top<YoutubeScreen>();
         if (screen) [[maybe_unused]] bool ok = QTest::qWaitFor([&] { return screen->hasFocus(); });
         return screen;
@@ -479,8 +479,7 @@ void tst_YoutubeScreens::channelWithoutVideos()
     QFETCH(QByteArray, body);
     World w;
     w.server.script("GET", videosPath(QStringLiteral("UC0")), ScriptReply::json(body, status));
-    auto task = w.nav->push(new YoutubeChannelScreen(kChild, w.channel(0, false)));
-    Q_UNUSED(task);
+    DetachedTask::start(w.nav->push(new YoutubeChannelScreen(kChild, w.channel(0, false))));
     auto *channel = w.top<YoutubeChannelScreen>();
     QVERIFY(channel);
     QTRY_VERIFY_WITH_TIMEOUT(!channel->isLoading(), 20000);
@@ -543,8 +542,7 @@ void tst_YoutubeScreens::yearVideosGridWalksAndOpensTheVideo()
         v.publishedAt = QStringLiteral("2024-03-05T08:00:00Z");
         videos << v;
     }
-    auto task = w.nav->push(new YoutubeChannelYearVideosScreen(QStringLiteral("Kids Songs"), 2024, videos));
-    Q_UNUSED(task);
+    DetachedTask::start(w.nav->push(new YoutubeChannelYearVideosScreen(QStringLiteral("Kids Songs"), 2024, videos)));
     auto *screen = w.top<YoutubeChannelYearVideosScreen>();
     QVERIFY(screen);
     QTRY_VERIFY(screen->hasFocus());
@@ -627,8 +625,7 @@ void tst_YoutubeScreens::gridBuildsOnlyTheRowsInView()
         v.title = QStringLiteral("Video %1").arg(i + 1);
         videos << v;
     }
-    auto task = w.nav->push(new YoutubeChannelYearVideosScreen(QStringLiteral("Many"), 2024, videos));
-    Q_UNUSED(task);
+    DetachedTask::start(w.nav->push(new YoutubeChannelYearVideosScreen(QStringLiteral("Many"), 2024, videos)));
     auto *screen = w.top<YoutubeChannelYearVideosScreen>();
     QVERIFY(screen);
     QTRY_VERIFY(screen->hasFocus());
@@ -695,15 +692,13 @@ void tst_YoutubeScreens::keyWalk()
         w.nav->replaceAllNamed(QString::fromLatin1(Routes::tv));
         if (screen == QLatin1String("channel")) {
             auto *channel = new YoutubeChannelScreen(kChild, w.channel(0));
-            auto task = w.nav->push(channel);
-            Q_UNUSED(task);
+            DetachedTask::start(w.nav->push(channel));
             [[maybe_unused]] bool loaded = QTest::qWaitFor([&] { return !channel->isLoading() && channel->hasFocus(); }, 20000);
             tiles = int(channel->years().size());
             list = channel;
         } else if (screen == QLatin1String("year videos")) {
             auto *grid = new YoutubeChannelYearVideosScreen(QStringLiteral("Kids Songs"), 2024, videos);
-            auto task = w.nav->push(grid);
-            Q_UNUSED(task);
+            DetachedTask::start(w.nav->push(grid));
             [[maybe_unused]] bool focused = QTest::qWaitFor([&] { return grid->hasFocus(); }, 20000);
             tiles = int(videos.size());
             list = grid;
