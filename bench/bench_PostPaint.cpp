@@ -3,11 +3,11 @@
 // view, and a later one, as each frame of the 130 ms focus fade paints. Target: a paint well under
 // a frame, at most 16 ms. Beside them, what fitting the same titles one character at a time (as
 // every paint once did) costs for one paint.
-#include "platform/ui/ZelkaApplication.h"
 #include "presentation/kit/PostDelegate.h"
 #include "presentation/kit/TileView.h"
 #include "presentation/theme/MyThemApp.h"
 
+#include "ScreenBenchMain.h"
 #include "Verdict.h"
 
 #include <benchmark/benchmark.h>
@@ -129,14 +129,4 @@ BENCHMARK(BM_PostPaint)->Arg(120)->Arg(400)->Iterations(1)->Unit(benchmark::kMil
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
-    ZelkaApplication app(argc, argv);
-    MyThemApp::loadFonts();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return runScreenBenchmarks(argc, argv); }

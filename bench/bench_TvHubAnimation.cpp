@@ -9,7 +9,6 @@
 #include "platform/core/KeyValueStore.h"
 #include "platform/ui/Navigator.h"
 #include "platform/ui/Units.h"
-#include "platform/ui/ZelkaApplication.h"
 #include "presentation/screens/tv/TelegramFeedPanel.h"
 #include "presentation/screens/tv/TvHubScreen.h"
 #include "presentation/theme/MyThemApp.h"
@@ -19,6 +18,7 @@
 #include "support/TempStore.h"
 #include "support/ui/PngBytes.h"
 
+#include "ScreenBenchMain.h"
 #include "UiThreadGaps.h"
 #include "Verdict.h"
 
@@ -152,14 +152,4 @@ BENCHMARK(BM_TvHubLongestGap)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
-    ZelkaApplication app(argc, argv);
-    MyThemApp::loadFonts();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return runScreenBenchmarks(argc, argv); }
