@@ -64,6 +64,7 @@ void ProcessMemory::configure()
 {
 #if defined(__GLIBC__) && defined(__linux__)
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
     g_adviseLarge.store(true, std::memory_order_relaxed);
 #endif
 }

@@ -12,6 +12,11 @@ namespace ProcessMemory {
 // before it. The cost: the player's buffers of 256 KiB to 1 MiB are mapped afresh at each open
 // (with 1 MiB the grid's memory grew again, round after round).
 //
+// Each heap also keeps up to 1 MiB of free memory at its top instead of glibc's 128 KiB (which a
+// fixed mmap threshold leaves in place): the network thread makes each piece of a reply in its own
+// heap and the UI thread frees it, so with 128 KiB nearly every freed piece gave its pages back
+// (with a shoot-down on every core) and the next piece faulted them in again.
+//
 // Blocks of 2 MiB and more are also advised to the kernel as huge-page memory: each such block is a
 // fresh mapping, and touching it 4 KiB at a time costs a page fault per page (on a virtual
 // machine, 10-50 us each: a 17 MB catalogue reply then spent more time faulting than arriving).
