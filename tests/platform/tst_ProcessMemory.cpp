@@ -8,14 +8,21 @@
 
 namespace {
 
-// The "VmFlags" line of the mapping holding `address`, from /proc/self/smaps.
-QByteArray flagsOfMappingAt(const void *address)
+struct Mapping {
+    std::uintptr_t start = 0;
+    std::uintptr_t end = 0;
+    QByteArray flags; // its "VmFlags" line
+};
+
+// The mapping holding `address`, from /proc/self/smaps.
+Mapping mappingAt(const void *address)
 {
     QFile smaps(QStringLiteral("/proc/self/smaps"));
     if (!smaps.open(QIODevice::ReadOnly))
         return {};
     const auto at = reinterpret_cast<std::uintptr_t>(address);
     bool inside = false;
+    Mapping found;
     for (const QByteArray &line : smaps.readAll().split('\n')) {
         const int dash = line.indexOf('-');
         const int space = line.indexOf(' ');
@@ -27,11 +34,19 @@ QByteArray flagsOfMappingAt(const void *address)
             const auto start = line.left(dash).toULongLong(&okStart, 16);
             const auto end = line.mid(dash + 1, space - dash - 1).toULongLong(&okEnd, 16);
             inside = okStart && okEnd && at >= start && at < end;
+            if (inside)
+                found = {start, end, {}};
         } else if (inside && line.startsWith("VmFlags:")) {
-            return line;
+            found.flags = line;
+            return found;
         }
     }
     return {};
+}
+
+QByteArray flagsOfMappingAt(const void *address)
+{
+    return mappingAt(address).flags;
 }
 
 bool advisedAt(const void *address)
@@ -56,8 +71,9 @@ void tst_ProcessMemory::initTestCase()
     QVERIFY(ProcessMemory::advisesHugePages());
 }
 
-// What a reply body or a parser buffer gets: whole 2 MiB pages inside a large block are advised,
-// however the block was made; small blocks are left alone.
+// What a reply body or a parser buffer gets: a large block's own mapping is advised, however the
+// block was made, and stays one mapping (so growing it moves its pages instead of copying them);
+// small blocks are left alone.
 void tst_ProcessMemory::largeBlocksAreAdvisedAsHugePages()
 {
     constexpr size_t kMiB = 1024 * 1024;
@@ -65,6 +81,9 @@ void tst_ProcessMemory::largeBlocksAreAdvisedAsHugePages()
     char *made = static_cast<char *>(std::malloc(16 * kMiB));
     QVERIFY(made);
     QVERIFY2(advisedAt(made + 8 * kMiB), flagsOfMappingAt(made + 8 * kMiB).constData());
+    const Mapping whole = mappingAt(made + 8 * kMiB);
+    QVERIFY(whole.start <= reinterpret_cast<std::uintptr_t>(made));
+    QVERIFY(whole.end >= reinterpret_cast<std::uintptr_t>(made + 16 * kMiB));
 
     char *zeroed = static_cast<char *>(std::calloc(16, kMiB));
     QVERIFY(zeroed);
@@ -78,6 +97,9 @@ void tst_ProcessMemory::largeBlocksAreAdvisedAsHugePages()
     QVERIFY(grown);
     QCOMPARE(grown[512 * 1024 - 1], char(1));
     QVERIFY(advisedAt(grown + 16 * kMiB));
+    const Mapping grownWhole = mappingAt(grown + 16 * kMiB);
+    QVERIFY(grownWhole.start <= reinterpret_cast<std::uintptr_t>(grown));
+    QVERIFY(grownWhole.end >= reinterpret_cast<std::uintptr_t>(grown + 24 * kMiB));
 
     // Below 2 MiB nothing is advised, so small blocks keep 4 KiB pages.
     char *small = static_cast<char *>(std::malloc(1536 * 1024));

@@ -18,16 +18,22 @@ namespace {
 constexpr std::uintptr_t kHugePage = std::uintptr_t(2) * 1024 * 1024;
 std::atomic<bool> g_adviseLarge{false};
 
-// Only the whole 2 MiB pages inside the block: the advice must not reach a neighbour's memory.
+// Only blocks that are a mapping of their own (as every block from 256 KiB up is here), and then
+// the whole mapping: advising part of one would split it, and glibc could no longer grow it in
+// place (mremap works on one mapping only), so a growing body would be copied, held twice for a
+// moment. The block's pointer sits two words into its mapping, which ends where its usable size
+// does.
 void adviseHugePages(void *block, size_t size)
 {
     if (!block || size < kHugePage || !g_adviseLarge.load(std::memory_order_relaxed))
         return;
+    constexpr std::uintptr_t kHeader = 2 * sizeof(size_t);
+    constexpr std::uintptr_t kPage = 4096;
     const auto start = reinterpret_cast<std::uintptr_t>(block);
-    const std::uintptr_t begin = (start + kHugePage - 1) & ~(kHugePage - 1);
-    const std::uintptr_t end = (start + size) & ~(kHugePage - 1);
-    if (end > begin)
-        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+    const std::uintptr_t end = start + malloc_usable_size(block);
+    if ((start & (kPage - 1)) != kHeader || (end & (kPage - 1)) != 0)
+        return;
+    madvise(reinterpret_cast<void *>(start - kHeader), end - (start - kHeader), MADV_HUGEPAGE);
 }
 
 } // namespace

@@ -20,8 +20,8 @@ namespace ProcessMemory {
 // Blocks of 2 MiB and more are also advised to the kernel as huge-page memory: each such block is a
 // fresh mapping, and touching it 4 KiB at a time costs a page fault per page (on a virtual
 // machine, 10-50 us each: a 17 MB catalogue reply then spent more time faulting than arriving).
-// With the advice a 2 MiB page comes in one fault. Only whole 2 MiB pages inside a block are
-// advised, so small blocks and the heaps keep 4 KiB pages.
+// With the advice a 2 MiB page comes in one fault. Only such blocks' own mappings are advised,
+// so small blocks and the heaps keep 4 KiB pages.
 void configure();
 
 // Whether large blocks are being advised (after configure(), on Linux with glibc).
