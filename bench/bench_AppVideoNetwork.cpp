@@ -140,23 +140,34 @@ public:
     // Page faults of the process over the last open.
     long lastFaults = 0;
 
-    // Milliseconds from loadfile to the first frame drawn; negative when none came in time.
+    // Milliseconds from loadfile to the first frame of this file drawn; negative when none came in
+    // time. Like a picture surface, it draws whenever the engine asks, also between files: an engine
+    // whose render requests go unanswered holds its next command back (about 200 ms after "stop").
     double open(const QString &url)
     {
         const long faultsBefore = minorFaults();
         QElapsedTimer clock;
         clock.start();
+        // A frame counts only once the engine has loaded this file and set its video up for it, so
+        // the last file's final frame, or the clearing after "stop", is never taken for its first.
+        drawFrame();
+        m_loaded = false;
+        m_videoReady = false;
+        m_drawn = false;
         const QByteArray address = url.toUtf8();
         const char *load[] = {"loadfile", address.constData(), nullptr};
         m_mpv->command_async(m_handle, 0, load);
-        const bool drawn = until([this] { return drawFrame(); });
+        // Started playing, as the application's open does (the profile creates the engine paused).
+        const char *no = "no";
+        m_mpv->set_property_async(m_handle, 0, "pause", MPV_FORMAT_STRING, &no);
+        const bool drawn = until([this] { return m_drawn; });
         const double ms = double(clock.nsecsElapsed()) / 1e6;
         lastFaults = minorFaults() - faultsBefore;
         // Back to idle before the next open.
         m_ended = false;
         const char *stop[] = {"stop", nullptr};
         m_mpv->command_async(m_handle, 0, stop);
-        until([this] { return m_ended; });
+        if (!until([this] { return m_ended; })) return -1;
         return drawn ? ms : -1;
     }
 
@@ -172,7 +183,10 @@ private:
             const mpv_event *event = m_mpv->wait_event(m_handle, 0);
             if (!event || event->event_id == MPV_EVENT_NONE) break;
             if (event->event_id == MPV_EVENT_END_FILE) m_ended = true;
+            if (event->event_id == MPV_EVENT_FILE_LOADED) m_loaded = true;
+            if (event->event_id == MPV_EVENT_VIDEO_RECONFIG && m_loaded) m_videoReady = true;
         }
+        if (drawFrame() && m_videoReady) m_drawn = true;
         if (m_step && m_step()) m_loop.quit();
     }
     bool drawFrame()
@@ -213,6 +227,9 @@ private:
     QEventLoop m_loop;
     std::function<bool()> m_step;
     bool m_ended = false;
+    bool m_loaded = false;
+    bool m_videoReady = false;
+    bool m_drawn = false;
 };
 
 double g_ownMedianMs = -1;
@@ -240,7 +257,7 @@ void BM_MpvOwnOpen(benchmark::State &state)
         const double ms = mpv.open(g_url);
         faults << double(mpv.lastFaults);
         if (ms < 0) {
-            state.SkipWithError("no frame within 10 s");
+            state.SkipWithError("no frame, or no stop, within 10 s");
             return;
         }
         times << ms;
