@@ -328,6 +328,10 @@ private Q_SLOTS:
         QCOMPARE(engine.propertyText("zimg-scaler"), QByteArray("bilinear"));
         QCOMPARE(engine.propertyText("zimg-dither"), QByteArray("no"));
         QCOMPARE(engine.propertyText("sws-scaler"), QByteArray("fast-bilinear"));
+        // Sound through mpv's own outputs only, without the slow SDL detour, and still no sound at all
+        // rather than no picture where none answers.
+        QCOMPARE(engine.propertyText("ao"), QByteArray("pipewire,pulse,alsa,jack"));
+        QCOMPARE(engine.propertyText("audio-fallback-to-null"), QByteArray("yes"));
         // (Read back without the list's brackets.)
         QCOMPARE(engine.propertyText("demuxer-lavf-o"),
                  QByteArray("seg_max_retry=5,strict=experimental,allowed_extensions=ALL,"
