@@ -1,4 +1,5 @@
 #include "logic/player/MpvEngine.h"
+#include "logic/player/MpvLibrary.h"
 #include "logic/player/MpvProfile.h"
 #include "logic/player/MpvVideoController.h"
 #include "support/MediaServer.h"
@@ -419,6 +420,38 @@ private Q_SLOTS:
             QVERIFY(!seen.firstPositionAboveZero().has_value());
         }
         await(controller->dispose());
+    }
+
+    // Last: pinning the library lasts for the rest of the process. Once a player has let its engine
+    // go, the next one is started ahead on a worker; a controller takes it only for the same
+    // profile (an engine of another profile could, for one, run the youtube-dl hook on an IPTV
+    // address), and plays with it as with one made on the spot.
+    void engineMadeAheadServesOnlyItsOwnProfile()
+    {
+        MpvLibrary::pin();
+        await(open(m_movieUrl)->dispose());
+        QTRY_VERIFY_WITH_TIMEOUT(MpvVideoController::spareEngineReady(), 20000);
+
+        QTemporaryDir otherCache;
+        MpvProfile other = profile();
+        other.set("cache-dir", QFile::encodeName(otherCache.path()));
+        auto elsewhere = MpvVideoController::create(m_movieUrl, std::nullopt, other);
+        QCOMPARE(elsewhere->engine()->propertyText("cache-dir"), QFile::encodeName(otherCache.path()));
+        QVERIFY(!MpvVideoController::spareEngineReady());
+        await(elsewhere->dispose());
+        QTRY_VERIFY_WITH_TIMEOUT(MpvVideoController::spareEngineReady(), 20000);
+
+        auto controller = MpvVideoController::create(m_movieUrl, std::nullopt, other);
+        QVERIFY(!MpvVideoController::spareEngineReady());
+        QVERIFY(controller->engine()->isValid());
+        QCOMPARE(controller->engine()->propertyText("cache-dir"), QFile::encodeName(otherCache.path()));
+        QCOMPARE(controller->engine()->propertyText("ytdl"), QByteArray("no"));
+        Seen seen;
+        seen.watch(*controller);
+        QTRY_VERIFY_WITH_TIMEOUT(seen.firstPositionAboveZero().has_value(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(controller->getAudioTracks().size(), 2, 20000);
+        await(controller->dispose());
+        QVERIFY(controller->engine() == nullptr);
     }
 };
 
