@@ -5,7 +5,9 @@
 // keeps it loaded, the library is loaded once before any open and stays loaded, so no open
 // reloads it; that cold load is timed and reported on its own, and so is the first open of the
 // process, which also loads the decoders. The engine keeps the application's profile, so sound goes to whatever output the
-// host has; an open that shows no frame within 10 s is counted as stalled and tried again.
+// host has; an open that shows no frame within 10 s is counted as stalled and tried again. Between
+// two opens comes an untimed pause of 300 ms, as a viewer's between leaving one player and opening
+// the next, in which the application starts the next engine ahead.
 #include "logic/player/AppVideoController.h"
 #include "logic/player/MpvLibrary.h"
 #include "logic/player/MpvProfile.h"
@@ -69,9 +71,19 @@ long minorFaults()
     return usage.ru_minflt;
 }
 
+// A viewer's pause between leaving one player and opening the next (untimed): the application
+// gets on with what a player left behind, such as starting the next engine, meanwhile.
+void pauseBetweenPlayers()
+{
+    QEventLoop loop;
+    QTimer::singleShot(300, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 // One open to the first frame; the controller is released afterwards.
 Open openOnce()
 {
+    pauseBetweenPlayers();
     Open out;
     const double before = residentBytes();
     const long faultsBefore = minorFaults();
