@@ -292,7 +292,16 @@ void BM_NetworkToFirstFrame(benchmark::State &state)
     QList<double> engines;
     QList<double> contexts;
     QList<double> faults;
+    // mpv's own open again, one just before each of ours, so that both see the same load of a
+    // shared machine: the reference of the verdict.
+    OwnMpv mpv(MpvProfile::iptv(MpvProfile::defaultCacheDir()));
+    if (!mpv.isValid() || mpv.open(g_url) < 0) {
+        state.SkipWithError("libmpv refused the reference engine, or it showed no frame");
+        return;
+    }
+    QList<double> own;
     for (auto _ : state) {
+        if (const double ms = mpv.open(g_url); ms >= 0) own << ms;
         Open open = openOnce();
         for (int retry = 0; !open.drawn && retry < 9; ++retry) {
             ++stalled;
@@ -318,14 +327,16 @@ void BM_NetworkToFirstFrame(benchmark::State &state)
     const double warm = median(times);
     if (warm < 0) return;
     state.counters["median_ms"] = warm;
-    std::printf("AppVideoController::network to the first frame, warm: median %.1f ms against mpv's own %.1f ms in "
-                "this run (target: within %.0f ms of it)\n",
-                warm, g_ownMedianMs, kWithinOwnMs);
+    const double ownBeside = median(own);
+    state.counters["own_median_ms"] = ownBeside;
+    std::printf("AppVideoController::network to the first frame, warm: median %.1f ms against mpv's own %.1f ms "
+                "in turns with it (%.1f ms on its own before; target: within %.0f ms of mpv's)\n",
+                warm, ownBeside, g_ownMedianMs, kWithinOwnMs);
     std::printf("of which network() itself (making the engine): median %.1f ms; the render context: median %.1f ms; "
                 "page faults over an open: median %.0f\n",
                 median(engines), median(contexts), median(faults));
-    if (g_ownMedianMs >= 0)
-        printVerdict("player, network() to the first frame, warm, median", warm, g_ownMedianMs + kWithinOwnMs, "ms");
+    if (ownBeside >= 0)
+        printVerdict("player, network() to the first frame, warm, median", warm, ownBeside + kWithinOwnMs, "ms");
 }
 BENCHMARK(BM_NetworkToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
