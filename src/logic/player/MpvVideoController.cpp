@@ -84,6 +84,8 @@ std::unique_ptr<MpvEngine> makeEngine(const MpvProfile &profile)
 // After an engine of this profile has gone.
 void replaceEngine(const MpvProfile &profile)
 {
+    // Not while the application ends: nothing would end the spare any more.
+    if (!QCoreApplication::instance() || QCoreApplication::closingDown()) return;
     if (!spare().started && MpvLibrary::isPinned()) prepareSpare(profile);
 }
 
