@@ -87,36 +87,47 @@ bool runsScripts(const MpvProfile &profile)
 
 } // namespace
 
-MpvEngine::MpvEngine(const MpvProfile &profile, QObject *parent)
-    : QObject(parent)
+MpvEngine::Started MpvEngine::start(const MpvProfile &profile)
 {
-    // libmpv refuses to start unless numbers are read the C way; the toolkit sets the user's
-    // locale when the application object is made, so this is repeated for every engine.
-    std::setlocale(LC_NUMERIC, "C");
-    m_mpv = MpvLibrary::acquire(&m_error);
-    if (!m_mpv) return;
+    Started out;
+    out.mpv = MpvLibrary::acquire(&out.error);
+    if (!out.mpv) return out;
     // A script's thread runs on in the library for a moment after the engine has gone.
     if (runsScripts(profile)) MpvLibrary::pin();
-    m_handle = m_mpv->create();
-    if (!m_handle) {
-        m_error = QStringLiteral("libmpv could not make an engine");
-        m_mpv = nullptr;
+    out.handle = out.mpv->create();
+    if (!out.handle) {
+        out.error = QStringLiteral("libmpv could not make an engine");
+        out.mpv = nullptr;
         MpvLibrary::release();
-        return;
+        return out;
     }
     for (const auto &[name, value] : profile.options())
-        if (m_mpv->set_option_string(m_handle, name.constData(), value.constData()) < 0) m_refused.append(name);
-    if (const int code = m_mpv->initialize(m_handle); code < 0) {
-        m_error = QStringLiteral("libmpv could not start an engine: ") + QString::fromUtf8(m_mpv->error_string(code));
-        m_mpv->terminate_destroy(m_handle);
-        m_handle = nullptr;
-        m_mpv = nullptr;
+        if (out.mpv->set_option_string(out.handle, name.constData(), value.constData()) < 0) out.refused.append(name);
+    if (const int code = out.mpv->initialize(out.handle); code < 0) {
+        out.error = QStringLiteral("libmpv could not start an engine: ") + QString::fromUtf8(out.mpv->error_string(code));
+        out.mpv->terminate_destroy(out.handle);
+        out.handle = nullptr;
+        out.mpv = nullptr;
         MpvLibrary::release();
-        return;
+        return out;
     }
     // Explicitly none: every line would name the stream address, password included.
-    m_mpv->request_log_messages(m_handle, "no");
-    m_mpv->set_wakeup_callback(m_handle, &MpvEngine::onWakeup, this);
+    out.mpv->request_log_messages(out.handle, "no");
+    return out;
+}
+
+MpvEngine::MpvEngine(const MpvProfile &profile, QObject *parent)
+    // libmpv refuses to start unless numbers are read the C way; the toolkit sets the user's
+    // locale when the application object is made, so this is repeated for every engine.
+    : MpvEngine((std::setlocale(LC_NUMERIC, "C"), start(profile)), parent)
+{
+}
+
+MpvEngine::MpvEngine(Started started, QObject *parent)
+    : QObject(parent), m_mpv(started.mpv), m_handle(started.handle), m_error(std::move(started.error)),
+      m_refused(std::move(started.refused))
+{
+    if (m_handle) m_mpv->set_wakeup_callback(m_handle, &MpvEngine::onWakeup, this);
 }
 
 MpvEngine::~MpvEngine()

@@ -23,7 +23,22 @@ class MpvRenderContext;
 class MpvEngine final : public QObject {
     Q_OBJECT
 public:
+    // A libmpv handle made and started (the slow part of making an engine, a few milliseconds),
+    // not yet owned by any engine.
+    struct Started {
+        const MpvLibrary *mpv = nullptr;
+        mpv_handle *handle = nullptr;
+        QString error;
+        QByteArrayList refused;
+    };
+    // Makes and starts a handle with the profile's options; thread-safe, so a worker may do it
+    // ahead of time. LC_NUMERIC must already be "C" (see the constructor). Holds the library
+    // while the handle lives: give it to an engine, which owns it from then on.
+    static Started start(const MpvProfile &profile);
+
     explicit MpvEngine(const MpvProfile &profile, QObject *parent = nullptr);
+    // Takes over a started handle (on the thread that is to own the engine).
+    explicit MpvEngine(Started started, QObject *parent = nullptr);
     ~MpvEngine() override;
 
     // False when libmpv could not be loaded, or the engine not created or initialised; every

@@ -192,6 +192,12 @@ void MpvLibrary::pin()
     loaded().pinned = true;
 }
 
+bool MpvLibrary::isPinned()
+{
+    const std::lock_guard lock(guard());
+    return loaded().pinned;
+}
+
 QFuture<bool> MpvLibrary::preload()
 {
     // Made on the calling thread (the library object is a QObject).

@@ -23,6 +23,7 @@ public:
     // Keeps the library loaded for the rest of the run: for engines that run scripts, whose
     // threads finish on their own after the engine has gone.
     static void pin();
+    static bool isPinned();
     // Loads the library on a worker thread, as loading it and all it needs takes long enough to
     // stall the UI thread; the next acquire() then only counts a hold. False when it could not be
     // loaded. Until an engine holds it and lets it go, the library stays loaded.

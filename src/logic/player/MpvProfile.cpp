@@ -32,6 +32,13 @@ QList<MpvProfile::Option> lockedDownOptions()
     };
 }
 
+// The sound systems mpv drives itself, in its own order, without its SDL output, which on Linux
+// reaches the same systems a second time: where none answers (no sound device) SDL waits out a
+// 100 ms sleep of its own as it gives up, and the first picture waits for that. With no answer the
+// engine falls back to no sound ("audio-fallback-to-null"); an engine without one of these outputs
+// refuses the option and keeps its default order.
+const QByteArray kAudioOutputs = "pipewire,pulse,alsa,jack";
+
 QList<MpvProfile::Option> commonOptions(const QString &cacheDir)
 {
     return QList<MpvProfile::Option>{
@@ -42,6 +49,7 @@ QList<MpvProfile::Option> commonOptions(const QString &cacheDir)
         {"pause", "yes"},
         {"keep-open", "yes"},
         {"audio-display", "no"},
+        {"ao", kAudioOutputs},
         // A machine without a sound device still shows the picture (otherwise an open may stall).
         {"audio-fallback-to-null", "yes"},
         {"network-timeout", "5"},

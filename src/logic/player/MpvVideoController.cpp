@@ -1,10 +1,15 @@
 #include "logic/player/MpvVideoController.h"
 
 #include "logic/player/MpvEngine.h"
+#include "logic/player/MpvLibrary.h"
 #include "platform/core/DebugLog.h"
 #include "platform/core/DetachedTask.h"
 
+#include <QCoreApplication>
+#include <QFuture>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 
 namespace {
@@ -22,6 +27,68 @@ QByteArray secondsText(AppVideoValue::Duration duration)
     return QByteArray::number(double(duration.count()) / 1000.0, 'f', 3);
 }
 
+// The next controller's engine, made and started on a worker thread when a player lets its engine
+// go: starting one takes a few milliseconds of the UI thread, at the moment a player opens (made
+// while a player opens, it slowed that open down). Kept only while the library is pinned (the
+// application, once the TV hub has loaded it): otherwise the spare would keep the library loaded
+// that an idle application hands back.
+struct Spare {
+    QList<MpvProfile::Option> options;
+    std::optional<QFuture<MpvEngine::Started>> started;
+};
+
+Spare &spare()
+{
+    static Spare state;
+    return state;
+}
+
+void dropSpare()
+{
+    Spare &state = spare();
+    if (!state.started) return;
+    // An engine that takes it over ends it as any engine ends.
+    MpvEngine(std::exchange(state.started, std::nullopt)->result());
+}
+
+void prepareSpare(const MpvProfile &profile)
+{
+    Spare &state = spare();
+    static const bool dropAtExit = [] {
+        // Before the application object goes, while the library is still there.
+        qAddPostRoutine(&dropSpare);
+        return true;
+    }();
+    Q_UNUSED(dropAtExit);
+    state.options = profile.options();
+    // Process-wide, so set here and not on the worker.
+    std::setlocale(LC_NUMERIC, "C");
+    state.started = QtConcurrent::run([profile] { return MpvEngine::start(profile); });
+}
+
+std::unique_ptr<MpvEngine> makeEngine(const MpvProfile &profile)
+{
+    Spare &state = spare();
+    std::unique_ptr<MpvEngine> engine;
+    if (state.started && state.started->isFinished()) {
+        if (state.options == profile.options())
+            engine = std::make_unique<MpvEngine>(std::exchange(state.started, std::nullopt)->result());
+        else
+            dropSpare();
+    }
+    // None ready (the first open, or the worker not done yet): made here as before.
+    if (!engine) engine = std::make_unique<MpvEngine>(profile);
+    return engine;
+}
+
+// After an engine of this profile has gone.
+void replaceEngine(const MpvProfile &profile)
+{
+    // Not while the application ends: nothing would end the spare any more.
+    if (!QCoreApplication::instance() || QCoreApplication::closingDown()) return;
+    if (!spare().started && MpvLibrary::isPinned()) prepareSpare(profile);
+}
+
 } // namespace
 
 std::shared_ptr<MpvVideoController> MpvVideoController::create(const QString &address,
@@ -33,8 +100,13 @@ std::shared_ptr<MpvVideoController> MpvVideoController::create(const QString &ad
     return controller;
 }
 
+bool MpvVideoController::spareEngineReady()
+{
+    return spare().started && spare().started->isFinished();
+}
+
 MpvVideoController::MpvVideoController(const MpvProfile &profile)
-    : m_engine(std::make_unique<MpvEngine>(profile))
+    : m_engine(makeEngine(profile)), m_profile(profile)
 {
     // Every open then fails; the screens keep answering keys.
     if (!m_engine->isValid()) debugLog(QStringLiteral("player: ") + m_engine->error());
@@ -267,7 +339,9 @@ QCoro::Task<> MpvVideoController::dispose()
 void MpvVideoController::releaseEngine()
 {
     if (!m_engine) return;
+    const bool worked = m_engine->isValid();
     m_engine->terminate();
     // This may run inside the engine's own event handling: the object goes later.
     m_engine.release()->deleteLater();
+    if (worked) replaceEngine(m_profile);
 }

@@ -54,6 +54,9 @@ public:
     MpvEngine *engine() const { return m_engine.get(); }
     bool isDisposed() const { return m_disposed; }
 
+    // Tests: an engine made ahead (see makeEngine) waits, started, for the next controller.
+    static bool spareEngineReady();
+
     // Labels by the player's rule: title (an empty one too), else language, else "Track n".
     static QMap<int, QString> labels(const QList<MediaTrack> &tracks);
 
@@ -70,6 +73,7 @@ private:
     bool engineBuffering() const { return !m_enginePaused && m_engineIdle; }
 
     std::unique_ptr<MpvEngine> m_engine;
+    MpvProfile m_profile;
     QList<QPair<ListenerId, Listener>> m_listeners;
     ListenerId m_nextListenerId = 0;
     AppVideoValue m_value;

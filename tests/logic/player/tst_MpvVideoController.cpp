@@ -1,4 +1,5 @@
 #include "logic/player/MpvEngine.h"
+#include "logic/player/MpvLibrary.h"
 #include "logic/player/MpvProfile.h"
 #include "logic/player/MpvVideoController.h"
 #include "support/MediaServer.h"
@@ -328,6 +329,10 @@ private Q_SLOTS:
         QCOMPARE(engine.propertyText("zimg-scaler"), QByteArray("bilinear"));
         QCOMPARE(engine.propertyText("zimg-dither"), QByteArray("no"));
         QCOMPARE(engine.propertyText("sws-scaler"), QByteArray("fast-bilinear"));
+        // Sound through mpv's own outputs only, without the slow SDL detour, and still no sound at all
+        // rather than no picture where none answers.
+        QCOMPARE(engine.propertyText("ao"), QByteArray("pipewire,pulse,alsa,jack"));
+        QCOMPARE(engine.propertyText("audio-fallback-to-null"), QByteArray("yes"));
         // (Read back without the list's brackets.)
         QCOMPARE(engine.propertyText("demuxer-lavf-o"),
                  QByteArray("seg_max_retry=5,strict=experimental,allowed_extensions=ALL,"
@@ -415,6 +420,38 @@ private Q_SLOTS:
             QVERIFY(!seen.firstPositionAboveZero().has_value());
         }
         await(controller->dispose());
+    }
+
+    // Last: pinning the library lasts for the rest of the process. Once a player has let its engine
+    // go, the next one is started ahead on a worker; a controller takes it only for the same
+    // profile (an engine of another profile could, for one, run the youtube-dl hook on an IPTV
+    // address), and plays with it as with one made on the spot.
+    void engineMadeAheadServesOnlyItsOwnProfile()
+    {
+        MpvLibrary::pin();
+        await(open(m_movieUrl)->dispose());
+        QTRY_VERIFY_WITH_TIMEOUT(MpvVideoController::spareEngineReady(), 20000);
+
+        QTemporaryDir otherCache;
+        MpvProfile other = profile();
+        other.set("cache-dir", QFile::encodeName(otherCache.path()));
+        auto elsewhere = MpvVideoController::create(m_movieUrl, std::nullopt, other);
+        QCOMPARE(elsewhere->engine()->propertyText("cache-dir"), QFile::encodeName(otherCache.path()));
+        QVERIFY(!MpvVideoController::spareEngineReady());
+        await(elsewhere->dispose());
+        QTRY_VERIFY_WITH_TIMEOUT(MpvVideoController::spareEngineReady(), 20000);
+
+        auto controller = MpvVideoController::create(m_movieUrl, std::nullopt, other);
+        QVERIFY(!MpvVideoController::spareEngineReady());
+        QVERIFY(controller->engine()->isValid());
+        QCOMPARE(controller->engine()->propertyText("cache-dir"), QFile::encodeName(otherCache.path()));
+        QCOMPARE(controller->engine()->propertyText("ytdl"), QByteArray("no"));
+        Seen seen;
+        seen.watch(*controller);
+        QTRY_VERIFY_WITH_TIMEOUT(seen.firstPositionAboveZero().has_value(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(controller->getAudioTracks().size(), 2, 20000);
+        await(controller->dispose());
+        QVERIFY(controller->engine() == nullptr);
     }
 };
 
