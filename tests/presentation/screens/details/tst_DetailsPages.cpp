@@ -369,7 +369,7 @@ private Q_SLOTS:
         QFETCH(bool, series);
         World w;
         ScriptReply credits = ScriptReply::json(QByteArray(kCredits).replace("IMG", w.img(3).toUtf8()));
-        credits.delayMs = 1500;
+        credits.delayMs = 3000;
         w.server.script("GET", QStringLiteral("/api/tmdb/credits"), credits);
         w.iptv.answer(QStringLiteral("get_vod_info/55"), movieReply(w));
         w.iptv.answer(QStringLiteral("get_series_info/305"), seriesReply(w));
@@ -388,7 +388,9 @@ private Q_SLOTS:
         QTRY_VERIFY(w.nav->currentPage() != page);
         Page *player = w.nav->currentPage();
         QVERIFY(qobject_cast<MoviePlayerScreen *>(player) || qobject_cast<SeriesPlayerScreen *>(player));
-        QCOMPARE(w.castQueries().size(), 1);
+        // The cast is asked for once the page's details are in; on a loaded machine the request
+        // may reach the server only after the player has opened.
+        QTRY_COMPARE(w.castQueries().size(), 1);
         QVERIFY(!cast()->credits());
         QTRY_VERIFY_WITH_TIMEOUT(cast()->credits(), 20000);
         QCOMPARE(w.nav->currentPage(), player);
