@@ -3,7 +3,9 @@
 #include "logic/player/MpvLibrary.h"
 #include "logic/player/MpvRenderContext.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
+#include <QThreadPool>
 #include <clocale>
 #include <deque>
 #include <vector>
@@ -243,15 +245,22 @@ void MpvEngine::terminate()
     // A render context that could not free itself in time (no surface left to do it).
     if (m_renderContext) m_renderContext->release();
     m_mpv->set_wakeup_callback(m_handle, nullptr, nullptr);
-    mpv_handle *handle = m_handle;
-    m_handle = nullptr;
-    m_mpv->terminate_destroy(handle);
-    m_mpv = nullptr;
-    // Its threads' freed buffers stay with the process for the next engine: handing them back to
-    // the system after every engine (malloc_trim) made the next open touch all of its memory afresh,
-    // a page fault per page, and cost more than the whole open of a kept engine. The library's
-    // unloading hands them back instead.
-    MpvLibrary::release();
+    // The core's end waits for its threads (picture and sound outputs, demuxer) to stop: 2-17 ms
+    // for a file over loopback here, more for a stream. While the application runs that happens
+    // on a worker thread; the application object waits for the pool before it goes, and once it
+    // is going the end happens here.
+    const auto end = [mpv = std::exchange(m_mpv, nullptr), handle = std::exchange(m_handle, nullptr)] {
+        mpv->terminate_destroy(handle);
+        // Its threads' freed buffers stay with the process for the next engine: handing them back
+        // to the system after every engine (malloc_trim) made the next open touch all of its
+        // memory afresh, a page fault per page, and cost more than the whole open of a kept engine.
+        // The library's unloading hands them back instead.
+        MpvLibrary::release();
+    };
+    if (QCoreApplication::instance() && !QCoreApplication::closingDown())
+        QThreadPool::globalInstance()->start(end);
+    else
+        end();
     const auto pending = std::exchange(m_pending, {});
     for (const AsyncResult &result : pending) result.complete(MPV_ERROR_UNINITIALIZED);
 }

@@ -99,7 +99,9 @@ private Q_SLOTS:
             QVERIFY(MpvLibrary::isLoaded());
             QCOMPARE(engine.propertyText("pause"), QByteArray("yes"));
             engine.terminate();
-            QVERIFY(!MpvLibrary::isLoaded());
+            QVERIFY(!engine.isValid());
+            // The core ends on a worker thread, and lets the library go once it has.
+            QTRY_VERIFY(!MpvLibrary::isLoaded());
         }
         QVERIFY(!MpvLibrary::isLoaded());
         QVERIFY(!libmpvMapped());
@@ -114,7 +116,7 @@ private Q_SLOTS:
             MpvEngine again(quiet(m_dir.path()));
             QVERIFY2(again.isValid(), qPrintable(again.error()));
         }
-        QVERIFY(!MpvLibrary::isLoaded());
+        QTRY_VERIFY(!MpvLibrary::isLoaded());
     }
 
     // An engine that may run scripts keeps the library for the rest of the run: a script's

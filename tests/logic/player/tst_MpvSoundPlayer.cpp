@@ -137,7 +137,7 @@ void tst_MpvSoundPlayer::quietPlayerLetsTheEngineGo()
         QVERIFY(player.engine()->isValid());
         QVERIFY(MpvLibrary::isLoaded());
         QTRY_VERIFY_WITH_TIMEOUT(!player.engine(), 20000);
-        QVERIFY(!MpvLibrary::isLoaded());
+        QTRY_VERIFY(!MpvLibrary::isLoaded());
     }
 }
 
