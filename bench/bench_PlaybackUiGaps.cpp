@@ -216,7 +216,9 @@ Run playOnce(Kind kind, bool firstPictureOnly = false)
         std::fprintf(stderr, "no frame within %lld ms\n", kFirstFrameLimitMs);
     } else if (!firstPictureOnly) {
         std::vector<double> late;
-        late.reserve(12000);
+        // Room for every tick (about 1.3 per ms): growing the vector inside a tick maps fresh
+        // memory, and the map call can wait on the process's memory lock held by mpv's threads.
+        late.reserve(size_t(kPlaybackMs) * 3);
         QElapsedTimer clock;
         QTimer tick;
         tick.setTimerType(Qt::PreciseTimer);
