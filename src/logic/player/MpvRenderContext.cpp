@@ -17,12 +17,26 @@ struct MpvRenderContext::Shared {
 
 namespace {
 
-// Into an image of Format_RGBX8888; mpv's result code.
+// mpv's name of the same byte order as Qt's RGB32 (0xffRRGGBB in a native 32-bit word).
+constexpr const char *kRgb32Name = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? "bgr0" : "0rgb";
+
+// mpv leaves the padding byte at 0, where RGB32 wants 0xff: painted as it is, the picture would be
+// transparent wherever the backing store keeps alpha.
+void makeOpaque(QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<quint32 *>(image.scanLine(y));
+        for (int x = 0, width = image.width(); x < width; ++x) line[x] |= 0xff000000u;
+    }
+}
+
+// Into an image of Format_RGBX8888 or Format_RGB32; mpv's result code.
 int renderSoftwareInto(const MpvLibrary *mpv, mpv_render_context *context, QImage &target)
 {
     int size[2] = {target.width(), target.height()};
     size_t stride = size_t(target.bytesPerLine());
-    char format[] = "rgb0";
+    char format[8] = {};
+    qstrncpy(format, target.format() == QImage::Format_RGB32 ? kRgb32Name : "rgb0", sizeof format);
     int block = 0;
     mpv_render_param params[] = {
         {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
@@ -140,7 +154,7 @@ void MpvRenderContext::renderSoftwareAsync(QImage target, QSize pixels, bool red
     if (!m_worker) {
         m_worker = std::make_unique<QThreadPool>();
         m_worker->setMaxThreadCount(1);
-        // Kept for the whole playback: a thread made per frame would cost more than the wait.
+        // One thread for the context's whole life, not one started per frame.
         m_worker->setExpiryTimeout(-1);
     }
     m_worker->start([this, shared = m_shared, target = std::move(target), pixels, redraw,
@@ -153,11 +167,12 @@ void MpvRenderContext::renderSoftwareAsync(QImage target, QSize pixels, bool red
             if (out.newFrame || redraw) {
                 // A target still shared (e.g. a copy of the last picture kept by a caller) is
                 // copied by bits(); one of another size or format is made afresh.
-                if (target.size() != pixels || target.format() != QImage::Format_RGBX8888)
-                    target = QImage(pixels, QImage::Format_RGBX8888);
+                if (target.size() != pixels || target.format() != QImage::Format_RGB32)
+                    target = QImage(pixels, QImage::Format_RGB32);
                 out.drawn = renderSoftwareInto(shared->mpv, shared->context, target) >= 0;
             }
         }
+        if (out.drawn) makeOpaque(target);
         out.image = std::move(target);
         // The destructor waits for this job, so the object is alive here; an event still queued
         // when it goes is dropped with it.

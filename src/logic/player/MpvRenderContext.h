@@ -56,7 +56,8 @@ public:
         bool drawn = false;
     };
     // On the context's worker thread: asks mpv what changed and, when a new frame waits (or
-    // `redraw`), draws it into an image of `pixels` (`target` reused when it fits); `done` then
+    // `redraw`), draws it into an RGB32 image of `pixels` (`target` reused when it fits: RGB32 is
+    // the format of the window's backing store, so painting it is a plain copy); `done` then
     // runs on the owner's thread, unless the context is gone by then. One call at a time: the next
     // waits for this one's `done`.
     void renderSoftwareAsync(QImage target, QSize pixels, bool redraw, std::function<void(SoftwareFrame)> done);

@@ -82,8 +82,11 @@ void MpvSoftwareSurface::onRendered(QImage image, bool newFrame, bool drawn)
 void MpvSoftwareSurface::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
-    // Drawn at its own size: no filtering.
+    // Drawn at its own size: no filtering. The picture is opaque and in the backing store's format
+    // (a plain copy); black only where it does not reach (before the first frame, or a resize
+    // not drawn yet).
+    const QRectF picture = m_image.isNull() ? QRectF() : QRectF(QPointF(0, 0), m_image.deviceIndependentSize());
+    if (!picture.contains(QRectF(rect()))) painter.fillRect(rect(), Qt::black);
     if (!m_image.isNull()) painter.drawImage(QPointF(0, 0), m_image);
 }
 
