@@ -82,12 +82,15 @@ void MpvSoftwareSurface::onRendered(QImage image, bool newFrame, bool drawn)
 void MpvSoftwareSurface::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    // Drawn at its own size: no filtering. The picture is opaque and in the backing store's format
-    // (a plain copy); black only where it does not reach (before the first frame, or a resize
-    // not drawn yet).
-    const QRectF picture = m_image.isNull() ? QRectF() : QRectF(QPointF(0, 0), m_image.deviceIndependentSize());
-    if (!picture.contains(QRectF(rect()))) painter.fillRect(rect(), Qt::black);
-    if (!m_image.isNull()) painter.drawImage(QPointF(0, 0), m_image);
+    if (m_image.isNull()) {
+        painter.fillRect(rect(), Qt::black);
+        return;
+    }
+    // Drawn at its own size: no filtering, and a plain copy (opaque, in the backing store's
+    // format). Just after a resize, until the picture drawn at the new size is in, the one of the
+    // size before is stretched over the widget, not shown small in a corner of black.
+    if (m_image.deviceIndependentSize() == QSizeF(size())) painter.drawImage(QPointF(0, 0), m_image);
+    else painter.drawImage(QRectF(rect()), m_image);
 }
 
 void MpvSoftwareSurface::resizeEvent(QResizeEvent *event)
