@@ -12,6 +12,7 @@
 // Without one (offscreen) only the software surface runs.
 #include "logic/player/MpvProfile.h"
 #include "logic/player/MpvVideoController.h"
+#include "platform/core/ProcessMemory.h"
 #include "platform/ui/SystemInterface.h"
 #include "presentation/widgets/player/MpvGlSurface.h"
 #include "presentation/widgets/player/MpvSoftwareSurface.h"
@@ -34,10 +35,12 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
 #include <qcoro/qcorotask.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -159,6 +162,50 @@ private:
 
 GapApplication *g_app = nullptr;
 
+// The machine's own floor, measured beside the UI thread in the same stretch: a bare thread of
+// this process that only sleeps 1 ms at a time. Its longest gap is what the host's load (other
+// processes, and the virtual machine's host) does to a thread with no work at all.
+class BareThread {
+public:
+    void start()
+    {
+        m_stop = false;
+        m_thread = std::thread([this] { run(); });
+    }
+    Split stop()
+    {
+        m_stop = true;
+        m_thread.join();
+        return m_longest;
+    }
+
+private:
+    void run()
+    {
+        const SchedClock sched;
+        QElapsedTimer clock;
+        clock.start();
+        qint64 last = 0;
+        double lastCpu = threadCpuMs();
+        double lastQueue = sched.runDelayMs();
+        while (!m_stop) {
+            const timespec oneMs{0, 1000000};
+            nanosleep(&oneMs, nullptr);
+            const qint64 now = clock.nsecsElapsed();
+            const double cpu = threadCpuMs();
+            const double queue = sched.runDelayMs();
+            const double wall = double(now - last) / 1e6;
+            if (wall > m_longest.wallMs) m_longest = {wall, cpu - lastCpu, queue - lastQueue};
+            last = now;
+            lastCpu = cpu;
+            lastQueue = queue;
+        }
+    }
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+    Split m_longest;
+};
+
 struct Run {
     bool played = false;
     double firstPictureMs = 0;
@@ -167,6 +214,7 @@ struct Run {
     Split longestGap;       // the longest tick-to-tick stretch, its 1 ms wait included
     Split longestEvent;     // the UI-thread event that took longest (wall)
     QString longestEventName;
+    Split bareThread;       // the reference: a bare thread's longest 1 ms sleep, same stretch
     double p99Ms = 0;
     int over16 = 0;
     int ticks = 0;
@@ -240,6 +288,8 @@ Run playOnce(Kind kind, bool firstPictureOnly = false)
             lastQueue = queue;
         });
         const int framesBefore = frames;
+        BareThread bare;
+        bare.start();
         g_app->startRecording();
         clock.start();
         lastCpu = threadCpuMs();
@@ -248,6 +298,7 @@ Run playOnce(Kind kind, bool firstPictureOnly = false)
         spin(kPlaybackMs + 1000, [&] { return clock.elapsed() >= kPlaybackMs; });
         tick.stop();
         g_app->recording = false;
+        out.bareThread = bare.stop();
         out.longestEvent = g_app->longest;
         out.longestEventName = g_app->what;
         // The kinds that make up most of the thread's work.
@@ -301,6 +352,10 @@ void report(benchmark::State &state, Kind kind)
                     "(waiting inside the handler)\n",
                     g.wallMs, g.ownMs, g.runQueueMs, g.asleepMs(), qPrintable(e.wallMs > 0 ? run.longestEventName : QStringLiteral("none")),
                     e.wallMs, e.ownMs, e.runQueueMs, e.asleepMs());
+        const Split &b = run.bareThread;
+        std::printf("  reference, same 10 s: a bare thread sleeping 1 ms at a time had a longest gap of %.1f ms (%.1f ms "
+                    "own, %.1f ms preempted, %.1f ms asleep)\n",
+                    b.wallMs - 1.0, b.ownMs, b.runQueueMs, b.asleepMs());
         std::fflush(stdout);
     }
     state.counters["longest_gap_ms"] = worst.longestMs;
@@ -313,6 +368,7 @@ void report(benchmark::State &state, Kind kind)
     state.counters["gap_preempted_ms"] = worst.longestGap.runQueueMs;
     state.counters["gap_asleep_ms"] = worst.longestGap.asleepMs();
     state.counters["longest_event_asleep_ms"] = worst.longestEvent.asleepMs();
+    state.counters["bare_thread_gap_ms"] = worst.bareThread.wallMs - 1.0;
     // mpv's default scalers are the comparison, not a way the application plays.
     if (kind == Kind::SoftwareDefaultScalers) return;
     const QByteArray surface = kind == Kind::Software ? "software" : "OpenGL";
@@ -343,6 +399,8 @@ BENCHMARK(BM_UiGapOpenGlSurface)->UseManualTime()->Unit(benchmark::kMillisecond)
 
 int main(int argc, char **argv)
 {
+    // As the application's main() does first.
+    ProcessMemory::configure();
     GapApplication app(argc, argv);
     g_app = &app;
     // The engine's disk cache goes to a test folder, not the user's.
