@@ -2,6 +2,9 @@
 // thread records how late each of its ticks comes, during 10 s of playback of the 40 s 25 fps
 // test movie served from loopback, drawn into a 1280x720 window by the software surface and by
 // the OpenGL surface. Target: no gap above 16 ms (one frame of the interface at 60 Hz).
+// The longest gap, and the longest single event, are split into the thread's own work, time it was
+// runnable but preempted, and time asleep: sleep inside an event handler is a wait (a lock, another
+// thread), preemption is the host's load.
 //
 // The OpenGL surface needs a display, e.g. with Mesa on a virtual one:
 //   xvfb-run -a -s "-screen 0 1280x720x24" env QT_QPA_PLATFORM=xcb LIBGL_ALWAYS_SOFTWARE=1 \
@@ -9,6 +12,7 @@
 // Without one (offscreen) only the software surface runs.
 #include "logic/player/MpvProfile.h"
 #include "logic/player/MpvVideoController.h"
+#include "platform/core/ProcessMemory.h"
 #include "platform/ui/SystemInterface.h"
 #include "presentation/widgets/player/MpvGlSurface.h"
 #include "presentation/widgets/player/MpvSoftwareSurface.h"
@@ -24,13 +28,20 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QThread>
+#include <QHash>
 #include <QEventLoop>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <ctime>
+#include <fcntl.h>
 #include <qcoro/qcorotask.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -55,11 +66,155 @@ const char *nameOf(Kind kind)
     return "";
 }
 
+// The calling thread's scheduler figures (Linux /proc/thread-self/schedstat): time on a processor
+// and time spent runnable but waiting for one. What is left of a stretch of wall time is time
+// asleep: the thread waited for something (an event, a lock, another thread).
+class SchedClock {
+public:
+    SchedClock() : m_fd(::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC)) {}
+    ~SchedClock()
+    {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    SchedClock(const SchedClock &) = delete;
+    SchedClock &operator=(const SchedClock &) = delete;
+    bool isValid() const { return m_fd >= 0; }
+    // Milliseconds waiting for a processor since the thread started; 0 where unknown.
+    double runDelayMs() const
+    {
+        char text[96];
+        const ssize_t n = m_fd >= 0 ? ::pread(m_fd, text, sizeof text - 1, 0) : -1;
+        if (n <= 0) return 0;
+        text[n] = 0;
+        unsigned long long onCpu = 0;
+        unsigned long long waiting = 0;
+        if (std::sscanf(text, "%llu %llu", &onCpu, &waiting) != 2) return 0;
+        return double(waiting) / 1e6;
+    }
+
+private:
+    int m_fd;
+};
+
+// One stretch of the UI thread's wall time, split up.
+struct Split {
+    double wallMs = 0;
+    double ownMs = 0;      // on a processor (thread CPU time)
+    double runQueueMs = 0; // runnable, waiting for a processor: preempted
+    double asleepMs() const { return std::max(0.0, wallMs - ownMs - runQueueMs); }
+};
+
+// Times every UI-thread event in wall time, CPU time and run-queue time, to name the one that
+// held the thread longest while recording: a long wait inside a handler (a lock, a wait on
+// another thread) shows as sleep within that event.
+class GapApplication final : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (!recording || QThread::currentThread() != thread() || m_depth > 0)
+            return QApplication::notify(receiver, event);
+        ++m_depth;
+        const qint64 wall0 = m_clock.nsecsElapsed();
+        const double cpu0 = threadCpuMs();
+        const double queue0 = m_sched.runDelayMs();
+        const bool r = QApplication::notify(receiver, event);
+        const Split split{double(m_clock.nsecsElapsed() - wall0) / 1e6, threadCpuMs() - cpu0,
+                          m_sched.runDelayMs() - queue0};
+        --m_depth;
+        const QString kind = QStringLiteral("event %1 to %2")
+                                 .arg(int(event->type()))
+                                 .arg(QString::fromLatin1(receiver->metaObject()->className()));
+        Cost &cost = costs[kind];
+        ++cost.count;
+        cost.totalMs += split.ownMs;
+        cost.maxMs = std::max(cost.maxMs, split.ownMs);
+        if (split.wallMs > longest.wallMs) {
+            longest = split;
+            what = kind;
+        }
+        return r;
+    }
+    void startRecording()
+    {
+        longest = {};
+        what.clear();
+        costs.clear();
+        m_clock.start();
+        recording = true;
+    }
+    // The thread's own work per kind of event.
+    struct Cost {
+        int count = 0;
+        double totalMs = 0;
+        double maxMs = 0;
+    };
+    QHash<QString, Cost> costs;
+    bool recording = false;
+    Split longest;
+    QString what;
+
+private:
+    int m_depth = 0;
+    QElapsedTimer m_clock;
+    SchedClock m_sched;
+};
+
+GapApplication *g_app = nullptr;
+
+// The machine's own floor, measured beside the UI thread in the same stretch: a bare thread of
+// this process that only sleeps 1 ms at a time. Its longest gap is what the host's load (other
+// processes, and the virtual machine's host) does to a thread with no work at all.
+class BareThread {
+public:
+    void start()
+    {
+        m_stop = false;
+        m_thread = std::thread([this] { run(); });
+    }
+    Split stop()
+    {
+        m_stop = true;
+        m_thread.join();
+        return m_longest;
+    }
+
+private:
+    void run()
+    {
+        const SchedClock sched;
+        QElapsedTimer clock;
+        clock.start();
+        qint64 last = 0;
+        double lastCpu = threadCpuMs();
+        double lastQueue = sched.runDelayMs();
+        while (!m_stop) {
+            const timespec oneMs{0, 1000000};
+            nanosleep(&oneMs, nullptr);
+            const qint64 now = clock.nsecsElapsed();
+            const double cpu = threadCpuMs();
+            const double queue = sched.runDelayMs();
+            const double wall = double(now - last) / 1e6;
+            if (wall > m_longest.wallMs) m_longest = {wall, cpu - lastCpu, queue - lastQueue};
+            last = now;
+            lastCpu = cpu;
+            lastQueue = queue;
+        }
+    }
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+    Split m_longest;
+};
+
 struct Run {
     bool played = false;
     double firstPictureMs = 0;
     double longestMs = 0;
     double longestBusyMs = 0;
+    Split longestGap;       // the longest tick-to-tick stretch, its 1 ms wait included
+    Split longestEvent;     // the UI-thread event that took longest (wall)
+    QString longestEventName;
+    Split bareThread;       // the reference: a bare thread's longest 1 ms sleep, same stretch
     double p99Ms = 0;
     int over16 = 0;
     int ticks = 0;
@@ -109,27 +264,48 @@ Run playOnce(Kind kind, bool firstPictureOnly = false)
         std::fprintf(stderr, "no frame within %lld ms\n", kFirstFrameLimitMs);
     } else if (!firstPictureOnly) {
         std::vector<double> late;
-        late.reserve(12000);
+        // Room for every tick (about 1.3 per ms): growing the vector inside a tick maps fresh
+        // memory, and the map call can wait on the process's memory lock held by mpv's threads.
+        late.reserve(size_t(kPlaybackMs) * 3);
         QElapsedTimer clock;
         QTimer tick;
         tick.setTimerType(Qt::PreciseTimer);
         tick.setInterval(1);
         qint64 last = 0;
         double lastCpu = 0;
+        const SchedClock sched;
+        double lastQueue = 0;
         QObject::connect(&tick, &QTimer::timeout, &tick, [&] {
             const qint64 now = clock.nsecsElapsed();
             const double cpu = threadCpuMs();
-            late.push_back(std::max(0.0, double(now - last) / 1e6 - 1.0));
+            const double queue = sched.runDelayMs();
+            const double wall = double(now - last) / 1e6;
+            late.push_back(std::max(0.0, wall - 1.0));
             out.longestBusyMs = std::max(out.longestBusyMs, cpu - lastCpu - 1.0);
+            if (wall > out.longestGap.wallMs) out.longestGap = {wall, cpu - lastCpu, queue - lastQueue};
             last = now;
             lastCpu = cpu;
+            lastQueue = queue;
         });
         const int framesBefore = frames;
+        BareThread bare;
+        bare.start();
+        g_app->startRecording();
         clock.start();
         lastCpu = threadCpuMs();
+        lastQueue = sched.runDelayMs();
         tick.start();
         spin(kPlaybackMs + 1000, [&] { return clock.elapsed() >= kPlaybackMs; });
         tick.stop();
+        g_app->recording = false;
+        out.bareThread = bare.stop();
+        out.longestEvent = g_app->longest;
+        out.longestEventName = g_app->what;
+        // The kinds that make up most of the thread's work.
+        for (auto it = g_app->costs.cbegin(); it != g_app->costs.cend(); ++it)
+            if (it->totalMs > 20)
+                std::printf("  UI-thread work, %s: %d times, %.1f ms in all, at most %.2f ms\n", qPrintable(it.key()),
+                            it->count, it->totalMs, it->maxMs);
         out.frames = frames - framesBefore;
         out.ticks = int(late.size());
         if (!late.empty()) {
@@ -168,6 +344,18 @@ void report(benchmark::State &state, Kind kind)
                     "(target: no gap above %.0f ms); load %s\n",
                     nameOf(kind), run.firstPictureMs, run.longestMs, run.longestBusyMs, run.p99Ms, run.over16,
                     run.frames, kTargetMs, qPrintable(loadAverage()));
+        const Split &g = run.longestGap;
+        const Split &e = run.longestEvent;
+        std::printf("  longest gap, where its %.1f ms went (1 ms of it the timer's wait): %.1f ms own work, %.1f ms "
+                    "runnable but preempted, %.1f ms asleep\n"
+                    "  longest UI-thread event (%s): %.1f ms, of it %.1f ms own work, %.1f ms preempted, %.1f ms asleep "
+                    "(waiting inside the handler)\n",
+                    g.wallMs, g.ownMs, g.runQueueMs, g.asleepMs(), qPrintable(e.wallMs > 0 ? run.longestEventName : QStringLiteral("none")),
+                    e.wallMs, e.ownMs, e.runQueueMs, e.asleepMs());
+        const Split &b = run.bareThread;
+        std::printf("  reference, same 10 s: a bare thread sleeping 1 ms at a time had a longest gap of %.1f ms (%.1f ms "
+                    "own, %.1f ms preempted, %.1f ms asleep)\n",
+                    b.wallMs - 1.0, b.ownMs, b.runQueueMs, b.asleepMs());
         std::fflush(stdout);
     }
     state.counters["longest_gap_ms"] = worst.longestMs;
@@ -177,6 +365,10 @@ void report(benchmark::State &state, Kind kind)
     state.counters["frames"] = worst.frames;
     state.counters["target_ms"] = kTargetMs;
     state.counters["first_picture_ms"] = worst.firstPictureMs;
+    state.counters["gap_preempted_ms"] = worst.longestGap.runQueueMs;
+    state.counters["gap_asleep_ms"] = worst.longestGap.asleepMs();
+    state.counters["longest_event_asleep_ms"] = worst.longestEvent.asleepMs();
+    state.counters["bare_thread_gap_ms"] = worst.bareThread.wallMs - 1.0;
     // mpv's default scalers are the comparison, not a way the application plays.
     if (kind == Kind::SoftwareDefaultScalers) return;
     const QByteArray surface = kind == Kind::Software ? "software" : "OpenGL";
@@ -207,7 +399,10 @@ BENCHMARK(BM_UiGapOpenGlSurface)->UseManualTime()->Unit(benchmark::kMillisecond)
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    // As the application's main() does first.
+    ProcessMemory::configure();
+    GapApplication app(argc, argv);
+    g_app = &app;
     // The engine's disk cache goes to a test folder, not the user's.
     QStandardPaths::setTestModeEnabled(true);
     SystemInterface::setBackend(std::make_unique<QuietBackend>());

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+class QThreadPool;
+
 struct mpv_render_context;
 class MpvEngine;
 class MpvLibrary;
@@ -15,10 +17,12 @@ class MpvLibrary;
 // renderer into a QImage (where OpenGL is missing: headless runs and screenshots). libmpv allows
 // one render context per engine, so creating one releases the one another surface held.
 //
-// Render calls are made on the owner's thread (the UI thread); updateRequested() arrives there
-// too. They never wait for a frame's display time: mpv hands each frame over when it is due (the
-// profiles set no timing offset) and says so through updateRequested(), and the surfaces draw
-// it then.
+// OpenGL render calls are made on the owner's thread (the UI thread); updateRequested() arrives
+// there too. Software frames are drawn on a worker thread of the context (renderSoftwareAsync):
+// mpv's software scaler hands slices to its own threads and waits for them, a wait that must not
+// fall on the UI thread. Render calls never wait for a frame's display time: mpv hands each frame
+// over when it is due (the profiles set no timing offset) and says so through updateRequested(),
+// and the surfaces draw it then.
 class MpvRenderContext final : public QObject {
     Q_OBJECT
 public:
@@ -45,9 +49,22 @@ public:
     void renderOpenGl(int fbo, QSize pixelSize, bool flipY);
     // Draws the current frame into target (Format_RGBX8888, any size); false when nothing was drawn.
     bool renderSoftware(QImage &target);
+
+    struct SoftwareFrame {
+        QImage image;          // the target given, drawn into when `drawn`
+        bool newFrame = false; // mpv had a new video frame
+        bool drawn = false;
+    };
+    // On the context's worker thread: asks mpv what changed and, when a new frame waits (or
+    // `redraw`), draws it into an RGB32 image of `pixels` (`target` reused when it fits: RGB32 is
+    // the format of the window's backing store, so painting it is a plain copy); `done` then
+    // runs on the owner's thread, unless the context is gone by then. One call at a time: the next
+    // waits for this one's `done`.
+    void renderSoftwareAsync(QImage target, QSize pixels, bool redraw, std::function<void(SoftwareFrame)> done);
     void reportSwap();
 
-    // Frees the context now; released() follows. Safe to call more than once.
+    // Frees the context now (after a software frame being drawn, if any); released() follows.
+    // Safe to call more than once.
     void release();
 
 Q_SIGNALS:
@@ -60,10 +77,15 @@ private:
     static void onUpdate(void *self);
     void deliverUpdate();
 
+    // What the worker thread shares: render calls and the free happen under its lock.
+    struct Shared;
+
     QPointer<MpvEngine> m_engine;
     Api m_api;
     mpv_render_context *m_context = nullptr;
     const MpvLibrary *m_mpv = nullptr;
+    std::shared_ptr<Shared> m_shared;
+    std::unique_ptr<QThreadPool> m_worker;
     std::function<void()> m_makeCurrent;
     std::function<void()> m_doneCurrent;
     std::atomic<bool> m_updateQueued{false};

@@ -29,47 +29,74 @@ bool MpvSoftwareSurface::isAttached() const
 void MpvSoftwareSurface::attach()
 {
     if (isAttached() || !m_controller) return;
+    // A frame of an earlier context being drawn is dropped with it.
+    m_rendering = m_renderAgain = m_redrawAgain = false;
     m_context = m_controller->createRenderContext(MpvRenderContext::Api::Software);
     if (!m_context) return;
-    connect(m_context.get(), &MpvRenderContext::updateRequested, this, &MpvSoftwareSurface::onUpdate);
+    // mpv waits for its frames to be drawn, also while the widget is hidden.
+    connect(m_context.get(), &MpvRenderContext::updateRequested, this, [this] { render(false); });
     connect(m_context.get(), &MpvRenderContext::released, this, [this] {
         m_image = QImage();
+        m_spare = QImage();
+        m_rendering = m_renderAgain = m_redrawAgain = false;
         update();
     });
 }
 
-void MpvSoftwareSurface::onUpdate()
-{
-    // mpv waits for its frames to be drawn, also while the widget is hidden.
-    if (!m_context || !m_context->takeFrameUpdate()) return;
-    m_hasFrame = true;
-    render();
-    Q_EMIT frameDrawn();
-}
-
-void MpvSoftwareSurface::render()
+void MpvSoftwareSurface::render(bool redraw)
 {
     if (!isAttached()) return;
-    const qreal ratio = devicePixelRatioF();
-    const QSize pixels = (QSizeF(size()) * ratio).toSize().expandedTo(QSize(16, 16));
-    if (m_image.size() != pixels) m_image = QImage(pixels, QImage::Format_RGBX8888);
-    m_image.setDevicePixelRatio(ratio);
-    if (!m_context->renderSoftware(m_image)) return;
-    update();
+    if (m_rendering) {
+        // Asked again once the frame being drawn is in.
+        m_renderAgain = true;
+        m_redrawAgain = m_redrawAgain || redraw;
+        return;
+    }
+    m_rendering = true;
+    const QSize pixels = (QSizeF(size()) * devicePixelRatioF()).toSize().expandedTo(QSize(16, 16));
+    m_context->renderSoftwareAsync(std::exchange(m_spare, QImage()), pixels, redraw,
+                                   [this](MpvRenderContext::SoftwareFrame frame) {
+                                       onRendered(std::move(frame.image), frame.newFrame, frame.drawn);
+                                   });
+}
+
+void MpvSoftwareSurface::onRendered(QImage image, bool newFrame, bool drawn)
+{
+    m_rendering = false;
+    if (newFrame) m_hasFrame = true;
+    if (drawn) {
+        image.setDevicePixelRatio(devicePixelRatioF());
+        m_spare = std::exchange(m_image, std::move(image));
+        update();
+    } else {
+        m_spare = std::move(image);
+    }
+    if (newFrame) Q_EMIT frameDrawn();
+    if (m_renderAgain) {
+        const bool redraw = m_redrawAgain;
+        m_renderAgain = m_redrawAgain = false;
+        render(redraw);
+    }
 }
 
 void MpvSoftwareSurface::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
-    // Drawn at its own size: no filtering.
-    if (!m_image.isNull()) painter.drawImage(QPointF(0, 0), m_image);
+    if (m_image.isNull()) {
+        painter.fillRect(rect(), Qt::black);
+        return;
+    }
+    // Drawn at its own size: no filtering, and a plain copy (opaque, in the backing store's
+    // format). Just after a resize, until the picture drawn at the new size is in, the one of the
+    // size before is stretched over the widget, not shown small in a corner of black.
+    if (m_image.deviceIndependentSize() == QSizeF(size())) painter.drawImage(QPointF(0, 0), m_image);
+    else painter.drawImage(QRectF(rect()), m_image);
 }
 
 void MpvSoftwareSurface::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (m_hasFrame) render();
+    if (m_hasFrame) render(true);
 }
 
 void MpvSoftwareSurface::showEvent(QShowEvent *event)

@@ -9,7 +9,8 @@
 class AppVideoController;
 class MpvRenderContext;
 
-// mpv's software renderer into a QImage the size of the widget, painted as it is.
+// mpv's software renderer into a QImage the size of the widget, painted as it is. Frames are drawn
+// on the render context's worker thread and handed over whole: the UI thread only paints them.
 class MpvSoftwareSurface final : public QWidget, public PlayerSurface {
     Q_OBJECT
 public:
@@ -33,11 +34,18 @@ protected:
 
 private:
     void attach();
-    void onUpdate();
-    void render();
+    // Draws the waiting frame (or, with redraw, the current one again) off the UI thread.
+    void render(bool redraw);
+    void onRendered(QImage image, bool newFrame, bool drawn);
 
     QPointer<AppVideoController> m_controller;
     std::unique_ptr<MpvRenderContext> m_context;
     QImage m_image;
+    // The picture shown before m_image, drawn into again next: a new 1280x720 image per frame
+    // would touch fresh memory every time.
+    QImage m_spare;
     bool m_hasFrame = false;
+    bool m_rendering = false;
+    bool m_renderAgain = false;
+    bool m_redrawAgain = false;
 };

@@ -228,6 +228,34 @@ private Q_SLOTS:
         delete view;
     }
 
+    // Frames are drawn off the UI thread: a resize while paused (no new frame coming) still draws
+    // the picture again at the new size, and the engine going away meanwhile leaves it black.
+    void pausedResizeDrawsAgain()
+    {
+        auto controller = open();
+        AppVideoView view(controller.get(), 16.0 / 9.0);
+        view.resize(320, 180);
+        view.show();
+        auto *surface = dynamic_cast<MpvSoftwareSurface *>(view.surface());
+        QVERIFY(surface);
+        QTRY_VERIFY_WITH_TIMEOUT(surface->hasFrame(), 20000);
+        QVERIFY(QCoro::waitFor(controller->pause()));
+        QTRY_VERIFY(!controller->value().isPlaying);
+        QTRY_COMPARE(surface->frame().size(), QSize(320, 180));
+
+        view.resize(640, 360);
+        QTRY_COMPARE(surface->frame().size(), QSize(640, 360));
+        QTRY_VERIFY(colours(surface->frame()) > 4);
+
+        // Asked for again at once and the engine released right after: nothing drawn late.
+        view.resize(480, 270);
+        QCoro::waitFor(controller->dispose());
+        QVERIFY(!surface->isAttached());
+        QVERIFY(surface->frame().isNull());
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(surface->frame().isNull());
+    }
+
     // mpv allows one picture per engine: a second view takes it over, and the first takes it
     // back when it is shown again.
     void secondViewTakesThePictureOver()
