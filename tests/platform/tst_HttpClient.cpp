@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QTest>
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <malloc.h>
@@ -122,6 +123,8 @@ private Q_SLOTS:
     void compressedRepliesThatFailNameTheirCoding_data();
     void compressedRepliesThatFailNameTheirCoding();
     void inflatingBombFailsAtItsCap();
+    void bodyPartsGrowToTheWholeBody_data();
+    void bodyPartsGrowToTheWholeBody();
     void errorTextsCarryNoCredentials_data();
     void errorTextsCarryNoCredentials();
     void jsonContentType_data();
@@ -629,6 +632,50 @@ void tst_HttpClient::compressedRepliesInflate()
     QCOMPARE(response.body.size(), expected.size());
     QVERIFY(response.body == expected);
     QCOMPARE(server.requests().first().header("Accept-Encoding"), QByteArray("gzip, deflate"));
+}
+
+void tst_HttpClient::bodyPartsGrowToTheWholeBody_data()
+{
+    QTest::addColumn<QByteArray>("coding");
+    QTest::addColumn<bool>("chunked");
+    QTest::newRow("announced length") << QByteArray() << false;
+    QTest::newRow("chunked") << QByteArray() << true;
+    QTest::newRow("gzip") << QByteArray("gzip") << false;
+}
+
+// Each part handed on is the body so far, inflated: every one a longer start of the body, the
+// last one the whole body.
+void tst_HttpClient::bodyPartsGrowToTheWholeBody()
+{
+    QFETCH(QByteArray, coding);
+    QFETCH(bool, chunked);
+    const QByteArray text = R"({"name":"قناة","stream_id":12},)";
+    constexpr qint64 size = 3 * 1024 * 1024;
+    QByteArray expected;
+    while (expected.size() < size)
+        expected += text;
+    expected.truncate(qsizetype(size));
+    ScriptServer server;
+    ScriptReply reply = coding.isEmpty() ? ScriptReply::text(expected) : encodedReply(compressed(size, 31, text), coding);
+    reply.contentType = "application/octet-stream";
+    reply.chunked = chunked;
+    server.script("GET", "/parts", reply);
+
+    QList<qsizetype> sizes;
+    bool allStarts = true;
+    HttpRequest request = get(at(server, "/parts"));
+    request.onBodyPart = [&](QByteArrayView part) {
+        sizes.append(part.size());
+        allStarts = allStarts && QByteArrayView(expected).startsWith(part);
+    };
+    const HttpResponse response = fetch(std::move(request));
+
+    QVERIFY2(response.isSuccess(), qPrintable(response.errorText()));
+    QVERIFY(response.body == expected);
+    QVERIFY(allStarts);
+    QVERIFY(!sizes.isEmpty());
+    QVERIFY(std::is_sorted(sizes.begin(), sizes.end()));
+    QCOMPARE(sizes.last(), expected.size());
 }
 
 void tst_HttpClient::compressedRepliesThatFailNameTheirCoding_data()

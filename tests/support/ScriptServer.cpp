@@ -28,6 +28,18 @@ bool isSyntheticHeader(const std::string &name)
     return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT";
 }
 
+// Bodies from this size on are served from the script's own buffer rather than a copy of it.
+constexpr qsizetype kSharedBodyBytes = 1024 * 1024;
+
+// The media types the library compresses when the client accepts it (the type compared as a
+// whole, parameters included). Only its copied bodies are compressed, so these keep that road.
+bool isCompressedByLibrary(const QByteArray &contentType)
+{
+    return (contentType.startsWith("text/") && contentType != "text/event-stream") || contentType == "image/svg+xml"
+        || contentType == "application/javascript" || contentType == "application/json"
+        || contentType == "application/xml" || contentType == "application/xhtml+xml";
+}
+
 } // namespace
 
 ScriptReply ScriptReply::json(const QByteArray &body, int status)
@@ -137,9 +149,18 @@ void ScriptServer::Impl::handle(const httplib::Request &req, httplib::Response &
                                              return sink.write(data->data() + offset, n);
                                          });
     } else if (contentType.empty()) {
-        res.body = reply.body.toStdString();
+        res.body.assign(reply.body.constData(), size_t(reply.body.size()));
+    } else if (reply.body.size() >= kSharedBodyBytes && !isCompressedByLibrary(reply.contentType)) {
+        // Written straight from the shared script body: a copy per request would be a fresh
+        // multi-megabyte block faulted in (and unmapped after) for every catalogue served.
+        const QByteArray body = reply.body;
+        res.set_content_provider(size_t(body.size()), contentType,
+                                 [body](size_t offset, size_t length, httplib::DataSink &sink) {
+                                     const size_t n = std::min(length, size_t(body.size()) - offset);
+                                     return sink.write(body.constData() + offset, n);
+                                 });
     } else {
-        res.set_content(reply.body.toStdString(), contentType);
+        res.set_content(reply.body.constData(), size_t(reply.body.size()), contentType);
     }
 }
 

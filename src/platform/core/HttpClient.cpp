@@ -140,6 +140,8 @@ public:
         return Read::Ok;
     }
 
+    QByteArrayView data() const { return m_data; }
+
     // After the reply's last byte: a compressed body must have come to its proper end.
     bool isWhole() const { return !m_inflater || m_inflater->complete(); }
 
@@ -496,11 +498,14 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
         activity();
         transfer->body.clear();
     });
-    QObject::connect(raw, &QIODevice::readyRead, raw, [raw, transfer, activity, stopWith, maxBody] {
+    QObject::connect(raw, &QIODevice::readyRead, raw, [raw, transfer, activity, stopWith, maxBody,
+                                                       onBodyPart = std::move(request.onBodyPart)] {
         activity();
         if (transfer->abort != Abort::None) return;
         switch (transfer->body.readFrom(raw, maxBody)) {
-        case Body::Read::Ok: break;
+        case Body::Read::Ok:
+            if (onBodyPart && !transfer->body.data().isEmpty()) onBodyPart(transfer->body.data());
+            break;
         case Body::Read::TooLarge: stopWith(Abort::TooLarge); break;
         case Body::Read::Encoding: stopWith(Abort::Encoding); break;
         }

@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <qcoro/qcorotask.h>
 #include <chrono>
+#include <functional>
 #include <optional>
 
 struct HttpRequest {
@@ -30,6 +31,10 @@ struct HttpRequest {
     // When set, the call ends as cancelled once this object is destroyed, whether it is still
     // waiting for its turn or under way.
     QPointer<QObject> cancelWith;
+    // Called on the calling thread each time more of the body has arrived, with the body so far
+    // (inflated, if it came compressed); the bytes are valid only during the call. A redirect's
+    // body is followed by the next reply's, from its start.
+    std::function<void(QByteArrayView)> onBodyPart;
 };
 
 struct HttpResponse {

@@ -12,6 +12,7 @@
 
 #include <QFuture>
 #include <QPromise>
+#include <QtConcurrent/QtConcurrentRun>
 #include <functional>
 #include <memory>
 #include <qcoro/qcorofuture.h>
@@ -30,6 +31,10 @@ constexpr qint64 kCategoryListBytes = qint64(64) * 1024 * 1024;
 constexpr qint64 kCatalogueBytes = JsonReaders::maxBodyBytes;
 constexpr qint64 kDetailsBytes = qint64(8) * 1024 * 1024;
 constexpr qint64 kGuideBytes = qint64(2) * 1024 * 1024;
+
+// Whole catalogues from this size on have their first records decoded from this much of the
+// body while the rest arrives (5000 typical channels take about 2 MB).
+constexpr qsizetype kHeadBytes = 4 * 1024 * 1024;
 
 // Requests of one fallback group, in flight together.
 constexpr qsizetype kGroupSize = 5;
@@ -85,6 +90,8 @@ struct Operation {
     QString emptyBodyNote;
     // Reentrant: large bodies are read on the thread pool.
     std::function<JsonResult<R>(const QByteArray &)> read;
+    // Given each part of the body as it arrives (see HttpRequest::onBodyPart).
+    std::function<void(QByteArrayView)> onBodyPart;
 };
 
 // The outcome of one operation: the value read, or none. `failed` tells a failure (whose error
@@ -133,6 +140,7 @@ QCoro::Task<Reply<R>> perform(Operation<R> op)
         debugLog(QStringLiteral("SERVER: ") + p.serverUrl);
     p.request.receiveTimeout = op.receiveTimeout;
     p.request.maxBodyBytes = op.maxBodyBytes;
+    p.request.onBodyPart = op.onBodyPart;
     HttpResponse response = co_await HttpClient::send(std::move(p.request));
     if (!response.isSuccess()) {
         fail(response.errorText());
@@ -162,6 +170,14 @@ QCoro::Task<Reply<R>> perform(Operation<R> op)
     co_return out;
 }
 
+template <class T>
+JsonResult<DecodedList<T>> resultOf(DecodedList<T> decoded)
+{
+    if (!decoded.ok())
+        return JsonResult<DecodedList<T>>::failure(decoded.error);
+    return JsonResult<DecodedList<T>>(std::move(decoded));
+}
+
 // A list reply, capped as the whole catalogues are: the rest of a longer list is checked, not
 // built. Taken whatever the declared type unless the operation says otherwise: some servers
 // send their catalogues as text/html.
@@ -172,12 +188,7 @@ Operation<DecodedList<T>> listOperation(QString action, QueryItems query, QStrin
     op.action = std::move(action);
     op.query = std::move(query);
     op.errorPrefix = std::move(errorPrefix);
-    op.read = [](const QByteArray &body) {
-        DecodedList<T> decoded = IptvListDecoder::decode<T>(body, IpTvApi::kCatalogueCap);
-        if (!decoded.ok())
-            return JsonResult<DecodedList<T>>::failure(decoded.error);
-        return JsonResult<DecodedList<T>>(std::move(decoded));
-    };
+    op.read = [](const QByteArray &body) { return resultOf(IptvListDecoder::decode<T>(body, IpTvApi::kCatalogueCap)); };
     return op;
 }
 
@@ -312,12 +323,46 @@ QString accountKey()
     return session + QLatin1Char('\n') + user->serverInfo->serverUrl + QLatin1Char('\n') + user->userInfo->username;
 }
 
+// The first records of a whole catalogue, decoded on the thread pool from the start of its body
+// while the rest still arrives; started at most once per load.
+template <class T>
+struct HeadStart {
+    // The body's first bytes, copied a part at a time as they arrive (one copy of several
+    // megabytes at once would stall the UI thread on its fresh pages).
+    QByteArray start;
+    std::optional<QFuture<DecodedHead<T>>> decoding;
+};
+
 template <class T>
 QCoro::Task<Reply<DecodedList<T>>> bulkRequest()
 {
     Operation<DecodedList<T>> op = listOperation<T>(Kind<T>::listAction(), QueryItems(), Kind<T>::errorPrefix());
     op.receiveTimeout = BackendClient::longReceiveTimeout();
     op.maxBodyBytes = kCatalogueBytes;
+    // Decoding only starts with the whole body: the records of the capped part, near its start,
+    // are made meanwhile, so that at the end only the check of the rest is left.
+    auto head = std::make_shared<HeadStart<T>>();
+    op.onBodyPart = [head](QByteArrayView body) {
+        if (head->decoding)
+            return;
+        // A body that starts again (after a redirect) is copied again; should the bytes differ
+        // anyway, the whole decode sees it and decodes them itself.
+        if (body.size() < head->start.size())
+            head->start.clear();
+        if (head->start.isEmpty())
+            head->start.reserve(kHeadBytes);
+        head->start.append(body.sliced(head->start.size(), std::min(body.size(), kHeadBytes) - head->start.size()));
+        if (head->start.size() < kHeadBytes)
+            return;
+        head->decoding = QtConcurrent::run([start = std::exchange(head->start, QByteArray())]() mutable {
+            return IptvListDecoder::decodeHead<T>(std::move(start), IpTvApi::kCatalogueCap);
+        });
+    };
+    // Runs after the whole body has arrived, so after the head's start (or without one).
+    op.read = [head](const QByteArray &body) {
+        const DecodedHead<T> early = head->decoding ? head->decoding->result() : DecodedHead<T>{};
+        return resultOf(IptvListDecoder::decode<T>(body, IpTvApi::kCatalogueCap, true, early));
+    };
     co_return co_await perform(std::move(op));
 }
 

@@ -183,13 +183,74 @@ simdjson::error_code validate(simdjson::ondemand::value value, int depth, Escape
     return simdjson::INCORRECT_TYPE;
 }
 
+// Offset just past the `count`-th element of the JSON list that `text` begins with, or -1 when
+// `text` holds fewer whole elements or one that is not an object. Only strings and brackets are
+// followed, to find where elements end; the elements themselves are checked when decoded.
+qsizetype endOfObjects(QByteArrayView text, qsizetype count)
+{
+    const char *const begin = text.data();
+    const char *const end = begin + text.size();
+    const char *p = begin;
+    while (p < end && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r'))
+        ++p;
+    if (p == end || *p != '[')
+        return -1;
+    ++p;
+    int depth = 0;
+    qsizetype done = 0;
+    while (p < end) {
+        const char c = *p++;
+        if (depth == 0) {
+            if (c == '{')
+                depth = 1;
+            else if (c != ',' && c != ' ' && c != '\t' && c != '\n' && c != '\r')
+                return -1;
+            continue;
+        }
+        switch (c) {
+        case '"':
+            // To the closing quote: the first one after an even number of backslashes.
+            for (;;) {
+                const void *found = std::memchr(p, '"', size_t(end - p));
+                if (!found)
+                    return -1;
+                const char *quote = static_cast<const char *>(found);
+                const char *escapes = quote;
+                while (escapes > p && escapes[-1] == '\\')
+                    --escapes;
+                p = quote + 1;
+                if ((quote - escapes) % 2 == 0)
+                    break;
+            }
+            break;
+        case '{': case '[':
+            if (++depth > kMaxDepth)
+                return -1;
+            break;
+        case '}': case ']':
+            if (--depth == 0 && ++done == count)
+                return p - begin;
+            break;
+        default:
+            break;
+        }
+    }
+    return -1;
+}
+
 // Walks the list once. The document index is built over the whole body, but no tree of it:
 // each element is cut out as its own small text and decoded alone, so memory stays near the
 // body's size however long the list is. A body with invalid UTF-8 is walked once more with
 // those bytes replaced, so one bad name does not empty the list.
-QString scan(QByteArray &body, qsizetype limit, const Read &read, qsizetype *received, bool utf8Repaired = false)
+//
+// With `headEnd` set, the first `limit` elements were decoded ahead from the same bytes: they are
+// only followed here, and `headMatched` tells whether the last of them ends at `headEnd`.
+QString scan(QByteArray &body, qsizetype limit, const Read &read, qsizetype *received, bool utf8Repaired = false,
+             qsizetype headEnd = 0, bool *headMatched = nullptr)
 {
     *received = -1;
+    if (headMatched)
+        *headMatched = false;
     if (body.size() > JsonReaders::maxBodyBytes)
         return QStringLiteral("reply too large: %1 bytes").arg(body.size());
     IptvListDecoder::reservePadding(body);
@@ -215,7 +276,8 @@ QString scan(QByteArray &body, qsizetype limit, const Read &read, qsizetype *rec
     simdjson::ondemand::document doc;
     if (const auto error = parser.iterate(view).get(doc)) {
         // The whole body's bytes are checked before any element is read.
-        if (error != simdjson::UTF8_ERROR || utf8Repaired)
+        // The repaired body no longer matches the bytes decoded ahead: the caller decodes afresh.
+        if (error != simdjson::UTF8_ERROR || utf8Repaired || headEnd > 0)
             return notJson(error);
         body = JsonReaders::withValidUtf8(body);
         return scan(body, limit, read, received, true);
@@ -255,6 +317,12 @@ QString scan(QByteArray &body, qsizetype limit, const Read &read, qsizetype *rec
             return notJson(error);
         if (const auto error = object.raw_json().get(raw))
             return notJson(error);
+        if (headEnd > 0) {
+            if (index == limit - 1 && headMatched)
+                *headMatched = raw.data() + raw.size() == body.constData() + headEnd;
+            ++index;
+            continue;
+        }
         // The element's text lies inside the padded body, so the bytes after it are readable.
         const JsonReaders::LenientParse element(elementParser, raw.data(), qsizetype(raw.size()), true);
         if (element.error())
@@ -399,6 +467,58 @@ DecodedList<T> IptvListDecoder::decode(QByteArray body, qsizetype limit, bool so
     return out;
 }
 
+template <class T>
+DecodedHead<T> IptvListDecoder::decodeHead(QByteArray start, qsizetype limit, bool sortByNameToo)
+{
+    DecodedHead<T> head;
+    if (limit <= 0)
+        return head;
+    try {
+        const qsizetype end = endOfObjects(start, limit);
+        if (end <= 0)
+            return head;
+        start.truncate(end);
+        // Invalid UTF-8 is repaired over a whole body at once: such a start is left to decode().
+        if (!simdjson::validate_utf8(start.constData(), size_t(end)))
+            return head;
+        start.append(']');
+        DecodedList<T> list = decode<T>(start, limit, sortByNameToo);
+        if (!list.ok() || list.received != limit || list.items.size() != limit)
+            return head;
+        head.text = std::move(start);
+        head.end = end;
+        head.items = std::move(list.items);
+        head.sorted = sortByNameToo;
+    } catch (...) {
+        return DecodedHead<T>{};
+    }
+    return head;
+}
+
+template <class T>
+DecodedList<T> IptvListDecoder::decode(QByteArray body, qsizetype limit, bool sortByNameToo, const DecodedHead<T> &head)
+{
+    const bool sameStart = head.usable() && limit > 0 && head.sorted == sortByNameToo && head.items.size() == limit
+        && body.size() >= head.end && head.text.size() > head.end
+        && std::memcmp(body.constData(), head.text.constData(), size_t(head.end)) == 0;
+    if (sameStart) {
+        try {
+            qsizetype received = -1;
+            bool matched = false;
+            const QString error = scan(body, limit, Read(), &received, false, head.end, &matched);
+            if (error.isEmpty() && matched) {
+                DecodedList<T> out;
+                out.items = head.items;
+                out.received = received;
+                return out;
+            }
+        } catch (...) {
+        }
+    }
+    // Anything else, failures included, is decoded afresh, so its outcome and error are decode()'s.
+    return decode<T>(std::move(body), limit, sortByNameToo);
+}
+
 template DecodedList<CategoryModel> IptvListDecoder::decode<CategoryModel>(QByteArray, qsizetype, bool);
 template DecodedList<ChannelLive> IptvListDecoder::decode<ChannelLive>(QByteArray, qsizetype, bool);
 template DecodedList<ChannelMovie> IptvListDecoder::decode<ChannelMovie>(QByteArray, qsizetype, bool);
@@ -407,3 +527,12 @@ template void IptvListDecoder::sortByName<CategoryModel>(QList<CategoryModel> &)
 template void IptvListDecoder::sortByName<ChannelLive>(QList<ChannelLive> &);
 template void IptvListDecoder::sortByName<ChannelMovie>(QList<ChannelMovie> &);
 template void IptvListDecoder::sortByName<ChannelSerie>(QList<ChannelSerie> &);
+template DecodedHead<ChannelLive> IptvListDecoder::decodeHead<ChannelLive>(QByteArray, qsizetype, bool);
+template DecodedHead<ChannelMovie> IptvListDecoder::decodeHead<ChannelMovie>(QByteArray, qsizetype, bool);
+template DecodedHead<ChannelSerie> IptvListDecoder::decodeHead<ChannelSerie>(QByteArray, qsizetype, bool);
+template DecodedList<ChannelLive> IptvListDecoder::decode<ChannelLive>(QByteArray, qsizetype, bool,
+                                                                        const DecodedHead<ChannelLive> &);
+template DecodedList<ChannelMovie> IptvListDecoder::decode<ChannelMovie>(QByteArray, qsizetype, bool,
+                                                                          const DecodedHead<ChannelMovie> &);
+template DecodedList<ChannelSerie> IptvListDecoder::decode<ChannelSerie>(QByteArray, qsizetype, bool,
+                                                                          const DecodedHead<ChannelSerie> &);

@@ -6,6 +6,7 @@
 #include "repository/api/IptvListDecoder.h"
 #include "repository/locale/LocaleApi.h"
 #include "repository/models/UserModel.h"
+#include "support/CatalogueReplies.h"
 #include "support/LogCapture.h"
 #include "support/ScriptServer.h"
 #include "support/StreamServer.h"
@@ -234,6 +235,8 @@ private Q_SLOTS:
     void concurrentFirstCallsShareOneRequest();
     void bulkErrorForgetsWithoutFallback();
     void bulkCapKeepsServerOrderThenSorts();
+    void largeBulkDecodedWhileArrivingMatchesAWholeDecode_data();
+    void largeBulkDecodedWhileArrivingMatchesAWholeDecode();
     void fallbackGroupsInCategoryOrder();
     void fallbackStopsAskingAtTheCap();
     void emptyFallbackStaysMemoised();
@@ -764,6 +767,37 @@ void tst_IpTvApi::bulkCapKeepsServerOrderThenSorts()
     QCOMPARE(got.first(), QStringLiteral("Ch 03000"));
     QCOMPARE(got.last(), QStringLiteral("Ch 07999"));
     QVERIFY(std::is_sorted(got.begin(), got.end()));
+}
+
+void tst_IpTvApi::largeBulkDecodedWhileArrivingMatchesAWholeDecode_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("valid");
+    // Over 4 MiB, so the first records are decoded while the rest arrives.
+    const QByteArray catalogue = liveStreamsReply(15000);
+    QVERIFY(catalogue.size() > 4 * 1024 * 1024);
+    QTest::newRow("valid") << catalogue << true;
+    QByteArray broken = catalogue;
+    broken.insert(broken.size() - 1, ",{\"name\":tru}");
+    QTest::newRow("broken near the end") << broken << false;
+}
+
+// The whole catalogue comes out as decoding the complete body gives it, and a fault far past the
+// cap still fails it.
+void tst_IpTvApi::largeBulkDecodedWhileArrivingMatchesAWholeDecode()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(bool, valid);
+    ScriptServer server;
+    ScriptReply reply = ScriptReply::json(body);
+    reply.contentType = "application/json; charset=utf-8"; // the test server leaves this uncompressed
+    server.setDefaultReply(reply);
+    storeUser(server.baseUrl());
+    const QList<ChannelLive> got = QCoro::waitFor(IpTvApi().getAllLiveChannels());
+    const DecodedList<ChannelLive> whole = IptvListDecoder::decode<ChannelLive>(body, IpTvApi::kCatalogueCap);
+    QCOMPARE(whole.ok(), valid);
+    QCOMPARE(got.size(), valid ? IpTvApi::kCatalogueCap : 0);
+    QVERIFY(got == whole.items);
 }
 
 void tst_IpTvApi::fallbackGroupsInCategoryOrder()

@@ -33,6 +33,8 @@ private Q_SLOTS:
     void numbersOutOfRangePastTheCapKeepTheList_data();
     void numbersOutOfRangePastTheCapKeepTheList();
     void recordsComeInNameOrder();
+    void recordsDecodedAheadMatchAWholeDecode_data();
+    void recordsDecodedAheadMatchAWholeDecode();
 };
 
 void tst_IptvListDecoder::paddingIsTheRoomAfterTheData()
@@ -150,3 +152,47 @@ void tst_IptvListDecoder::recordsComeInNameOrder()
 
 QTEST_GUILESS_MAIN(tst_IptvListDecoder)
 #include "tst_IptvListDecoder.moc"
+
+void tst_IptvListDecoder::recordsDecodedAheadMatchAWholeDecode_data()
+{
+    // The body's first bytes, decoded ahead for a cap of 2; then the whole body, decoded with them.
+    QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("headUsable");
+
+    const QByteArray tricky = R"( [ {"name":"b]}\"{","stream_id":1,"x":[{"y":"\\"}]} ,{"name":"a\\","stream_id":2},)"
+                              R"({"name":"c","stream_id":3},{"name":"d","stream_id":4}])";
+    QTest::newRow("strings with brackets, quotes and backslashes") << tricky.left(100) << tricky << true;
+    QTest::newRow("start cut inside the second element") << tricky.left(60) << tricky << false;
+    const QByteArray plain = R"([{"name":"b","stream_id":1},{"name":"a","stream_id":2},{"name":"c","stream_id":3}])";
+    QTest::newRow("the whole body") << plain << plain << true;
+    QTest::newRow("the start of another body")
+        << QByteArray(R"([{"name":"z","stream_id":9},{"name":"y","stream_id":8},)") << plain << true;
+    QTest::newRow("broken past the cap") << plain.left(60) << plain.left(plain.size() - 2) + ",tru]" << true;
+    QTest::newRow("not an object within the cap") << QByteArray(R"([{"name":"b"},7,{"name":"a"}])")
+                                                   << QByteArray(R"([{"name":"b"},7,{"name":"a"}])") << false;
+    const QByteArray badUtf8 = R"([{"name":"b)" + QByteArray(1, char(0xff)) + R"(","stream_id":1},{"name":"a"},{}])";
+    QTest::newRow("invalid UTF-8 within the cap") << badUtf8 << badUtf8 << false;
+    QTest::newRow("no list") << QByteArray(R"({"name":"b"})") << QByteArray(R"({"name":"b"})") << false;
+}
+
+// Records made from the first part of a body while the rest arrives are the ones, and the outcome
+// the one, that decoding the whole body gives, whatever the rest holds.
+void tst_IptvListDecoder::recordsDecodedAheadMatchAWholeDecode()
+{
+    QFETCH(QByteArray, start);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, headUsable);
+
+    const DecodedHead<ChannelLive> head = IptvListDecoder::decodeHead<ChannelLive>(start, 2);
+    QCOMPARE(head.usable(), headUsable);
+    const DecodedList<ChannelLive> whole = IptvListDecoder::decode<ChannelLive>(body, 2);
+    const DecodedList<ChannelLive> withHead = IptvListDecoder::decode<ChannelLive>(body, 2, true, head);
+    QCOMPARE(withHead.error, whole.error);
+    QCOMPARE(withHead.received, whole.received);
+    QCOMPARE(withHead.items, whole.items);
+    if (head.usable() && whole.ok() && body.startsWith(start.left(head.end))) {
+        // Taken over, not decoded again.
+        QVERIFY(withHead.items.constData() == head.items.constData());
+    }
+}
