@@ -1,5 +1,6 @@
 #pragma once
-#include <QCache>
+#include "presentation/widgets/PixmapMemory.h"
+
 #include <QHash>
 #include <QObject>
 #include <QList>
@@ -58,6 +59,6 @@ private:
     void want(Pending &pending, const QString &key, QObject *requester);
     void forget(const QString &key, QObject *requester);
 
-    QCache<QString, QPixmap> m_memory{kMemoryKilobytes};
+    PixmapMemory m_memory{kMemoryKilobytes};
     QHash<QString, Pending> m_pending;
 };
