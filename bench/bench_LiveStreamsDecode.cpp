@@ -17,6 +17,8 @@
 #include "support/ScriptServer.h"
 #include "support/TempStore.h"
 
+#include "platform/core/ProcessMemory.h"
+
 #include "Verdict.h"
 
 #include <benchmark/benchmark.h>
@@ -179,9 +181,10 @@ void BM_WholeCatalogueOverLoopback(benchmark::State &state)
 
 int main(int argc, char **argv)
 {
-    // Large blocks always returned on free, so the memory marks below see what each road
-    // really touches.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // The application's allocator settings, as its main() sets them first: large blocks are
+    // returned on free (so the memory marks below see what each road really touches) and
+    // advised as huge pages.
+    ProcessMemory::configure();
 
     QCoreApplication app(argc, argv);
     TempStore temp;

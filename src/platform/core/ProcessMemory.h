@@ -11,6 +11,15 @@ namespace ProcessMemory {
 // Set in main() rather than when the first picture loads, so that no block lands in those heaps
 // before it. The cost: the player's buffers of 256 KiB to 1 MiB are mapped afresh at each open
 // (with 1 MiB the grid's memory grew again, round after round).
+//
+// Blocks of 2 MiB and more are also advised to the kernel as huge-page memory: each such block is a
+// fresh mapping, and touching it 4 KiB at a time costs a page fault per page (on a virtual
+// machine, 10-50 us each: a 17 MB catalogue reply then spent more time faulting than arriving).
+// With the advice a 2 MiB page comes in one fault. Only whole 2 MiB pages inside a block are
+// advised, so small blocks and the heaps keep 4 KiB pages.
 void configure();
+
+// Whether large blocks are being advised (after configure(), on Linux with glibc).
+bool advisesHugePages();
 
 } // namespace ProcessMemory
