@@ -22,7 +22,7 @@ class ResultSlot;
 class NetworkImageLoader final : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kMemoryKilobytes = 100 * 1024;
+    static constexpr int kMemoryKilobytes = 64 * 1024;
     // Plenty for a poster, a banner or a game card; a larger body is refused as it arrives.
     static constexpr qint64 kMaxPictureBytes = qint64(8) * 1024 * 1024;
 
