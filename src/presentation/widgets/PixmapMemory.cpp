@@ -4,6 +4,20 @@
 #include <QThreadPool>
 #include <algorithm>
 
+namespace {
+// A thread of its own: behind the decoding on the shared pool, a scroll's released pictures
+// would wait, and pile up, while a loaded machine decodes the next ones.
+QThreadPool &releasePool()
+{
+    static QThreadPool *pool = [] {
+        auto *made = new QThreadPool;
+        made->setMaxThreadCount(1);
+        return made;
+    }();
+    return *pool;
+}
+} // namespace
+
 int PixmapMemory::costOf(const QPixmap &pixmap)
 {
     return std::max(1, int(qint64(pixmap.width()) * pixmap.height() * 4 / 1024));
@@ -49,7 +63,7 @@ void PixmapMemory::drop(QHash<QString, Entry>::iterator it)
 void PixmapMemory::release()
 {
     if (m_released.isEmpty()) return;
-    QThreadPool::globalInstance()->start([images = std::move(m_released)]() mutable {
+    releasePool().start([images = std::move(m_released)]() mutable {
         const QList<QImage> freed = std::move(images);
         Q_UNUSED(freed);
     });

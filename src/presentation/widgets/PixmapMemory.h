@@ -5,7 +5,7 @@
 #include <list>
 
 // Pictures kept by address, bounded by their size in kilobytes, the least recently used going
-// first. What it lets go of is freed on the thread pool: a poster is a mapping of its own
+// first. What it lets go of is freed on a thread of its own: a poster is a mapping of its own
 // (ProcessMemory), and unmapping one on the UI thread costs a TLB flush on every core, which
 // a grid paid at every new poster while scrolling.
 class PixmapMemory final {
