@@ -71,7 +71,7 @@ constexpr int kMovies = 5000;
 constexpr int kSteps = 300;
 constexpr int kRepeatMs = 33;
 constexpr double kGapTargetMs = 16;
-// The two bounded picture caches (the loader's 100 MiB, the grid's scaled 24 MiB) over the
+// The two bounded picture caches (the loader's 64 MiB, the grid's scaled 24 MiB) over the
 // application's own start.
 constexpr double kResidentTargetMiB = 350;
 // The application's sequence: the same caches, and the player library, over the same start.

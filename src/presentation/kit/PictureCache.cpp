@@ -10,16 +10,8 @@
 #include <QUrl>
 #include <algorithm>
 
-namespace {
-int costOf(const QPixmap &pixmap)
+PictureCache::PictureCache(int kilobytes, QObject *parent) : QObject(parent), m_prepare(&coverImage), m_made(kilobytes)
 {
-    return std::max(1, int(qint64(pixmap.width()) * pixmap.height() * 4 / 1024));
-}
-} // namespace
-
-PictureCache::PictureCache(int kilobytes, QObject *parent) : QObject(parent), m_prepare(&coverImage)
-{
-    m_made.setMaxCost(kilobytes);
 }
 
 PictureCache::~PictureCache()
@@ -131,8 +123,7 @@ QCoro::Task<> PictureCache::makeOffThread(QString url, QImage full, QSize size, 
     noteBusy();
     // Made for a size the tiles no longer have: the next paint asks again.
     if (!made.isNull() && size == m_size && devicePixelRatio == m_ratio && prepare == m_prepare) {
-        auto *pixmap = new QPixmap(QPixmap::fromImage(std::move(made)));
-        m_made.insert(url, pixmap, costOf(*pixmap));
+        m_made.insert(url, QPixmap::fromImage(std::move(made)));
     }
     Q_EMIT ready(url);
 }

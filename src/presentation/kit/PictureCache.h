@@ -1,5 +1,6 @@
 #pragma once
-#include <QCache>
+#include "presentation/widgets/PixmapMemory.h"
+
 #include <QHash>
 #include <QObject>
 #include <QPixmap>
@@ -70,7 +71,7 @@ private:
     qreal m_ratio = 1;
     Prepare m_prepare = nullptr;
     std::function<bool(const QString &)> m_shown;
-    QCache<QString, QPixmap> m_made;
+    PixmapMemory m_made;
     QHash<QString, Load> m_loading;
     QSet<QString> m_making;
     QSet<QString> m_failed;

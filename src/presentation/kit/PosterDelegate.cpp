@@ -33,9 +33,30 @@ QString PosterDelegate::shownName(int index, bool selected, const QRectF &box)
                          [&] { return PosterTile::fitName(name, selected, width); });
 }
 
+const PosterTile::Name &PosterDelegate::nameOf(int index, bool selected, const QRectF &box, bool rightToLeft)
+{
+    const qreal width = PosterTile::nameWidth(box);
+    if (width != m_namesWidth || m_names.size() >= kMaxNames) {
+        m_names.clear();
+        m_namesWidth = width;
+    }
+    const qint64 key = qint64(index) * 4 + (selected ? 2 : 0) + (rightToLeft ? 1 : 0);
+    auto it = m_names.find(key);
+    if (it == m_names.end())
+        it = m_names.insert(key, PosterTile::makeName(shownName(index, selected, box), selected, width, rightToLeft));
+    return *it;
+}
+
 void PosterDelegate::begin(QPainter &, QSizeF tile, qreal devicePixelRatio)
 {
     if (!m_decor.fits(tile, devicePixelRatio)) m_decor = PosterTile::makeDecor(tile, devicePixelRatio);
+    // The names follow the fonts (the language picks them).
+    const QFont fonts[2] = {PosterTile::nameFont(false), PosterTile::nameFont(true)};
+    if (fonts[0] != m_nameFonts[0] || fonts[1] != m_nameFonts[1]) {
+        m_names.clear();
+        m_nameFonts[0] = fonts[0];
+        m_nameFonts[1] = fonts[1];
+    }
 }
 
 void PosterDelegate::paint(QPainter &p, const TileLook &tile)
@@ -49,6 +70,6 @@ void PosterDelegate::paint(QPainter &p, const TileLook &tile)
     // A picture made but already dropped from the cache shows the placeholder until made again.
     if (state == PosterTile::Picture::Ready && tile.pixmap.isNull()) state = PosterTile::Picture::Loading;
     const PosterTile::Look look{tile.selectedLevel, tile.focusLevel};
-    PosterTile::paint(p, tile.box, shownName(tile.index, look.selected >= 0.5, tile.box), state, tile.pixmap,
+    PosterTile::paint(p, tile.box, nameOf(tile.index, look.selected >= 0.5, tile.box, tile.rightToLeft), state, tile.pixmap,
                       m_fallback, tile.spinnerTurn, look, m_decor);
 }

@@ -47,6 +47,39 @@ QString fitName(const QString &name, bool selected, qreal width)
     return head + QLatin1Char('\n') + fm.elidedText(rest, Qt::ElideRight, width);
 }
 
+Name makeName(const QString &fitted, bool selected, qreal width, bool rightToLeft)
+{
+    Name name;
+    name.text = fitted;
+    name.font = nameFont(selected);
+    if (fitted.isEmpty()) return name;
+    const QFontMetricsF fm(name.font);
+    const QStringList lines = fitted.split(QLatin1Char('\n'));
+    name.count = int(std::min<qsizetype>(2, lines.size()));
+    // As drawText lays lines out: each after the leading, on a whole pixel; the block on the
+    // bottom of a room of lineSpacing() per line.
+    const qreal leading = fm.leading();
+    qreal tops[2] = {};
+    qreal height = 0;
+    for (int i = 0; i < name.count; ++i) {
+        height = std::ceil(height + leading);
+        tops[i] = height;
+        height += fm.height();
+    }
+    QTextOption option;
+    option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    for (int i = 0; i < name.count; ++i) {
+        QStaticText &line = name.lines[i];
+        line.setTextFormat(Qt::PlainText);
+        line.setTextOption(option);
+        line.setText(lines.at(i));
+        line.prepare(QTransform(), name.font);
+        const qreal x = (width - fm.horizontalAdvance(lines.at(i))) / 2;
+        name.at[i] = QPointF(x, tops[i] - height);
+    }
+    return name;
+}
+
 QImage roundedPicture(const QImage &picture)
 {
     if (picture.isNull()) return {};
@@ -148,7 +181,7 @@ Decor makeDecor(QSizeF boxSize, qreal dpr)
     return d;
 }
 
-void paint(QPainter &p, const QRectF &box, const QString &shownName, Picture state, const QPixmap &picture,
+void paint(QPainter &p, const QRectF &box, const Name &name, Picture state, const QPixmap &picture,
            char32_t fallbackIcon, qreal spinnerTurn, Look look, const Decor &decor)
 {
     p.save();
@@ -177,15 +210,12 @@ void paint(QPainter &p, const QRectF &box, const QString &shownName, Picture sta
 
     drawDecor(p, inner, decor.shade, look.selected);
 
-    if (!shownName.isEmpty()) {
+    if (name.count > 0) {
         const bool bold = look.selected >= 0.5;
-        p.setFont(nameFont(bold));
-        const QFontMetricsF fm(p.font());
-        const qreal lines = shownName.contains(QLatin1Char('\n')) ? 2 : 1;
-        const qreal h = lines * fm.lineSpacing();
-        const QRectF text(inner.left() + kNameInset, inner.bottom() - kNameInset - h, inner.width() - 2 * kNameInset, h);
+        p.setFont(name.font);
         p.setPen(bold ? QColor(Qt::white) : MyThemApp::whiteAt(0.7));
-        p.drawText(text, Qt::AlignHCenter | Qt::AlignBottom, shownName);
+        const QPointF corner(inner.left() + kNameInset, inner.bottom() - kNameInset);
+        for (int i = 0; i < name.count; ++i) p.drawStaticText(corner + name.at[i], name.lines[i]);
     }
 
     drawDecor(p, inner, decor.faintRing, look.selected * (1 - look.focused));

@@ -2,7 +2,9 @@
 #include <QFont>
 #include <QImage>
 #include <QPixmap>
+#include <QPointF>
 #include <QRectF>
+#include <QStaticText>
 #include <QString>
 
 class QPainter;
@@ -32,6 +34,20 @@ constexpr qreal kNameInset = 8;
 QFont nameFont(bool selected);
 // The name cut to at most two lines of `width`, with an ellipsis when cut.
 QString fitName(const QString &name, bool selected, qreal width);
+// The name as a tile draws it, laid out once: a grid draws every name of a screenful at every
+// step of a scroll, and laying out and shaping them each time was a fifth of its paint.
+struct Name {
+    QString text;
+    QFont font;
+    QStaticText lines[2];
+    // Each line's top-left from the bottom-left corner of the name's room.
+    QPointF at[2];
+    int count = 0;
+};
+// `fitted` is fitName()'s text: its lines, each centred in `width`, the last on the bottom of
+// the room, placed where QPainter::drawText would place them.
+Name makeName(const QString &fitted, bool selected, qreal width, bool rightToLeft);
+
 // The picture (already scaled to cover the tile) with its corners rounded, made once per picture
 // (off the UI thread: it draws into an image only).
 QImage roundedPicture(const QImage &picture);
@@ -63,7 +79,7 @@ Decor makeDecor(QSizeF box, qreal devicePixelRatio);
 
 // `picture` is already scaled to cover pictureRect(box) and rounded; `spinnerTurn` is the
 // spinner's phase (0 to 1); `decor` is made for the box's size.
-void paint(QPainter &p, const QRectF &box, const QString &shownName, Picture state, const QPixmap &picture,
+void paint(QPainter &p, const QRectF &box, const Name &name, Picture state, const QPixmap &picture,
            char32_t fallbackIcon, qreal spinnerTurn, Look look, const Decor &decor);
 
 } // namespace PosterTile

@@ -9,6 +9,9 @@ IptvFullBleedBackground::IptvFullBleedBackground(QWidget *child, bool showDecor,
     : QWidget(parent), m_showDecor(showDecor)
 {
     setFocusPolicy(Qt::NoFocus);
+    // It paints every pixel opaque, so what lies under it is not painted first: a grid
+    // scrolling over it had the window's own background filled under every frame.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -69,11 +69,6 @@ QImage decodeAndStore(const QByteArray &bytes, const QString &path)
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) file.commit();
     return image;
 }
-
-int costOf(const QPixmap &pixmap)
-{
-    return std::max(1, int(qint64(pixmap.width()) * pixmap.height() * 4 / 1024));
-}
 } // namespace
 
 NetworkImageLoader &NetworkImageLoader::instance()
@@ -137,7 +132,7 @@ QCoro::Task<QPixmap> NetworkImageLoader::load(QUrl url, QObject *requester)
     want(pending, key, requester);
     const std::shared_ptr<ResultSlot> slot = pending.slot;
     const QPixmap pixmap = co_await fetch(url, pending.interest);
-    if (!pixmap.isNull()) m_memory.insert(key, new QPixmap(pixmap), costOf(pixmap));
+    if (!pixmap.isNull()) m_memory.insert(key, pixmap);
     if (auto it = m_pending.find(key); it != m_pending.end() && it->slot == slot) {
         delete it->interest;
         m_pending.erase(it);

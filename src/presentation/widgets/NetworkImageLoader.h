@@ -1,5 +1,6 @@
 #pragma once
-#include <QCache>
+#include "presentation/widgets/PixmapMemory.h"
+
 #include <QHash>
 #include <QObject>
 #include <QList>
@@ -21,7 +22,7 @@ class ResultSlot;
 class NetworkImageLoader final : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kMemoryKilobytes = 100 * 1024;
+    static constexpr int kMemoryKilobytes = 64 * 1024;
     // Plenty for a poster, a banner or a game card; a larger body is refused as it arrives.
     static constexpr qint64 kMaxPictureBytes = qint64(8) * 1024 * 1024;
 
@@ -58,6 +59,6 @@ private:
     void want(Pending &pending, const QString &key, QObject *requester);
     void forget(const QString &key, QObject *requester);
 
-    QCache<QString, QPixmap> m_memory{kMemoryKilobytes};
+    PixmapMemory m_memory{kMemoryKilobytes};
     QHash<QString, Pending> m_pending;
 };
