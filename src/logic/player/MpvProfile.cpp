@@ -36,8 +36,10 @@ QList<MpvProfile::Option> lockedDownOptions()
 // reaches the same systems a second time: where none answers (no sound device) SDL waits out a
 // 100 ms sleep of its own as it gives up, and the first picture waits for that. With no answer the
 // engine falls back to no sound ("audio-fallback-to-null"); an engine without one of these outputs
-// refuses the option and keeps its default order.
+// refuses the option and keeps its default order. Elsewhere mpv's own order stands.
+#ifdef Q_OS_LINUX
 const QByteArray kAudioOutputs = "pipewire,pulse,alsa,jack";
+#endif
 
 QList<MpvProfile::Option> commonOptions(const QString &cacheDir)
 {
@@ -49,7 +51,9 @@ QList<MpvProfile::Option> commonOptions(const QString &cacheDir)
         {"pause", "yes"},
         {"keep-open", "yes"},
         {"audio-display", "no"},
+#ifdef Q_OS_LINUX
         {"ao", kAudioOutputs},
+#endif
         // A machine without a sound device still shows the picture (otherwise an open may stall).
         {"audio-fallback-to-null", "yes"},
         {"network-timeout", "5"},
