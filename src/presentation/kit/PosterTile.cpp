@@ -50,7 +50,6 @@ QString fitName(const QString &name, bool selected, qreal width)
 Name makeName(const QString &fitted, bool selected, qreal width, bool rightToLeft)
 {
     Name name;
-    name.text = fitted;
     name.font = nameFont(selected);
     if (fitted.isEmpty()) return name;
     const QFontMetricsF fm(name.font);

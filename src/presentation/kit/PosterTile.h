@@ -37,7 +37,6 @@ QString fitName(const QString &name, bool selected, qreal width);
 // The name as a tile draws it, laid out once: a grid draws every name of a screenful at every
 // step of a scroll, and laying out and shaping them each time was a fifth of its paint.
 struct Name {
-    QString text;
     QFont font;
     QStaticText lines[2];
     // Each line's top-left from the bottom-left corner of the name's room.
