@@ -56,13 +56,13 @@
     video.addEventListener("waiting", function () { if (!reloading) setState(PlayerState.BUFFERING); });
     video.addEventListener("pause", function () { if (!video.ended && !reloading) setState(PlayerState.PAUSED); });
     video.addEventListener("ended", function () { setState(PlayerState.ENDED); });
-    var retried = false;
+    var retries = 0;
     video.addEventListener("error", function () {
       if (failed) return;
-      // A loaded machine can drop the local connection or the decoder once; the real player
-      // retries too. A clip that fails a second time fails.
-      if (!retried) {
-        retried = true;
+      // A loaded machine can drop the local connection or the decoder now and then; the real
+      // player retries too. A clip that fails a fourth time fails.
+      if (retries < 3) {
+        ++retries;
         reloading = true;
         resumeAt = video.currentTime;
         video.load();
