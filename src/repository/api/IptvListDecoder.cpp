@@ -7,6 +7,8 @@
 #include "repository/models/JsonReaders.h"
 
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <cstring>
 #include <functional>
 #include <numeric>
@@ -23,19 +25,6 @@ constexpr qsizetype kKeptParserBytes = qsizetype(32) * 1024 * 1024;
 QString notJson(simdjson::error_code error)
 {
     return QStringLiteral("not JSON: ") + QString::fromUtf8(simdjson::error_message(error));
-}
-
-QString ondemandTypeName(simdjson::ondemand::json_type type)
-{
-    switch (type) {
-    case simdjson::ondemand::json_type::array: return QStringLiteral("a list");
-    case simdjson::ondemand::json_type::object: return QStringLiteral("an object");
-    case simdjson::ondemand::json_type::number: return QStringLiteral("a number");
-    case simdjson::ondemand::json_type::string: return QStringLiteral("a string");
-    case simdjson::ondemand::json_type::boolean: return QStringLiteral("a boolean");
-    case simdjson::ondemand::json_type::null: return QStringLiteral("null");
-    }
-    return QStringLiteral("an unknown value");
 }
 
 // Nesting deeper than this fails, as it does in the element parser.
@@ -75,113 +64,199 @@ bool isJsonNumber(std::string_view token)
     return i == token.size() && !token.empty();
 }
 
-// Tells whether the strings past the cap need more than a look at their bytes to be checked (the
-// walk's first stage has checked the body's UTF-8 and that no control character stands unescaped
-// in a string, so a string is valid unless one of its escapes is broken). The first backslash
-// ahead is found once for every stretch of the body without one, rather than once per string.
-class EscapeScan {
-public:
-    EscapeScan(const char *begin, const char *end) : m_next(begin), m_end(end) {}
+// The body's structure as simdjson's first stage finds it: every bracket, brace, colon and comma,
+// and the first byte of every string, number and literal, in order. That stage has also checked
+// the body's UTF-8, that every string is closed and that no control character stands unescaped
+// in one; the walk below checks the rest of the grammar over these positions alone, without
+// building any document of the body.
+struct Structure {
+    const uint8_t *text = nullptr;
+    size_t length = 0;
+    const uint32_t *at = nullptr;
+    uint32_t count = 0;
 
-    // True when every escape in [from, to) is a valid two-character one; "\\u" escapes and broken
-    // ones are left to the parser's own reading. Spans come in the body's order.
-    bool shortEscapesOnly(const char *from, const char *to)
+    uint8_t byte(uint32_t i) const { return text[at[i]]; }
+    // The bytes of the token at structural i, up to the next structural (white space included).
+    std::string_view token(uint32_t i) const
     {
-        if (m_next < from) {
-            const void *found = std::memchr(from, '\\', size_t(m_end - from));
-            m_next = found ? static_cast<const char *>(found) : m_end;
-        }
-        for (const char *at = m_next; at < to;) {
-            if (to - at < 2)
-                return false;
-            switch (at[1]) {
-            case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't':
-                break;
-            default:
-                return false;
+        const size_t end = i + 1 < count ? at[i + 1] : length;
+        return std::string_view(reinterpret_cast<const char *>(text) + at[i], end - at[i]);
+    }
+};
+
+std::string_view trimmed(std::string_view token)
+{
+    while (!token.empty() && (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' || token.back() == '\r'))
+        token.remove_suffix(1);
+    return token;
+}
+
+QString typeOfFirstByte(uint8_t c)
+{
+    switch (c) {
+    case '[': return QStringLiteral("a list");
+    case '{': return QStringLiteral("an object");
+    case '"': return QStringLiteral("a string");
+    case 't': case 'f': return QStringLiteral("a boolean");
+    case 'n': return QStringLiteral("null");
+    default: break;
+    }
+    // Empty: no value starts with this byte.
+    return (c == '-' || (c >= '0' && c <= '9')) ? QStringLiteral("a number") : QString();
+}
+
+// Checks the grammar of one value, structural by structural, as the element parser would have:
+// every string's escapes, every number and literal, every object's and list's punctuation. On
+// success `i` is just past the value and `last` is its last structural.
+class GrammarWalk {
+public:
+    GrammarWalk(const Structure &s, const simdjson::internal::dom_parser_implementation &strings)
+        : m_s(s), m_strings(strings)
+    {
+    }
+
+    // `depth` is the value's own depth (an element of the body's list is at 1).
+    simdjson::error_code value(uint32_t &i, int depth, uint32_t *last)
+    {
+        int open = 0;
+        const int base = depth - 1;
+        for (;;) {
+            // A value starts at i.
+            if (i >= m_s.count)
+                return simdjson::TAPE_ERROR;
+            if (base + open + 1 > kMaxDepth)
+                return simdjson::DEPTH_ERROR;
+            const uint8_t c = m_s.byte(i);
+            if (c == '{' || c == '[') {
+                m_objects[size_t(++open)] = c == '{';
+                ++i;
+                if (i < m_s.count && m_s.byte(i) == (c == '{' ? '}' : ']')) {
+                    ++i; // empty: closed at once
+                    --open;
+                } else if (c == '{') {
+                    if (const auto error = key(i))
+                        return error;
+                    continue;
+                } else {
+                    continue;
+                }
+            } else {
+                if (const auto error = scalar(i))
+                    return error;
+                ++i;
             }
-            const void *found = std::memchr(at + 2, '\\', size_t(to - at - 2));
-            at = found ? static_cast<const char *>(found) : to;
+            // After a value: close what ends here, or go on to the next member or element.
+            for (;;) {
+                if (open == 0) {
+                    *last = i - 1;
+                    return simdjson::SUCCESS;
+                }
+                if (i >= m_s.count)
+                    return simdjson::TAPE_ERROR;
+                const uint8_t next = m_s.byte(i);
+                const bool inObject = m_objects[size_t(open)];
+                if (next == ',') {
+                    ++i;
+                    if (inObject) {
+                        if (const auto error = key(i))
+                            return error;
+                    }
+                    break;
+                }
+                if (next != (inObject ? '}' : ']'))
+                    return simdjson::TAPE_ERROR;
+                ++i;
+                --open;
+            }
         }
-        return true;
     }
 
 private:
-    const char *m_next;
-    const char *m_end;
-};
+    // A member's key and its colon; i ends at the member's value.
+    simdjson::error_code key(uint32_t &i)
+    {
+        if (i + 1 >= m_s.count || m_s.byte(i) != '"')
+            return simdjson::TAPE_ERROR;
+        if (!string(i))
+            return simdjson::STRING_ERROR;
+        if (m_s.byte(i + 1) != ':')
+            return simdjson::TAPE_ERROR;
+        i += 2;
+        return simdjson::SUCCESS;
+    }
 
-// Checks a value past the cap in the walk itself, as the element parser would have: every
-// string, number and literal read, every object's and list's punctuation followed. No second
-// parse of its text, and no copy of a string without escapes.
-simdjson::error_code validate(simdjson::ondemand::value value, int depth, EscapeScan &escapes)
-{
-    if (depth > kMaxDepth)
-        return simdjson::DEPTH_ERROR;
-    simdjson::ondemand::json_type type;
-    if (const auto error = value.type().get(type))
-        return error;
-    switch (type) {
-    case simdjson::ondemand::json_type::object: {
-        simdjson::ondemand::object object;
-        if (const auto error = value.get_object().get(object))
-            return error;
-        for (auto field : object) {
-            simdjson::ondemand::raw_json_string key;
-            if (const auto error = field.key().get(key))
-                return error;
-            simdjson::ondemand::value inner;
-            if (const auto error = field.value().get(inner))
-                return error;
-            // The key's text runs from its quote to the value.
-            if (!escapes.shortEscapesOnly(key.raw(), inner.raw_json_token().data())) {
-                std::string_view unescaped;
-                if (const auto error = field.unescaped_key().get(unescaped))
-                    return error;
+    simdjson::error_code scalar(uint32_t i)
+    {
+        const uint8_t c = m_s.byte(i);
+        switch (c) {
+        case '"':
+            return string(i) ? simdjson::SUCCESS : simdjson::STRING_ERROR;
+        case 't':
+            return trimmed(m_s.token(i)) == "true" ? simdjson::SUCCESS : simdjson::T_ATOM_ERROR;
+        case 'f':
+            return trimmed(m_s.token(i)) == "false" ? simdjson::SUCCESS : simdjson::F_ATOM_ERROR;
+        case 'n':
+            return trimmed(m_s.token(i)) == "null" ? simdjson::SUCCESS : simdjson::N_ATOM_ERROR;
+        default:
+            break;
+        }
+        if (c == '-' || (c >= '0' && c <= '9'))
+            // The grammar only: a number beyond the 64-bit or double range is read as absent,
+            // never a fault of the whole list.
+            return isJsonNumber(m_s.token(i)) ? simdjson::SUCCESS : simdjson::NUMBER_ERROR;
+        return simdjson::TAPE_ERROR;
+    }
+
+    // A string's escapes: the token runs from its opening quote past its closing one. Most
+    // strings hold no backslash, so the next one in the body is found once for every stretch
+    // without one rather than once per string.
+    bool string(uint32_t i)
+    {
+        const uint32_t from = m_s.at[i];
+        const size_t to = i + 1 < m_s.count ? m_s.at[i + 1] : m_s.length;
+        if (m_nextBackslash < from)
+            m_nextBackslash = backslashFrom(from);
+        return m_nextBackslash >= to || escapedString(i, from, to);
+    }
+
+    size_t backslashFrom(size_t from) const
+    {
+        const void *found = std::memchr(m_s.text + from, '\\', m_s.length - from);
+        return found ? size_t(static_cast<const uint8_t *>(found) - m_s.text) : m_s.length;
+    }
+
+    // A string with a backslash in it: valid two-character escapes are checked here, "\\u"
+    // escapes and broken ones are left to simdjson's own string reader.
+    [[gnu::noinline]] bool escapedString(uint32_t i, size_t from, size_t to)
+    {
+        bool plain = true;
+        for (size_t at = m_nextBackslash; at < to && plain;) {
+            switch (at + 1 < to ? m_s.text[at + 1] : 0) {
+            case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't':
+                at += 2;
+                break;
+            default:
+                plain = false;
+                break;
             }
-            if (const auto error = validate(inner, depth + 1, escapes))
-                return error;
+            const void *found = at < to ? std::memchr(m_s.text + at, '\\', to - at) : nullptr;
+            at = found ? size_t(static_cast<const uint8_t *>(found) - m_s.text) : to;
         }
-        return simdjson::SUCCESS;
+        m_nextBackslash = backslashFrom(to);
+        if (plain)
+            return true;
+        m_unescaped.resize(to - from + simdjson::SIMDJSON_PADDING);
+        return m_strings.parse_string(m_s.text + from + 1, m_unescaped.data()) != nullptr;
     }
-    case simdjson::ondemand::json_type::array: {
-        simdjson::ondemand::array array;
-        if (const auto error = value.get_array().get(array))
-            return error;
-        for (auto item : array) {
-            simdjson::ondemand::value inner;
-            if (const auto error = item.get(inner))
-                return error;
-            if (const auto error = validate(inner, depth + 1, escapes))
-                return error;
-        }
-        return simdjson::SUCCESS;
-    }
-    case simdjson::ondemand::json_type::string: {
-        // Reading the token does not consume the value.
-        const std::string_view token = value.raw_json_token();
-        if (escapes.shortEscapesOnly(token.data(), token.data() + token.size()))
-            return simdjson::SUCCESS;
-        std::string_view text;
-        return value.get_string().get(text);
-    }
-    case simdjson::ondemand::json_type::number:
-        // The grammar only: a number beyond the 64-bit or double range is read as absent, never
-        // a fault of the whole list.
-        return isJsonNumber(value.raw_json_token()) ? simdjson::SUCCESS : simdjson::NUMBER_ERROR;
-    case simdjson::ondemand::json_type::boolean: {
-        bool flag = false;
-        return value.get_bool().get(flag);
-    }
-    case simdjson::ondemand::json_type::null: {
-        bool null = false;
-        if (const auto error = value.is_null().get(null))
-            return error;
-        return null ? simdjson::SUCCESS : simdjson::N_ATOM_ERROR;
-    }
-    }
-    return simdjson::INCORRECT_TYPE;
-}
+
+    const Structure &m_s;
+    const simdjson::internal::dom_parser_implementation &m_strings;
+    // The first backslash at or after the strings checked so far.
+    size_t m_nextBackslash = 0;
+    std::vector<uint8_t> m_unescaped;
+    // Per open container inside the value: an object (true) or a list.
+    std::array<bool, size_t(kMaxDepth) + 2> m_objects{};
+};
 
 // Offset just past the `count`-th element of the JSON list that `text` begins with, or -1 when
 // `text` holds fewer whole elements or one that is not an object. Only strings and brackets are
@@ -238,13 +313,14 @@ qsizetype endOfObjects(QByteArrayView text, qsizetype count)
     return -1;
 }
 
-// Walks the list once. The document index is built over the whole body, but no tree of it:
-// each element is cut out as its own small text and decoded alone, so memory stays near the
-// body's size however long the list is. A body with invalid UTF-8 is walked once more with
-// those bytes replaced, so one bad name does not empty the list.
+// Walks the list once. simdjson's first stage indexes the whole body, but no document of it is
+// built: each element's grammar is checked over that index, and each element to be read is cut
+// out as its own small text and decoded alone, so memory stays near the body's size however long
+// the list is. A body with invalid UTF-8 is walked once more with those bytes replaced, so one
+// bad name does not empty the list.
 //
 // With `headEnd` set, the first `limit` elements were decoded ahead from the same bytes: they are
-// only followed here, and `headMatched` tells whether the last of them ends at `headEnd`.
+// only checked here, and `headMatched` tells whether the last of them ends at `headEnd`.
 QString scan(QByteArray &body, qsizetype limit, const Read &read, qsizetype *received, bool utf8Repaired = false,
              qsizetype headEnd = 0, bool *headMatched = nullptr)
 {
@@ -254,27 +330,32 @@ QString scan(QByteArray &body, qsizetype limit, const Read &read, qsizetype *rec
     if (body.size() > JsonReaders::maxBodyBytes)
         return QStringLiteral("reply too large: %1 bytes").arg(body.size());
     IptvListDecoder::reservePadding(body);
-    const simdjson::padded_string_view view(body.constData(), size_t(body.size()),
-                                            size_t(body.size() + IptvListDecoder::roomAfter(body)));
 
     // Kept per thread: fresh parser buffers cost more in first-touch page faults than the
     // decoding itself. They are freed with the thread (pool threads end when idle).
-    thread_local simdjson::ondemand::parser parser;
+    thread_local std::unique_ptr<simdjson::internal::dom_parser_implementation> indexer;
     thread_local simdjson::dom::parser elementParser;
-    // A parser keeps its buffers (several times the body) for the next body: give them back
-    // after an unusually large one rather than hold them until the thread ends.
+    // The buffers (several times the body) stay for the next body: give them back after an
+    // unusually large one rather than hold them until the thread ends.
     struct Release {
         bool large;
         ~Release()
         {
             if (large) {
-                parser = simdjson::ondemand::parser();
+                indexer.reset();
                 elementParser = simdjson::dom::parser();
             }
         }
     } release{body.size() > kKeptParserBytes};
-    simdjson::ondemand::document doc;
-    if (const auto error = parser.iterate(view).get(doc)) {
+    const size_t length = size_t(body.size());
+    if (!indexer || indexer->capacity() < length) {
+        indexer.reset();
+        if (const auto error = simdjson::get_active_implementation()->create_dom_parser_implementation(
+                std::max<size_t>(length, 1), size_t(kMaxDepth), indexer))
+            return notJson(error);
+    }
+    const auto *text = reinterpret_cast<const uint8_t *>(body.constData());
+    if (const auto error = indexer->stage1(text, length, simdjson::stage1_mode::regular)) {
         // The whole body's bytes are checked before any element is read.
         // The repaired body no longer matches the bytes decoded ahead: the caller decodes afresh.
         if (error != simdjson::UTF8_ERROR || utf8Repaired || headEnd > 0)
@@ -282,58 +363,61 @@ QString scan(QByteArray &body, qsizetype limit, const Read &read, qsizetype *rec
         body = JsonReaders::withValidUtf8(body);
         return scan(body, limit, read, received, true);
     }
-    simdjson::ondemand::json_type rootType;
-    if (const auto error = doc.type().get(rootType))
-        return notJson(error);
-    if (rootType != simdjson::ondemand::json_type::array)
-        return QStringLiteral("expected a list, found ") + ondemandTypeName(rootType);
-    simdjson::ondemand::array array;
-    if (const auto error = doc.get_array().get(array))
-        return notJson(error);
-
-    EscapeScan escapes(body.constData(), body.constData() + body.size());
-    qsizetype index = 0;
-    for (auto item : array) {
-        simdjson::ondemand::value value;
-        if (const auto error = item.get(value))
-            return notJson(error);
-        simdjson::ondemand::json_type type;
-        if (const auto error = value.type().get(type))
-            return notJson(error);
-        const bool wanted = limit < 0 || index < limit;
-        if (!wanted) {
-            // Past the cap: only checked, in this same walk.
-            if (const auto error = validate(value, 1, escapes))
-                return notJson(error);
-            ++index;
-            continue;
-        }
-        if (type != simdjson::ondemand::json_type::object)
-            return QStringLiteral("[%1]: expected an object, found ").arg(index) + ondemandTypeName(type);
-
-        std::string_view raw;
-        simdjson::ondemand::object object;
-        if (const auto error = value.get_object().get(object))
-            return notJson(error);
-        if (const auto error = object.raw_json().get(raw))
-            return notJson(error);
-        if (headEnd > 0) {
-            if (index == limit - 1 && headMatched)
-                *headMatched = raw.data() + raw.size() == body.constData() + headEnd;
-            ++index;
-            continue;
-        }
-        // The element's text lies inside the padded body, so the bytes after it are readable.
-        const JsonReaders::LenientParse element(elementParser, raw.data(), qsizetype(raw.size()), true);
-        if (element.error())
-            return notJson(element.error());
-        const QString failed = read(element.root());
-        if (!failed.isEmpty())
-            return QStringLiteral("[%1]: ").arg(index) + failed;
-        ++index;
+    const Structure s{text, length, indexer->structural_indexes.get(), indexer->n_structural_indexes};
+    if (s.count == 0)
+        return notJson(simdjson::EMPTY);
+    if (s.byte(0) != '[') {
+        const QString type = typeOfFirstByte(s.byte(0));
+        return type.isEmpty() ? notJson(simdjson::TAPE_ERROR) : QStringLiteral("expected a list, found ") + type;
     }
-    const char *location = nullptr;
-    if (doc.current_location().get(location) != simdjson::OUT_OF_BOUNDS)
+
+    GrammarWalk walk(s, *indexer);
+    qsizetype index = 0;
+    uint32_t i = 1;
+    if (i < s.count && s.byte(i) == ']') {
+        ++i;
+    } else {
+        for (;;) {
+            if (i >= s.count)
+                return notJson(simdjson::TAPE_ERROR);
+            const uint32_t first = i;
+            const bool wanted = limit < 0 || index < limit;
+            if (wanted && s.byte(first) != '{') {
+                const QString type = typeOfFirstByte(s.byte(first));
+                if (type.isEmpty())
+                    return notJson(simdjson::TAPE_ERROR);
+                return QStringLiteral("[%1]: expected an object, found ").arg(index) + type;
+            }
+            uint32_t last = first;
+            if (const auto error = walk.value(i, 1, &last))
+                return notJson(error);
+            if (wanted) {
+                const char *raw = body.constData() + s.at[first];
+                const qsizetype rawSize = qsizetype(s.at[last]) + 1 - qsizetype(s.at[first]);
+                if (headEnd > 0) {
+                    if (index == limit - 1 && headMatched)
+                        *headMatched = raw + rawSize == body.constData() + headEnd;
+                } else {
+                    // The element's text lies inside the padded body, so the bytes after it are readable.
+                    const JsonReaders::LenientParse element(elementParser, raw, rawSize, true);
+                    if (element.error())
+                        return notJson(element.error());
+                    const QString failed = read(element.root());
+                    if (!failed.isEmpty())
+                        return QStringLiteral("[%1]: ").arg(index) + failed;
+                }
+            }
+            ++index;
+            if (i >= s.count)
+                return notJson(simdjson::TAPE_ERROR);
+            const uint8_t next = s.byte(i++);
+            if (next == ']')
+                break;
+            if (next != ',')
+                return notJson(simdjson::TAPE_ERROR);
+        }
+    }
+    if (i != s.count)
         return QStringLiteral("not JSON: content after the list");
     *received = index;
     return QString();
@@ -441,6 +525,7 @@ DecodedList<T> IptvListDecoder::decode(QByteArray body, qsizetype limit, bool so
         // more than 64 bytes of JSON, so a short list reserves little.
         if (limit >= 0)
             out.items.reserve(std::min(limit, body.size() / 64 + 1));
+        const JsonReaders::SharedTexts shared;
         out.error = scan(
             body, limit,
             [&out](JsonReaders::Element element) -> QString {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 
@@ -322,6 +323,50 @@ QString toQString(std::string_view utf8)
     return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
 }
 
+namespace {
+thread_local SharedTexts *t_sharedTexts = nullptr;
+}
+
+SharedTexts::SharedTexts() : m_outer(t_sharedTexts), m_slots(std::make_unique<Slot[]>(kSlots))
+{
+    t_sharedTexts = this;
+}
+
+SharedTexts::~SharedTexts() { t_sharedTexts = m_outer; }
+
+QString SharedTexts::of(std::string_view utf8)
+{
+    if (t_sharedTexts && !utf8.empty() && utf8.size() <= kMaxBytes)
+        return t_sharedTexts->find(utf8);
+    return toQString(utf8);
+}
+
+QString SharedTexts::find(std::string_view utf8)
+{
+    quint64 bytes = 0;
+    std::memcpy(&bytes, utf8.data(), utf8.size());
+    const auto size = quint8(utf8.size());
+    // Fibonacci hashing of the bytes and their length.
+    size_t at = size_t(((bytes ^ (quint64(size) << 59)) * 0x9E3779B97F4A7C15ull) >> 54) & (kSlots - 1);
+    for (;; at = (at + 1) & (kSlots - 1)) {
+        Slot &slot = m_slots[at];
+        if (slot.size == 0) {
+            QString text = toQString(utf8);
+            // Once full, texts are made as without a set: a list of mostly distinct short values
+            // does not keep paying for a growing table.
+            if (m_entries < kMaxEntries) {
+                slot.bytes = bytes;
+                slot.size = size;
+                slot.text = text;
+                ++m_entries;
+            }
+            return text;
+        }
+        if (slot.size == size && slot.bytes == bytes)
+            return slot.text;
+    }
+}
+
 QString realText(double value)
 {
     if (value == 0)
@@ -374,15 +419,19 @@ void appendTextForm(QString &out, Element value)
     switch (value.type()) {
     case simdjson::dom::element_type::STRING: {
         std::string_view digits;
-        out += toQString(isOutOfRangeNumber(value, &digits) ? digits : value.get_string().value_unsafe());
+        out += SharedTexts::of(isOutOfRangeNumber(value, &digits) ? digits : value.get_string().value_unsafe());
         return;
     }
     case simdjson::dom::element_type::INT64:
-        out += QString::number(qint64(value.get_int64().value_unsafe()));
+    case simdjson::dom::element_type::UINT64: {
+        // Plain decimal, as QString::number writes it.
+        char digits[24];
+        const auto written = value.is_int64()
+            ? std::to_chars(digits, digits + sizeof digits, qint64(value.get_int64().value_unsafe()))
+            : std::to_chars(digits, digits + sizeof digits, quint64(value.get_uint64().value_unsafe()));
+        out += SharedTexts::of(std::string_view(digits, size_t(written.ptr - digits)));
         return;
-    case simdjson::dom::element_type::UINT64:
-        out += QString::number(quint64(value.get_uint64().value_unsafe()));
-        return;
+    }
     case simdjson::dom::element_type::DOUBLE:
         out += realText(value.get_double().value_unsafe());
         return;
@@ -472,10 +521,26 @@ Fields::Fields(Element value)
 {
     if (value.get_object().get(m_object))
         failType(QString(), "an object", value);
+    int n = 0;
+    for (const simdjson::dom::key_value_pair field : m_object) {
+        if (n == kListed) {
+            m_listed = -1;
+            return;
+        }
+        m_members[n++] = Member{field.key, field.value};
+    }
+    m_listed = n;
 }
 
 std::optional<Element> Fields::member(std::string_view key) const
 {
+    if (m_listed >= 0) {
+        // From the end: of repeated keys the last one counts.
+        for (int i = m_listed - 1; i >= 0; --i)
+            if (m_members[i].key == key)
+                return m_members[i].value;
+        return std::nullopt;
+    }
     std::optional<Element> found;
     for (const simdjson::dom::key_value_pair field : m_object)
         if (field.key == key)

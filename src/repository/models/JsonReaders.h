@@ -8,6 +8,7 @@
 #include <QString>
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <simdjson.h>
@@ -60,6 +61,39 @@ private:
 
 QString typeName(Element value);
 QString toQString(std::string_view utf8);
+
+// Lets the records of one long list share the short texts they repeat ("live", "0", a
+// category's id) instead of each making its own: while one lives, on its thread, textForm makes
+// each short text once and hands out the same text again. Saves most of a catalogue's small
+// allocations, and the pages they would first touch.
+class SharedTexts final {
+public:
+    SharedTexts();
+    ~SharedTexts();
+    SharedTexts(const SharedTexts &) = delete;
+    SharedTexts &operator=(const SharedTexts &) = delete;
+
+    // The text of these UTF-8 bytes: shared when short and a set is active on this thread.
+    static QString of(std::string_view utf8);
+
+private:
+    static constexpr size_t kMaxBytes = 8;
+    static constexpr size_t kSlots = 1024;
+    // Kept well below the slots, so a lookup ends after a few probes.
+    static constexpr size_t kMaxEntries = kSlots / 2;
+
+    struct Slot {
+        quint64 bytes = 0;
+        quint8 size = 0;
+        QString text;
+    };
+
+    QString find(std::string_view utf8);
+
+    SharedTexts *m_outer;
+    size_t m_entries = 0;
+    std::unique_ptr<Slot[]> m_slots;
+};
 
 // A body parsed into a document tree by `parser`, read through root() while this lives.
 // One bad byte or number must not lose a whole reply: when the parse fails on invalid UTF-8,
@@ -233,7 +267,17 @@ private:
     // As find(), a number out of range included.
     std::optional<Element> member(std::string_view key) const;
 
+    // The members of an object of up to kListed of them, listed once: a record reads a dozen keys
+    // and each would otherwise walk the whole object again.
+    static constexpr int kListed = 24;
+    struct Member {
+        std::string_view key;
+        Element value;
+    };
+
     simdjson::dom::object m_object;
+    int m_listed = -1; // -1: too many members, m_object is walked instead
+    Member m_members[kListed];
 };
 
 // Decodes a whole body and hands its root value to `read` (Element -> JsonResult<R>).

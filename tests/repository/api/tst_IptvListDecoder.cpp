@@ -1,6 +1,7 @@
 #include "repository/api/IptvListDecoder.h"
 #include "repository/models/ChannelLive.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 #include <algorithm>
 #include <cstring>
@@ -30,12 +31,50 @@ private Q_SLOTS:
     void paddingIsTheRoomAfterTheData();
     void itemsPastTheCapAreCheckedAsJson_data();
     void itemsPastTheCapAreCheckedAsJson();
+    void brokenTailsAreJudgedAsTheElementParserJudgesThem();
     void numbersOutOfRangePastTheCapKeepTheList_data();
     void numbersOutOfRangePastTheCapKeepTheList();
     void recordsComeInNameOrder();
     void recordsDecodedAheadMatchAWholeDecode_data();
     void recordsDecodedAheadMatchAWholeDecode();
+    void repeatedShortTextsReadAsWritten();
 };
+
+// Short texts are made once per list and shared: every record must still read exactly its own,
+// also once more distinct short values arrive than are shared, when short values differ only in
+// length or in bytes past the first, and for numbers and strings with the same digits.
+void tst_IptvListDecoder::repeatedShortTextsReadAsWritten()
+{
+    const QStringList names = {QStringLiteral("a"), QStringLiteral("a\\u0000"), QStringLiteral("ab"),
+                               QString::fromUtf8("قناة"), QString::fromUtf8("قن"), QStringLiteral("12345678"),
+                               QStringLiteral("123456789")};
+    QByteArray body = "[";
+    const int count = 3000;
+    for (int i = 0; i < count; ++i) {
+        if (i)
+            body += ',';
+        const QString name = names[i % names.size()];
+        body += "{\"num\":" + QByteArray::number(i) + ",\"name\":\"" + name.toUtf8() + "\",\"stream_id\":\""
+              + QByteArray::number(i % 1500) + "\",\"category_id\":" + QByteArray::number(i % 7)
+              + ",\"is_adult\":\"" + QByteArray::number(i % 7) + "\",\"added\":" + QByteArray::number(-i) + "}";
+    }
+    body += ']';
+    const DecodedList<ChannelLive> decoded = IptvListDecoder::decode<ChannelLive>(body, -1, false);
+    QVERIFY2(decoded.ok(), qPrintable(decoded.error));
+    QCOMPARE(decoded.items.size(), count);
+    for (int i = 0; i < count; ++i) {
+        const ChannelLive &c = decoded.items[i];
+        const QString name = names[i % names.size()] == QStringLiteral("a\\u0000") ? QStringLiteral("a") + QChar(0)
+                                                                                 : names[i % names.size()];
+        QCOMPARE(c.num, QString::number(i));
+        QCOMPARE(c.name, name);
+        QCOMPARE(c.streamId, QString::number(i % 1500));
+        QCOMPARE(c.categoryId, QString::number(i % 7));
+        QCOMPARE(c.isAdult, QString::number(i % 7));
+        QCOMPARE(c.added, QString::number(-i));
+        QCOMPARE(c.streamType, QStringLiteral("null"));
+    }
+}
 
 void tst_IptvListDecoder::paddingIsTheRoomAfterTheData()
 {
@@ -105,6 +144,39 @@ void tst_IptvListDecoder::itemsPastTheCapAreCheckedAsJson()
     } else {
         QVERIFY(decoded.items.isEmpty());
     }
+}
+
+// The items past the cap are checked by a grammar walk of our own: thousands of small edits of a
+// tail (a byte dropped, added or changed) must each be accepted exactly when simdjson's own
+// parser accepts the edited body.
+void tst_IptvListDecoder::brokenTailsAreJudgedAsTheElementParserJudgesThem()
+{
+    const QByteArray head = R"([{"name":"a","stream_id":1},)";
+    const QByteArray tail = R"({"n":"x\"y","l":[1,-2.5,3e2,true,false,null,{},[]],"o":{"k":"a\u00e9\/"}}, 7, "s", [[],{"a":[{}]}]])";
+    const QByteArray alphabet = R"({}[]:,"\ 019-+.eEtrufalsn/x)";
+    QRandomGenerator random(20261216);
+    simdjson::dom::parser reference;
+    int accepted = 0;
+    for (int round = 0; round < 4000; ++round) {
+        QByteArray edited = tail;
+        const int at = int(random.bounded(edited.size()));
+        const char byte = alphabet.at(int(random.bounded(alphabet.size())));
+        switch (random.bounded(3)) {
+        case 0: edited.remove(at, 1); break;
+        case 1: edited.insert(at, byte); break;
+        default: edited[at] = byte; break;
+        }
+        const QByteArray body = head + edited;
+        const bool valid = reference.parse(body.constData(), size_t(body.size())).error() == simdjson::SUCCESS;
+        const DecodedList<ChannelLive> decoded = IptvListDecoder::decode<ChannelLive>(body, 1);
+        if (decoded.ok() != valid)
+            QFAIL(qPrintable(QStringLiteral("%1 judged %2: %3").arg(QString::fromUtf8(body), valid ? "broken" : "valid",
+                                                                    decoded.error)));
+        accepted += valid;
+    }
+    // Both kinds were met.
+    QVERIFY(accepted > 100);
+    QVERIFY(accepted < 3900);
 }
 
 void tst_IptvListDecoder::numbersOutOfRangePastTheCapKeepTheList_data()
