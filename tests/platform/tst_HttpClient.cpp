@@ -4,6 +4,7 @@
 #include "support/StreamServer.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTest>
 #include <algorithm>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <malloc.h>
 #include <qcoro/qcorotask.h>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 #include <zlib.h>
 
@@ -19,6 +21,13 @@ using namespace std::chrono_literals;
 using QueryItems = QList<QPair<QString, QString>>;
 
 namespace {
+
+long minorFaults(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    return usage.ru_minflt;
+}
 
 HttpResponse fetch(HttpRequest request)
 {
@@ -112,6 +121,8 @@ private Q_SLOTS:
     void bodyCap();
     void largeBodyHeldOnce_data();
     void largeBodyHeldOnce();
+    void largeBodyCrossesInReusedMemory_data();
+    void largeBodyCrossesInReusedMemory();
     void requestsBeyondTheHostsConnectionsKeepTheirConnectLimit();
     void slowSteadyBodyArrivesWhole_data();
     void slowSteadyBodyArrivesWhole();
@@ -430,6 +441,46 @@ void tst_HttpClient::largeBodyHeldOnce()
     }
     QVERIFY2(peak <= held + held / 4,
              qPrintable(QStringLiteral("peak %1 MB for %2 MB held").arg(peak >> 20).arg(held >> 20)));
+}
+
+void tst_HttpClient::largeBodyCrossesInReusedMemory_data()
+{
+    QTest::addColumn<bool>("chunked");
+    QTest::newRow("announced") << false;
+    QTest::newRow("chunked") << true;
+}
+
+// Qt's network thread hands the body over in pieces of its own making. Under the application's
+// allocator settings (blocks from 256 KiB up mapped on their own) those pieces must come from
+// reused memory: pieces mapped afresh fault in every page of the body a second time, on Qt's
+// thread, which made larger read buffers slower than small ones.
+void tst_HttpClient::largeBodyCrossesInReusedMemory()
+{
+    QFETCH(bool, chunked);
+    constexpr qint64 size = 16 * 1024 * 1024;
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
+    const auto restore = qScopeGuard([] {
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+    });
+    StreamReply generated;
+    generated.size = size;
+    generated.chunked = chunked;
+    StreamServer server(generated);
+    // The first call sets up Qt's thread and its heap; the second shows the steady state.
+    QVERIFY(fetch(get(server.baseUrl())).ok());
+
+    const long allBefore = minorFaults(RUSAGE_SELF);
+    const long ownBefore = minorFaults(RUSAGE_THREAD);
+    const HttpResponse response = fetch(get(server.baseUrl()));
+    const long others = (minorFaults(RUSAGE_SELF) - allBefore) - (minorFaults(RUSAGE_THREAD) - ownBefore);
+
+    QVERIFY2(response.ok(), qPrintable(response.error));
+    QCOMPARE(response.body.size(), size);
+    const long bodyPages = long(size / 4096);
+    qInfo("%ld page faults off the calling thread for a body of %ld pages", others, bodyPages);
+    QVERIFY2(others < bodyPages / 8, qPrintable(QStringLiteral("%1 faults for %2 pages").arg(others).arg(bodyPages)));
 }
 
 // Qt opens six connections to a host and queues the rest; a request waiting there has not

@@ -12,6 +12,7 @@ struct Mapping {
     std::uintptr_t start = 0;
     std::uintptr_t end = 0;
     QByteArray flags; // its "VmFlags" line
+    long hugeKb = 0; // its "AnonHugePages" line: the part of it in huge pages
 };
 
 // The mapping holding `address`, from /proc/self/smaps.
@@ -36,6 +37,8 @@ Mapping mappingAt(const void *address)
             inside = okStart && okEnd && at >= start && at < end;
             if (inside)
                 found = {start, end, {}};
+        } else if (inside && line.startsWith("AnonHugePages:")) {
+            found.hugeKb = line.mid(14).trimmed().split(' ').value(0).toLong();
         } else if (inside && line.startsWith("VmFlags:")) {
             found.flags = line;
             return found;
@@ -61,6 +64,7 @@ class tst_ProcessMemory : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void largeBlocksAreAdvisedAsHugePages();
+    void largeBlocksStartInAHugePage();
 };
 
 void tst_ProcessMemory::initTestCase()
@@ -84,6 +88,9 @@ void tst_ProcessMemory::largeBlocksAreAdvisedAsHugePages()
     const Mapping whole = mappingAt(made + 8 * kMiB);
     QVERIFY(whole.start <= reinterpret_cast<std::uintptr_t>(made));
     QVERIFY(whole.end >= reinterpret_cast<std::uintptr_t>(made + 16 * kMiB));
+    // Whole huge pages only, which the kernel places on a huge page boundary: a mapping ending
+    // inside a huge page has its ends faulted in 4 KiB at a time.
+    QCOMPARE((whole.end - whole.start) % (2 * kMiB), std::uintptr_t(0));
 
     char *zeroed = static_cast<char *>(std::calloc(16, kMiB));
     QVERIFY(zeroed);
@@ -100,6 +107,7 @@ void tst_ProcessMemory::largeBlocksAreAdvisedAsHugePages()
     const Mapping grownWhole = mappingAt(grown + 16 * kMiB);
     QVERIFY(grownWhole.start <= reinterpret_cast<std::uintptr_t>(grown));
     QVERIFY(grownWhole.end >= reinterpret_cast<std::uintptr_t>(grown + 24 * kMiB));
+    QCOMPARE((grownWhole.end - grownWhole.start) % (2 * kMiB), std::uintptr_t(0));
 
     // Below 2 MiB nothing is advised, so small blocks keep 4 KiB pages.
     char *small = static_cast<char *>(std::malloc(1536 * 1024));
@@ -110,6 +118,28 @@ void tst_ProcessMemory::largeBlocksAreAdvisedAsHugePages()
     std::free(zeroed);
     std::free(grown);
     std::free(small);
+}
+
+// A body is written from its start: its first 2 MiB must be one huge page as well, not 512 small
+// pages faulted one by one.
+void tst_ProcessMemory::largeBlocksStartInAHugePage()
+{
+    constexpr size_t kMiB = 1024 * 1024;
+    char *block = static_cast<char *>(std::malloc(16 * kMiB));
+    QVERIFY(block);
+    const Mapping mapping = mappingAt(block);
+    QVERIFY(mapping.start);
+    if (mapping.start % (2 * kMiB) != 0)
+        QSKIP("this kernel does not place large mappings on a huge page boundary");
+    const auto startOfMapping = reinterpret_cast<char *>(mapping.start);
+    // A middle huge page, touched first, shows whether the kernel has huge pages to give now.
+    std::memset(startOfMapping + 8 * kMiB, 1, 2 * kMiB);
+    if (mappingAt(block).hugeKb < 2048)
+        QSKIP("no huge page free at the moment");
+    std::memset(block, 1, 2 * kMiB - (block - startOfMapping));
+
+    QCOMPARE(mappingAt(block).hugeKb, 4096);
+    std::free(block);
 }
 
 QTEST_GUILESS_MAIN(tst_ProcessMemory)

@@ -82,9 +82,16 @@ QString hostLabel(const QUrl &url)
     return host.isEmpty() ? QStringLiteral("no host") : host;
 }
 
-// The most a reply holds unread inside Qt, and the most taken from it at once: the receive handler
-// copies small pieces and never a multi-megabyte chunk.
+// The most taken from a reply at once: the receive handler copies small pieces and never a
+// multi-megabyte chunk.
 constexpr qint64 kReadPiece = 64 * 1024;
+// The most a reply holds unread inside Qt. Qt's network thread hands each piece over as a block of
+// its own, rounded up with its header to a power of two, and stops until the reply's buffer is
+// empty again, so every piece costs a round trip between the threads. Just under 128 KiB halves
+// those trips against 64 KiB while the block stays at 128 KiB, in the heap and reused; at 128 KiB
+// or more it would be 256 KiB or more, which this process maps afresh for every piece (a page
+// fault per 4 KiB on the network thread, a TLB shootdown when it is freed), slower than 64 KiB.
+constexpr qint64 kQtReadBuffer = 128 * 1024 - 64;
 // A body of unknown length starts with this much room and doubles it when full.
 constexpr qsizetype kFirstRoom = 256 * 1024;
 // Free room left after a body, which the JSON decoders need as padding; with it they never have to
@@ -444,7 +451,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
         : nam->sendCustomRequest(netRequest, request.method, request.body);
     // Qt stops reading from the socket while this much lies unread, so a fast server cannot pile
     // up a body in Qt's buffers beside ours.
-    reply->setReadBufferSize(kReadPiece);
+    reply->setReadBufferSize(kQtReadBuffer);
 
     // Everything the signal handlers touch lives with the reply, not on this coroutine's frame.
     auto transfer = std::make_shared<Transfer>(receiveLimit, minWindowBytes);

@@ -17,6 +17,11 @@ namespace {
 
 constexpr std::uintptr_t kHugePage = std::uintptr_t(2) * 1024 * 1024;
 std::atomic<bool> g_adviseLarge{false};
+#ifdef MADV_COLLAPSE
+constexpr int kCollapse = MADV_COLLAPSE;
+#else
+constexpr int kCollapse = 25; // Linux 6.1; older kernels refuse it, which changes nothing
+#endif
 
 // Only blocks that are a mapping of their own (as every block from 256 KiB up is here), and then
 // the whole mapping: advising part of one would split it, and glibc could no longer grow it in
@@ -33,7 +38,26 @@ void adviseHugePages(void *block, size_t size)
     const std::uintptr_t end = start + malloc_usable_size(block);
     if ((start & (kPage - 1)) != kHeader || (end & (kPage - 1)) != 0)
         return;
-    madvise(reinterpret_cast<void *>(start - kHeader), end - (start - kHeader), MADV_HUGEPAGE);
+    const std::uintptr_t mapping = start - kHeader;
+    madvise(reinterpret_cast<void *>(mapping), end - mapping, MADV_HUGEPAGE);
+    // glibc wrote the block's header before the advice, so the mapping's first huge page already
+    // has small pages and would keep them, faulted in 4 KiB at a time: make it one huge page now.
+    if ((mapping & (kHugePage - 1)) == 0)
+        madvise(reinterpret_cast<void *>(mapping), kHugePage, kCollapse);
+}
+
+// glibc maps a large block with its two header words and one word of slack in front of the
+// bytes asked for, rounded up to whole pages.
+constexpr size_t kMappingOverhead = 3 * sizeof(size_t);
+
+// The size to ask glibc for so that a large block's mapping is a whole number of huge pages. The
+// kernel places only such mappings on a huge page boundary; any other starts and ends inside a huge
+// page, and those two ends (up to 2 MiB of the block) are faulted in 4 KiB at a time.
+size_t wholeHugePages(size_t size)
+{
+    if (size < kHugePage || !g_adviseLarge.load(std::memory_order_relaxed) || size > SIZE_MAX - 2 * kHugePage)
+        return size;
+    return ((size + kMappingOverhead + kHugePage - 1) & ~(kHugePage - 1)) - kMappingOverhead;
 }
 
 } // namespace
@@ -44,23 +68,24 @@ void adviseHugePages(void *block, size_t size)
 // does, which can only be set in the environment before the process starts.
 extern "C" void *malloc(size_t size)
 {
-    void *block = __libc_malloc(size);
+    void *block = __libc_malloc(wholeHugePages(size));
     adviseHugePages(block, size);
     return block;
 }
 
 extern "C" void *calloc(size_t count, size_t size)
 {
-    void *block = __libc_calloc(count, size);
     size_t total = 0;
-    if (!__builtin_mul_overflow(count, size, &total))
-        adviseHugePages(block, total);
+    if (__builtin_mul_overflow(count, size, &total))
+        return __libc_calloc(count, size);
+    void *block = __libc_calloc(1, wholeHugePages(total));
+    adviseHugePages(block, total);
     return block;
 }
 
 extern "C" void *realloc(void *block, size_t size)
 {
-    void *grown = __libc_realloc(block, size);
+    void *grown = __libc_realloc(block, wholeHugePages(size));
     adviseHugePages(grown, size);
     return grown;
 }
