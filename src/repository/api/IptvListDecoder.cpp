@@ -423,6 +423,17 @@ QString scan(QByteArray &body, qsizetype limit, const Read &read, qsizetype *rec
     return QString();
 }
 
+// Room for `count` records, rounded up to a block of 2 MiB when it comes near: a block that large
+// comes in as one huge page (see ProcessMemory), where one of 1.5 MB (a capped live catalogue)
+// is faulted in 4 KiB at a time, nearly 400 faults of the decode.
+template <class T>
+qsizetype recordRoom(qsizetype count)
+{
+    constexpr qsizetype kBlock = qsizetype(2) * 1024 * 1024;
+    constexpr qsizetype kHugeBlock = (kBlock + qsizetype(sizeof(T)) - 1) / qsizetype(sizeof(T));
+    return count * qsizetype(sizeof(T)) >= kBlock / 2 && count < kHugeBlock ? kHugeBlock : count;
+}
+
 QString sortName(const CategoryModel &c) { return c.categoryName; }
 QString sortName(const ChannelLive &c) { return c.name; }
 QString sortName(const ChannelMovie &c) { return c.name.value_or(QString()); }
@@ -524,7 +535,7 @@ DecodedList<T> IptvListDecoder::decode(QByteArray body, qsizetype limit, bool so
         // Room for the records at once, so the list is not moved as it grows; a record takes far
         // more than 64 bytes of JSON, so a short list reserves little.
         if (limit >= 0)
-            out.items.reserve(std::min(limit, body.size() / 64 + 1));
+            out.items.reserve(recordRoom<T>(std::min(limit, body.size() / 64 + 1)));
         const JsonReaders::SharedTexts shared;
         out.error = scan(
             body, limit,
