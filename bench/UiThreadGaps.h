@@ -26,6 +26,9 @@ public:
             --m_depth;
             return r;
         }
+        // Named before delivery: the receiver may be gone once its event is handled.
+        const int type = int(event->type());
+        const char *className = receiver->metaObject()->className();
         timespec a{};
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
         const bool r = QApplication::notify(receiver, event);
@@ -35,7 +38,7 @@ public:
         const double ms = double(b.tv_sec - a.tv_sec) * 1e3 + double(b.tv_nsec - a.tv_nsec) / 1e6;
         if (recording && ms > longest) {
             longest = ms;
-            what = QStringLiteral("%1 to %2").arg(int(event->type())).arg(QString::fromLatin1(receiver->metaObject()->className()));
+            what = QStringLiteral("%1 to %2").arg(type).arg(QString::fromLatin1(className));
         }
         return r;
     }

@@ -115,6 +115,9 @@ public:
         if (!recording || QThread::currentThread() != thread() || m_depth > 0)
             return QApplication::notify(receiver, event);
         ++m_depth;
+        // Named before delivery: the receiver may be gone once its event is handled.
+        const int type = int(event->type());
+        const char *className = receiver->metaObject()->className();
         const qint64 wall0 = m_clock.nsecsElapsed();
         const double cpu0 = threadCpuMs();
         const double queue0 = m_sched.runDelayMs();
@@ -122,9 +125,7 @@ public:
         const Split split{double(m_clock.nsecsElapsed() - wall0) / 1e6, threadCpuMs() - cpu0,
                           m_sched.runDelayMs() - queue0};
         --m_depth;
-        const QString kind = QStringLiteral("event %1 to %2")
-                                 .arg(int(event->type()))
-                                 .arg(QString::fromLatin1(receiver->metaObject()->className()));
+        const QString kind = QStringLiteral("event %1 to %2").arg(type).arg(QString::fromLatin1(className));
         Cost &cost = costs[kind];
         ++cost.count;
         cost.totalMs += split.ownMs;
