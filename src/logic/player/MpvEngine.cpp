@@ -89,7 +89,7 @@ bool runsScripts(const MpvProfile &profile)
 
 } // namespace
 
-MpvEngine::Started MpvEngine::start(const MpvProfile &profile)
+MpvEngine::Started MpvEngine::start(const MpvProfile &profile, bool softwareContext)
 {
     Started out;
     out.mpv = MpvLibrary::acquire(&out.error);
@@ -115,6 +115,14 @@ MpvEngine::Started MpvEngine::start(const MpvProfile &profile)
     }
     // Explicitly none: every line would name the stream address, password included.
     out.mpv->request_log_messages(out.handle, "no");
+    if (softwareContext) {
+        mpv_render_param params[] = {
+            {MPV_RENDER_PARAM_API_TYPE, const_cast<char *>(MPV_RENDER_API_TYPE_SW)},
+            {MPV_RENDER_PARAM_INVALID, nullptr},
+        };
+        // Refused, the surface makes its own as without one.
+        if (out.mpv->render_context_create(&out.softwareContext, out.handle, params) < 0) out.softwareContext = nullptr;
+    }
     return out;
 }
 
@@ -127,7 +135,7 @@ MpvEngine::MpvEngine(const MpvProfile &profile, QObject *parent)
 
 MpvEngine::MpvEngine(Started started, QObject *parent)
     : QObject(parent), m_mpv(started.mpv), m_handle(started.handle), m_error(std::move(started.error)),
-      m_refused(std::move(started.refused))
+      m_refused(std::move(started.refused)), m_readyContext(started.softwareContext)
 {
     if (m_handle) m_mpv->set_wakeup_callback(m_handle, &MpvEngine::onWakeup, this);
 }
@@ -244,6 +252,8 @@ void MpvEngine::terminate()
     Q_EMIT aboutToTerminate();
     // A render context that could not free itself in time (no surface left to do it).
     if (m_renderContext) m_renderContext->release();
+    // Every render context goes before its core.
+    if (m_readyContext) m_mpv->render_context_free(std::exchange(m_readyContext, nullptr));
     m_mpv->set_wakeup_callback(m_handle, nullptr, nullptr);
     // The core's end waits for its threads (picture and sound outputs, demuxer) to stop: 2-17 ms
     // for a file over loopback here, more for a stream. While the application runs that happens

@@ -11,6 +11,7 @@
 
 struct mpv_handle;
 struct mpv_event;
+struct mpv_render_context;
 class MpvLibrary;
 class MpvRenderContext;
 
@@ -28,13 +29,17 @@ public:
     struct Started {
         const MpvLibrary *mpv = nullptr;
         mpv_handle *handle = nullptr;
+        // A software render context made for the handle as well, when asked for.
+        mpv_render_context *softwareContext = nullptr;
         QString error;
         QByteArrayList refused;
     };
     // Makes and starts a handle with the profile's options; thread-safe, so a worker may do it
     // ahead of time. LC_NUMERIC must already be "C" (see the constructor). Holds the library
     // while the handle lives: give it to an engine, which owns it from then on.
-    static Started start(const MpvProfile &profile);
+    // With `softwareContext` a software render context is made for the handle too (another few
+    // milliseconds of a player's open otherwise), which the engine's first software surface takes.
+    static Started start(const MpvProfile &profile, bool softwareContext = false);
 
     explicit MpvEngine(const MpvProfile &profile, QObject *parent = nullptr);
     // Takes over a started handle (on the thread that is to own the engine).
@@ -93,4 +98,6 @@ private:
     std::atomic<bool> m_drainQueued{false};
     // The one render context mpv allows per handle.
     QPointer<MpvRenderContext> m_renderContext;
+    // Made ahead with the handle and not yet taken by a surface.
+    mpv_render_context *m_readyContext = nullptr;
 };

@@ -68,7 +68,14 @@ std::unique_ptr<MpvRenderContext> MpvRenderContext::create(MpvEngine *engine, Ap
     }
     mpv_render_context *context = nullptr;
     const MpvLibrary *mpv = engine->m_mpv;
-    if (mpv->render_context_create(&context, engine->m_handle, params) < 0 || !context) return nullptr;
+    if (mpv_render_context *ready = std::exchange(engine->m_readyContext, nullptr)) {
+        if (api == Api::Software)
+            context = ready;
+        else
+            mpv->render_context_free(ready); // mpv allows one context per handle
+    }
+    if (!context && (mpv->render_context_create(&context, engine->m_handle, params) < 0 || !context)) return nullptr;
+    s_lastApi.store(int(api), std::memory_order_relaxed);
 
     std::unique_ptr<MpvRenderContext> out(new MpvRenderContext(engine, api, context, mpv));
     engine->m_renderContext = out.get();
@@ -81,6 +88,13 @@ std::unique_ptr<MpvRenderContext> MpvRenderContext::create(MpvEngine *engine, Ap
     engine->setProperty("hwdec", "auto");
     engine->setProperty("vid", "auto");
     return out;
+}
+
+std::optional<MpvRenderContext::Api> MpvRenderContext::lastApi()
+{
+    const int api = s_lastApi.load(std::memory_order_relaxed);
+    if (api < 0) return std::nullopt;
+    return Api(api);
 }
 
 MpvRenderContext::MpvRenderContext(MpvEngine *engine, Api api, mpv_render_context *context, const MpvLibrary *mpv)

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QThreadPool;
 
@@ -34,6 +35,9 @@ public:
     static std::unique_ptr<MpvRenderContext> create(MpvEngine *engine, Api api, GetProcAddress getProcAddress = nullptr,
                                                     void *getProcAddressContext = nullptr);
     ~MpvRenderContext() override;
+    // The kind of the last context made in this process, if any: an engine made ahead comes with
+    // a software context when that is what the surfaces use.
+    static std::optional<Api> lastApi();
 
     Api api() const { return m_api; }
     // False once released (engine gone, or taken over by another surface).
@@ -74,6 +78,8 @@ Q_SIGNALS:
 
 private:
     MpvRenderContext(MpvEngine *engine, Api api, mpv_render_context *context, const MpvLibrary *mpv);
+    // -1 until a context is made.
+    static inline std::atomic<int> s_lastApi{-1};
     static void onUpdate(void *self);
     void deliverUpdate();
 

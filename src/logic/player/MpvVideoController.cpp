@@ -63,7 +63,10 @@ void prepareSpare(const MpvProfile &profile)
     state.options = profile.options();
     // Process-wide, so set here and not on the worker.
     std::setlocale(LC_NUMERIC, "C");
-    state.started = QtConcurrent::run([profile] { return MpvEngine::start(profile); });
+    // The surfaces of this process draw in software (no OpenGL, or only a software one): the spare
+    // brings its render context along.
+    const bool software = MpvRenderContext::lastApi() == MpvRenderContext::Api::Software;
+    state.started = QtConcurrent::run([profile, software] { return MpvEngine::start(profile, software); });
 }
 
 std::unique_ptr<MpvEngine> makeEngine(const MpvProfile &profile)

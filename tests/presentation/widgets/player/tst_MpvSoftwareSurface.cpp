@@ -1,4 +1,6 @@
 #include "logic/player/MpvEngine.h"
+#include "logic/player/MpvLibrary.h"
+#include "logic/player/MpvRenderContext.h"
 #include "logic/player/MpvProfile.h"
 #include "logic/player/MpvVideoController.h"
 #include "platform/ui/SystemInterface.h"
@@ -283,6 +285,39 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(frames.count() > 0, 20000);
         QTRY_VERIFY(colours(firstSurface->frame()) > 4);
         QCoro::waitFor(controller->dispose());
+    }
+
+    // Once the library is kept, the engine made ahead for the next player brings a software
+    // render context too: that player's surface draws with it, and one left untaken goes with
+    // its engine at the end.
+    void engineMadeAheadBringsItsPictureContext()
+    {
+        MpvLibrary::pin();
+        {
+            auto controller = open();
+            AppVideoView view(controller.get(), 16.0 / 9.0);
+            view.resize(320, 180);
+            view.show();
+            auto *surface = dynamic_cast<MpvSoftwareSurface *>(view.surface());
+            QTRY_VERIFY_WITH_TIMEOUT(surface->hasFrame(), 20000);
+            QCoro::waitFor(controller->dispose());
+        }
+        QCOMPARE(MpvRenderContext::lastApi(), std::optional(MpvRenderContext::Api::Software));
+        QTRY_VERIFY_WITH_TIMEOUT(MpvVideoController::spareEngineReady(), 20000);
+
+        auto controller = open();
+        QVERIFY(!MpvVideoController::spareEngineReady());
+        AppVideoView view(controller.get(), 16.0 / 9.0);
+        view.resize(320, 180);
+        view.show();
+        auto *surface = dynamic_cast<MpvSoftwareSurface *>(view.surface());
+        QVERIFY(surface->isAttached());
+        QTRY_VERIFY_WITH_TIMEOUT(surface->hasFrame(), 20000);
+        QTRY_VERIFY(colours(surface->frame()) > 4);
+        QCoro::waitFor(controller->dispose());
+        QVERIFY(!surface->isAttached());
+        // The next spare, with its own context, is ended when the application goes.
+        QTRY_VERIFY_WITH_TIMEOUT(MpvVideoController::spareEngineReady(), 20000);
     }
 };
 
