@@ -455,18 +455,31 @@ bool startsArabic(QStringView name)
 
 struct NameKey {
     bool arabic = false;
+    // The first eight UTF-16 code units of `lower`, first one highest, 0 past its end: most
+    // names differ in them, and two integers compare faster than two texts.
+    quint64 head[2] = {0, 0};
     QString lower;
 };
 
 NameKey nameKey(const QString &name)
 {
-    return NameKey{startsArabic(name), name.toLower()};
+    NameKey key{startsArabic(name), {0, 0}, name.toLower()};
+    const qsizetype n = std::min<qsizetype>(key.lower.size(), 8);
+    for (qsizetype i = 0; i < n; ++i)
+        key.head[i / 4] |= quint64(key.lower.at(i).unicode()) << (48 - 16 * (i % 4));
+    return key;
 }
 
 int compareKeys(const NameKey &a, const NameKey &b)
 {
     if (a.arabic != b.arabic)
         return a.arabic ? -1 : 1;
+    // Where the heads differ, they order the names as their texts do (a name that ends there
+    // reads as 0, below any unit it is compared with, so the shorter comes first); equal heads
+    // (a U+0000 or a common start of eight units) are left to the whole texts.
+    for (int i = 0; i < 2; ++i)
+        if (a.head[i] != b.head[i])
+            return a.head[i] < b.head[i] ? -1 : 1;
     // QString compares UTF-16 code units, the shorter first on a common prefix.
     const int c = QString::compare(a.lower, b.lower, Qt::CaseSensitive);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);

@@ -38,6 +38,7 @@ private Q_SLOTS:
     void recordsDecodedAheadMatchAWholeDecode_data();
     void recordsDecodedAheadMatchAWholeDecode();
     void repeatedShortTextsReadAsWritten();
+    void namesSharingLongStartsSortAsTheirTexts();
 };
 
 // Short texts are made once per list and shared: every record must still read exactly its own,
@@ -73,6 +74,38 @@ void tst_IptvListDecoder::repeatedShortTextsReadAsWritten()
         QCOMPARE(c.isAdult, QString::number(i % 7));
         QCOMPARE(c.added, QString::number(-i));
         QCOMPARE(c.streamType, QStringLiteral("null"));
+    }
+}
+
+// Names are ordered by their first code units before their whole texts: names around that
+// length, with U+0000, and with units above the basic plane must still come in text order.
+void tst_IptvListDecoder::namesSharingLongStartsSortAsTheirTexts()
+{
+    const QStringList names = {QStringLiteral("abcdefgh"), QStringLiteral("abcdefghi"), QStringLiteral("abcdefg"),
+                               QStringLiteral("abcdefgh") + QChar(0), QStringLiteral("abcdefgh") + QChar(0) + u'x',
+                               QStringLiteral("ABCDEFGH"), QStringLiteral("a") + QChar(0) + u'b', QStringLiteral("a"),
+                               QString(), QStringLiteral("abcdefgX"), QStringLiteral("ab") + QString::fromUcs4(U"\U0001F600"),
+                               QStringLiteral("ab") + QChar(0xFFFF), QStringLiteral("abcdefghij"),
+                               QStringLiteral("abcdefghia"), QStringLiteral("abcd"), QStringLiteral("abcdefgh ")};
+    QList<ChannelLive> channels;
+    // Every order the list could come in from a reply is sorted the same.
+    for (int round = 0; round < 3; ++round) {
+        channels.clear();
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            ChannelLive c;
+            c.name = names[(i * (2 * round + 3)) % names.size()]; // 3, 5, 7: each name once
+            channels.append(c);
+        }
+        IptvListDecoder::sortByName(channels);
+        QStringList expected;
+        for (const QString &name : names)
+            expected.append(name.toLower());
+        std::sort(expected.begin(), expected.end(),
+                  [](const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseSensitive) < 0; });
+        QStringList got;
+        for (const ChannelLive &c : std::as_const(channels))
+            got.append(c.name.toLower());
+        QCOMPARE(got, expected);
     }
 }
 
