@@ -21,7 +21,9 @@ namespace ProcessMemory {
 // fresh mapping, and touching it 4 KiB at a time costs a page fault per page (on a virtual
 // machine, 10-50 us each: a 17 MB catalogue reply then spent more time faulting than arriving).
 // With the advice a 2 MiB page comes in one fault. Only such blocks' own mappings are advised,
-// so small blocks and the heaps keep 4 KiB pages.
+// so small blocks and the heaps keep 4 KiB pages. Such a block is asked for in whole 2 MiB pages
+// (up to 2 MiB more), as the kernel aligns only those mappings to huge pages, and its first page,
+// already touched by glibc's header before the advice, is collapsed into one huge page at once.
 void configure();
 
 // Whether large blocks are being advised (after configure(), on Linux with glibc).
