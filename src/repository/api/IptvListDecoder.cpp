@@ -32,10 +32,17 @@ constexpr int kMaxDepth = int(simdjson::DEFAULT_MAX_DEPTH);
 
 // A JSON number's grammar: "-"? ("0" | [1-9][0-9]*) ("." [0-9]+)? ([eE] [+-]? [0-9]+)?, with the
 // white space the token view keeps after it.
-bool isJsonNumber(std::string_view token)
+// A token without the white space that follows it up to the next structural.
+std::string_view trimmed(std::string_view token)
 {
     while (!token.empty() && (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' || token.back() == '\r'))
         token.remove_suffix(1);
+    return token;
+}
+
+bool isJsonNumber(std::string_view token)
+{
+    token = trimmed(token);
     size_t i = 0;
     const auto digits = [&] {
         const size_t start = i;
@@ -76,20 +83,13 @@ struct Structure {
     uint32_t count = 0;
 
     uint8_t byte(uint32_t i) const { return text[at[i]]; }
-    // The bytes of the token at structural i, up to the next structural (white space included).
+    // Where the token at structural i ends: at the next structural (white space included).
+    size_t end(uint32_t i) const { return i + 1 < count ? at[i + 1] : length; }
     std::string_view token(uint32_t i) const
     {
-        const size_t end = i + 1 < count ? at[i + 1] : length;
-        return std::string_view(reinterpret_cast<const char *>(text) + at[i], end - at[i]);
+        return std::string_view(reinterpret_cast<const char *>(text) + at[i], end(i) - at[i]);
     }
 };
-
-std::string_view trimmed(std::string_view token)
-{
-    while (!token.empty() && (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' || token.back() == '\r'))
-        token.remove_suffix(1);
-    return token;
-}
 
 QString typeOfFirstByte(uint8_t c)
 {
@@ -103,6 +103,13 @@ QString typeOfFirstByte(uint8_t c)
     }
     // Empty: no value starts with this byte.
     return (c == '-' || (c >= '0' && c <= '9')) ? QStringLiteral("a number") : QString();
+}
+
+// "<expectation>, found <what the value is>", or a broken document where no value starts there.
+QString foundInstead(const QString &expectation, uint8_t first)
+{
+    const QString type = typeOfFirstByte(first);
+    return type.isEmpty() ? notJson(simdjson::TAPE_ERROR) : expectation + QStringLiteral(", found ") + type;
 }
 
 // Checks the grammar of one value, structural by structural, as the element parser would have:
@@ -213,10 +220,10 @@ private:
     bool string(uint32_t i)
     {
         const uint32_t from = m_s.at[i];
-        const size_t to = i + 1 < m_s.count ? m_s.at[i + 1] : m_s.length;
+        const size_t to = m_s.end(i);
         if (m_nextBackslash < from)
             m_nextBackslash = backslashFrom(from);
-        return m_nextBackslash >= to || escapedString(i, from, to);
+        return m_nextBackslash >= to || escapedString(from, to);
     }
 
     size_t backslashFrom(size_t from) const
@@ -227,18 +234,15 @@ private:
 
     // A string with a backslash in it: valid two-character escapes are checked here, "\\u"
     // escapes and broken ones are left to simdjson's own string reader.
-    [[gnu::noinline]] bool escapedString(uint32_t i, size_t from, size_t to)
+    [[gnu::noinline]] bool escapedString(size_t from, size_t to)
     {
         bool plain = true;
-        for (size_t at = m_nextBackslash; at < to && plain;) {
-            switch (at + 1 < to ? m_s.text[at + 1] : 0) {
-            case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't':
-                at += 2;
-                break;
-            default:
+        for (size_t at = m_nextBackslash; at < to;) {
+            if (!isShortEscape(at + 1 < to ? m_s.text[at + 1] : 0)) {
                 plain = false;
                 break;
             }
+            at += 2;
             const void *found = at < to ? std::memchr(m_s.text + at, '\\', to - at) : nullptr;
             at = found ? size_t(static_cast<const uint8_t *>(found) - m_s.text) : to;
         }
@@ -247,6 +251,16 @@ private:
             return true;
         m_unescaped.resize(to - from + simdjson::SIMDJSON_PADDING);
         return m_strings.parse_string(m_s.text + from + 1, m_unescaped.data()) != nullptr;
+    }
+
+    static bool isShortEscape(uint8_t c)
+    {
+        switch (c) {
+        case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't':
+            return true;
+        default:
+            return false;
+        }
     }
 
     const Structure &m_s;
@@ -366,10 +380,8 @@ QString scan(QByteArray &body, qsizetype limit, const Read &read, qsizetype *rec
     const Structure s{text, length, indexer->structural_indexes.get(), indexer->n_structural_indexes};
     if (s.count == 0)
         return notJson(simdjson::EMPTY);
-    if (s.byte(0) != '[') {
-        const QString type = typeOfFirstByte(s.byte(0));
-        return type.isEmpty() ? notJson(simdjson::TAPE_ERROR) : QStringLiteral("expected a list, found ") + type;
-    }
+    if (s.byte(0) != '[')
+        return foundInstead(QStringLiteral("expected a list"), s.byte(0));
 
     GrammarWalk walk(s, *indexer);
     qsizetype index = 0;
@@ -382,12 +394,8 @@ QString scan(QByteArray &body, qsizetype limit, const Read &read, qsizetype *rec
                 return notJson(simdjson::TAPE_ERROR);
             const uint32_t first = i;
             const bool wanted = limit < 0 || index < limit;
-            if (wanted && s.byte(first) != '{') {
-                const QString type = typeOfFirstByte(s.byte(first));
-                if (type.isEmpty())
-                    return notJson(simdjson::TAPE_ERROR);
-                return QStringLiteral("[%1]: expected an object, found ").arg(index) + type;
-            }
+            if (wanted && s.byte(first) != '{')
+                return foundInstead(QStringLiteral("[%1]: expected an object").arg(index), s.byte(first));
             uint32_t last = first;
             if (const auto error = walk.value(i, 1, &last))
                 return notJson(error);
