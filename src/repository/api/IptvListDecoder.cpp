@@ -461,35 +461,53 @@ bool startsArabic(QStringView name)
         || (cp >= 0xFE70 && cp <= 0xFEFF);
 }
 
+// A name's place in the name order. Most names are at most 16 code units long, and their
+// lower-cased units, packed in four integers, order them; only longer names keep their whole
+// lower-cased text (a capped live catalogue's 5000 such copies were a third of a megabyte of
+// fresh memory in every first decode).
 struct NameKey {
+    static constexpr qsizetype kUnits = 16;
+    // The first 16 UTF-16 code units of the lower-cased name, four to an integer, first one
+    // highest, 0 past its end.
+    quint64 head[4] = {0, 0, 0, 0};
+    qsizetype size = 0;
+    // The whole lower-cased name's place among the long names' texts; -1 for a name of at most
+    // 16 units.
+    qint32 text = -1;
     bool arabic = false;
-    // The first eight UTF-16 code units of `lower`, first one highest, 0 past its end: most
-    // names differ in them, and two integers compare faster than two texts.
-    quint64 head[2] = {0, 0};
-    QString lower;
 };
 
-NameKey nameKey(const QString &name)
+NameKey nameKey(const QString &name, std::vector<QString> &longTexts)
 {
-    NameKey key{startsArabic(name), {0, 0}, name.toLower()};
-    const qsizetype n = std::min<qsizetype>(key.lower.size(), 8);
+    NameKey key;
+    key.arabic = startsArabic(name);
+    QString lower = name.toLower();
+    key.size = lower.size();
+    const qsizetype n = std::min(lower.size(), NameKey::kUnits);
     for (qsizetype i = 0; i < n; ++i)
-        key.head[i / 4] |= quint64(key.lower.at(i).unicode()) << (48 - 16 * (i % 4));
+        key.head[i / 4] |= quint64(lower.at(i).unicode()) << (48 - 16 * (i % 4));
+    if (key.size > NameKey::kUnits) {
+        key.text = qint32(longTexts.size());
+        longTexts.push_back(std::move(lower));
+    }
     return key;
 }
 
-int compareKeys(const NameKey &a, const NameKey &b)
+int compareKeys(const NameKey &a, const NameKey &b, const std::vector<QString> &longTexts)
 {
     if (a.arabic != b.arabic)
         return a.arabic ? -1 : 1;
     // Where the heads differ, they order the names as their texts do (a name that ends there
-    // reads as 0, below any unit it is compared with, so the shorter comes first); equal heads
-    // (a U+0000 or a common start of eight units) are left to the whole texts.
-    for (int i = 0; i < 2; ++i)
+    // reads as 0, below any unit it is compared with, so the shorter comes first).
+    for (int i = 0; i < 4; ++i)
         if (a.head[i] != b.head[i])
             return a.head[i] < b.head[i] ? -1 : 1;
+    // Equal heads with a name of at most 16 units: that name is the other's start (its units
+    // past its end are the other's U+0000 units, or there are none), so the shorter comes first.
+    if (a.text < 0 || b.text < 0)
+        return a.size < b.size ? -1 : (a.size > b.size ? 1 : 0);
     // QString compares UTF-16 code units, the shorter first on a common prefix.
-    const int c = QString::compare(a.lower, b.lower, Qt::CaseSensitive);
+    const int c = QString::compare(longTexts[size_t(a.text)], longTexts[size_t(b.text)], Qt::CaseSensitive);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
@@ -514,7 +532,10 @@ bool IptvListDecoder::_startsArabic(QStringView name) { return startsArabic(name
 
 int IptvListDecoder::_alphaCompare(const QString &a, const QString &b)
 {
-    return compareKeys(nameKey(a), nameKey(b));
+    std::vector<QString> longTexts;
+    const NameKey first = nameKey(a, longTexts);
+    const NameKey second = nameKey(b, longTexts);
+    return compareKeys(first, second, longTexts);
 }
 
 template <class T>
@@ -522,13 +543,15 @@ void IptvListDecoder::sortByName(QList<T> &items)
 {
     // Keys once per item rather than once per comparison: lower-casing dominates otherwise.
     std::vector<NameKey> keys;
+    std::vector<QString> longTexts;
     keys.reserve(size_t(items.size()));
     for (const T &item : std::as_const(items))
-        keys.push_back(nameKey(sortName(item)));
+        keys.push_back(nameKey(sortName(item), longTexts));
     std::vector<qsizetype> order(size_t(items.size()));
     std::iota(order.begin(), order.end(), qsizetype(0));
-    std::sort(order.begin(), order.end(),
-              [&keys](qsizetype a, qsizetype b) { return compareKeys(keys[size_t(a)], keys[size_t(b)]) < 0; });
+    std::sort(order.begin(), order.end(), [&keys, &longTexts](qsizetype a, qsizetype b) {
+        return compareKeys(keys[size_t(a)], keys[size_t(b)], longTexts) < 0;
+    });
     // Moved into place along the permutation's cycles rather than into a second list, which in a
     // fresh process would be a megabyte and more of memory touched for the first time.
     for (qsizetype start = 0; start < qsizetype(order.size()); ++start) {

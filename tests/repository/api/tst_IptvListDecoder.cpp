@@ -5,6 +5,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 #include <simdjson.h>
 
 namespace {
@@ -77,23 +78,33 @@ void tst_IptvListDecoder::repeatedShortTextsReadAsWritten()
     }
 }
 
-// Names are ordered by their first code units before their whole texts: names around that
-// length, with U+0000, and with units above the basic plane must still come in text order.
+// Names are ordered by their first code units before their whole texts, and only longer names
+// keep their whole texts: names around eight and sixteen units long, with U+0000, and with units
+// above the basic plane (also one that straddles the sixteenth unit) must still come in text order.
 void tst_IptvListDecoder::namesSharingLongStartsSortAsTheirTexts()
 {
-    const QStringList names = {QStringLiteral("abcdefgh"), QStringLiteral("abcdefghi"), QStringLiteral("abcdefg"),
+    const QStringList shortNames = {QStringLiteral("abcdefgh"), QStringLiteral("abcdefghi"), QStringLiteral("abcdefg"),
                                QStringLiteral("abcdefgh") + QChar(0), QStringLiteral("abcdefgh") + QChar(0) + u'x',
                                QStringLiteral("ABCDEFGH"), QStringLiteral("a") + QChar(0) + u'b', QStringLiteral("a"),
                                QString(), QStringLiteral("abcdefgX"), QStringLiteral("ab") + QString::fromUcs4(U"\U0001F600"),
                                QStringLiteral("ab") + QChar(0xFFFF), QStringLiteral("abcdefghij"),
                                QStringLiteral("abcdefghia"), QStringLiteral("abcd"), QStringLiteral("abcdefgh ")};
+    QStringList names = shortNames;
+    for (const QString &name : shortNames)
+        names << QStringLiteral("Abcdefgh") + name << QStringLiteral("abcdefgh") + QChar(0) + name;
+    names << QStringLiteral("abcdefghabcdefg") + QString::fromUcs4(U"\U0001F600")
+          << QStringLiteral("abcdefghabcdefg") + QString::fromUcs4(U"\U0001F600") + u'a'
+          << QStringLiteral("abcdefghabcdefg") + QChar(0xFFFF) + u'a' << QStringLiteral("abcdefghabcdefghb")
+          << QStringLiteral("abcdefghabcdefgha");
+    names.removeDuplicates();
     QList<ChannelLive> channels;
     // Every order the list could come in from a reply is sorted the same.
-    for (int round = 0; round < 3; ++round) {
+    for (const qsizetype stride : {7, 11, 19}) {
+        QCOMPARE(std::gcd(stride, names.size()), 1); // each name once
         channels.clear();
         for (qsizetype i = 0; i < names.size(); ++i) {
             ChannelLive c;
-            c.name = names[(i * (2 * round + 3)) % names.size()]; // 3, 5, 7: each name once
+            c.name = names[(i * stride) % names.size()];
             channels.append(c);
         }
         IptvListDecoder::sortByName(channels);
