@@ -34,6 +34,7 @@
 #include <malloc.h>
 #include <qcoro/qcorotask.h>
 #include <sched.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <time.h>
 #include <simdjson.h>
@@ -61,6 +62,26 @@ long minorFaults()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_minflt;
+}
+
+// What this machine charges for fresh memory, the part of a first decode that no decoder
+// avoids: touching `pages` new 4 KiB pages, one write each, in a mapping of their own.
+double freshPagesMs(long pages)
+{
+    if (pages <= 0)
+        return 0;
+    const size_t bytes = size_t(pages) * 4096;
+    void *mapping = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapping == MAP_FAILED)
+        return -1;
+    madvise(mapping, bytes, MADV_NOHUGEPAGE);
+    auto *bytesOf = static_cast<volatile char *>(mapping);
+    const auto start = std::chrono::steady_clock::now();
+    for (size_t at = 0; at < bytes; at += 4096)
+        bytesOf[at] = 1;
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    munmap(mapping, bytes);
+    return ms;
 }
 
 double loadAverage()
@@ -256,6 +277,21 @@ int main(int argc, char **argv)
         secondFaults = minorFaults() - faults;
         benchmark::DoNotOptimize(d.items.data());
     }
+    // The references for a first parse: simdjson's own whole parse with a new parser (its
+    // buffers fresh, as in a fresh process), and the bare price of as many fresh pages as the
+    // first decode met.
+    double simdFreshMs = 0;
+    {
+        simdjson::dom::parser fresh;
+        simdjson::dom::element root;
+        const auto start = std::chrono::steady_clock::now();
+        const bool parsed = fresh.parse(g_body.constData(), size_t(g_body.size()), false).get(root) == simdjson::SUCCESS;
+        simdFreshMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        if (!parsed)
+            simdFreshMs = -1;
+        benchmark::DoNotOptimize(root);
+    }
+    const double pagesMs = freshPagesMs(coldFaults);
     const double qjsonPeak = peakExtraBytes([] {
         QList<ChannelLive> items = decodeWithQJson(g_body);
         benchmark::DoNotOptimize(items.data());
@@ -264,6 +300,9 @@ int main(int argc, char **argv)
     std::printf("first decode + cap + sort of the process (fresh memory): %.1f ms wall, %.1f ms CPU time, %ld page "
                 "faults (target <= %.0f ms); the second, straight after: %.1f ms, %ld page faults; load %.1f\n",
                 coldMs, coldCpuMs, coldFaults, kFreshTargetMs, secondMs, secondFaults, loadAverage());
+    std::printf("references for the first decode: simdjson's own whole parse with a new parser %.1f ms; touching %ld "
+                "fresh 4 KiB pages, as many as the first decode faulted in, %.1f ms (%.1f us a page)\n",
+                simdFreshMs, coldFaults, pagesMs, coldFaults > 0 ? pagesMs * 1000 / double(coldFaults) : 0.0);
     printVerdict("decode + cap 5000 + sort, first of a fresh process", coldMs, kFreshTargetMs, "ms");
     printVerdict("decode + cap 5000 + sort, first of a fresh process, CPU time", coldCpuMs, kFreshTargetMs, "ms");
     std::printf("peak extra memory, decode + cap + sort: %.1f MB (%.2f x body; target <= 2.00)\n", simdPeak / 1e6,
