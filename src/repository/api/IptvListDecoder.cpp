@@ -584,6 +584,7 @@ DecodedList<T> IptvListDecoder::decode(QByteArray body, qsizetype limit, bool so
         out.error = scan(
             body, limit,
             [&out](JsonReaders::Element element) -> QString {
+                const JsonReaders::RecordTexts texts(element);
                 JsonResult<T> record = T::fromJson(element);
                 if (!record)
                     return record.error();

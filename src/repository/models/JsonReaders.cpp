@@ -3,6 +3,7 @@
 #include "helpers/IsoDateTime.h"
 
 #include <QDate>
+#include <QStringDecoder>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTime>
@@ -325,6 +326,98 @@ QString toQString(std::string_view utf8)
 
 namespace {
 thread_local SharedTexts *t_sharedTexts = nullptr;
+thread_local RecordTexts *t_recordTexts = nullptr;
+
+// Characters of an integer's decimal text, its sign included.
+size_t decimalSize(Element value)
+{
+    quint64 magnitude = 0;
+    bool negative = false;
+    if (value.is_int64()) {
+        const qint64 v = value.get_int64().value_unsafe();
+        negative = v < 0;
+        magnitude = negative ? quint64(0) - quint64(v) : quint64(v);
+    } else {
+        magnitude = value.get_uint64().value_unsafe();
+    }
+    // Against powers of ten rather than by division; 20 digits at the most.
+    size_t digits = 1;
+    for (quint64 power = 10; digits < 20 && magnitude >= power; power *= 10)
+        ++digits;
+    return digits + (negative ? 1 : 0);
+}
+} // namespace
+
+RecordTexts::RecordTexts(Element object) : m_outer(t_recordTexts)
+{
+    t_recordTexts = this;
+    simdjson::dom::object members;
+    if (object.get_object().get(members))
+        return;
+    // UTF-16 needs at most one unit per UTF-8 byte; one more for each text's terminating zero.
+    size_t units = 0;
+    for (const simdjson::dom::key_value_pair member : members) {
+        switch (member.value.type()) {
+        case simdjson::dom::element_type::STRING:
+            units += member.value.get_string().value_unsafe().size() + 1;
+            break;
+        case simdjson::dom::element_type::INT64:
+        case simdjson::dom::element_type::UINT64:
+            units += decimalSize(member.value) + 1;
+            break;
+        default:
+            // Reals, flags, null, lists and objects make their texts otherwise.
+            break;
+        }
+    }
+    if (units < 2 || units > size_t(1) << 20)
+        return;
+    m_block = QString(qsizetype(units), Qt::Uninitialized);
+    m_next = m_block.data_ptr().data();
+    m_end = m_next + units;
+}
+
+RecordTexts::~RecordTexts() { t_recordTexts = m_outer; }
+
+QString RecordTexts::of(std::string_view utf8)
+{
+    RecordTexts *texts = t_recordTexts;
+    if (!texts || utf8.empty() || size_t(texts->m_end - texts->m_next) < utf8.size() + 1)
+        return toQString(utf8);
+    char16_t *const start = texts->m_next;
+    char16_t *end = start;
+    // Most texts (addresses, ids, numbers) are ASCII, each byte one code unit; the others go
+    // through Qt's decoder, stateless, so a leading byte order mark is dropped as
+    // QString::fromUtf8 drops it.
+    const char *const bytes = utf8.data();
+    const size_t size = utf8.size();
+    // Eight bytes at a time: one test of their high bits.
+    quint64 high = 0;
+    size_t at = 0;
+    for (; at + 8 <= size; at += 8) {
+        quint64 word = 0;
+        std::memcpy(&word, bytes + at, 8);
+        high |= word;
+    }
+    for (; at < size; ++at)
+        high |= static_cast<unsigned char>(bytes[at]);
+    if ((high & 0x8080808080808080ull) == 0) {
+        for (at = 0; at + 8 <= size; at += 8)
+            for (size_t i = 0; i < 8; ++i)
+                end[at + i] = char16_t(static_cast<unsigned char>(bytes[at + i]));
+        for (; at < size; ++at)
+            end[at] = char16_t(static_cast<unsigned char>(bytes[at]));
+        end += size;
+    } else {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        end = reinterpret_cast<char16_t *>(decoder.appendToBuffer(
+            reinterpret_cast<QChar *>(start), QByteArrayView(utf8.data(), qsizetype(utf8.size()))));
+    }
+    *end = 0;
+    texts->m_next = end + 1;
+    QTypedArrayData<char16_t> *block = texts->m_block.data_ptr().d_ptr();
+    block->ref();
+    return QString(QStringPrivate(block, start, qsizetype(end - start)));
 }
 
 SharedTexts::SharedTexts() : m_outer(t_sharedTexts), m_slots(std::make_unique<Slot[]>(kSlots))
@@ -338,7 +431,7 @@ QString SharedTexts::of(std::string_view utf8)
 {
     if (t_sharedTexts && !utf8.empty() && utf8.size() <= kMaxBytes)
         return t_sharedTexts->find(utf8);
-    return toQString(utf8);
+    return RecordTexts::of(utf8);
 }
 
 QString SharedTexts::find(std::string_view utf8)
@@ -351,7 +444,7 @@ QString SharedTexts::find(std::string_view utf8)
     for (;; at = (at + 1) & (kSlots - 1)) {
         Slot &slot = m_slots[at];
         if (slot.size == 0) {
-            QString text = toQString(utf8);
+            QString text = RecordTexts::of(utf8);
             // Once full, texts are made as without a set: a list of mostly distinct short values
             // does not keep paying for a growing table.
             if (m_entries < kMaxEntries) {
@@ -584,7 +677,7 @@ std::optional<QString> Fields::image(std::string_view key) const
     std::string_view s;
     if (!value || value->get_string().get(s) || s.empty())
         return std::nullopt;
-    return toQString(s);
+    return RecordTexts::of(s);
 }
 
 std::optional<QString> Fields::stringOrNull(std::string_view key) const
@@ -595,7 +688,7 @@ std::optional<QString> Fields::stringOrNull(std::string_view key) const
     std::string_view s;
     if (value->get_string().get(s))
         failType(toQString(key), "a string or null", *value);
-    return toQString(s);
+    return RecordTexts::of(s);
 }
 
 QString Fields::stringOrEmpty(std::string_view key) const
@@ -611,7 +704,7 @@ QString Fields::string(std::string_view key) const
     std::string_view s;
     if (value->get_string().get(s))
         failType(toQString(key), "a string", *value);
-    return toQString(s);
+    return RecordTexts::of(s);
 }
 
 qint64 Fields::integer(std::string_view key) const

@@ -62,6 +62,33 @@ private:
 QString typeName(Element value);
 QString toQString(std::string_view utf8);
 
+// Makes the texts read from one JSON object (a record of a long list) in one block of memory:
+// while one lives, on its thread, each string or number value read as a text is laid out in a
+// block sized for the object's own string and number members, and the texts share that block
+// (each holds a reference to it; the block goes with the last of them). One allocation per record
+// instead of one per field: a capped live catalogue's texts took 30 % less memory, all of it
+// touched for the first time in a fresh process. A text that does not fit is made as usual, and so
+// are empty texts, so that null and empty read as before. The texts are ordinary QStrings: one
+// that is changed while the block is shared gets a copy of its own.
+class RecordTexts final {
+public:
+    explicit RecordTexts(Element object);
+    ~RecordTexts();
+    RecordTexts(const RecordTexts &) = delete;
+    RecordTexts &operator=(const RecordTexts &) = delete;
+
+    // The text of these UTF-8 bytes: in the active block when it has room, else made as
+    // QString::fromUtf8 makes it.
+    static QString of(std::string_view utf8);
+
+private:
+    RecordTexts *m_outer;
+    // Holds the block while the record is read; its own size is unused.
+    QString m_block;
+    char16_t *m_next = nullptr;
+    char16_t *m_end = nullptr;
+};
+
 // Lets the records of one long list share the short texts they repeat ("live", "0", a
 // category's id) instead of each making its own: while one lives, on its thread, textForm makes
 // each short text once and hands out the same text again. Saves most of a catalogue's small

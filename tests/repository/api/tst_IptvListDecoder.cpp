@@ -40,6 +40,8 @@ private Q_SLOTS:
     void recordsDecodedAheadMatchAWholeDecode();
     void repeatedShortTextsReadAsWritten();
     void namesSharingLongStartsSortAsTheirTexts();
+    void recordTextsReadAsAloneInAList();
+    void recordTextsChangeOneAtATime();
 };
 
 // Short texts are made once per list and shared: every record must still read exactly its own,
@@ -264,6 +266,92 @@ void tst_IptvListDecoder::recordsComeInNameOrder()
         QCOMPARE(decoded.items.at(i).name, kept.at(i));
         QCOMPARE(decoded.items.at(i).streamId, kept.at(i).mid(1));
     }
+}
+
+// A record's texts are made in one block while a list decodes: each must read as the same record
+// read alone gives it (through QString::fromUtf8), whatever its values: non-ASCII and escaped
+// texts, a leading byte order mark, empty strings and null, integers at the ends of their range,
+// reals, flags, lists and objects read as texts, repeated keys, and more short values than the
+// list shares. Each text ends in a zero, as QString's texts do.
+void tst_IptvListDecoder::recordTextsReadAsAloneInAList()
+{
+    const QList<QByteArray> elements = {
+        R"({"num":1,"name":"قناة الأطفال 😀","stream_id":-9223372036854775808,"added":"\u00e9\n\"x\"",)"
+        R"("epg_channel_id":18446744073709551615,"stream_icon":"","custom_sid":null,"tv_archive":2.5,)"
+        R"("is_adult":true,"direct_source":[1,"a",{"b":null}],"category_id":{"c":"d"}})",
+        "{\"name\":\"\xEF\xBB\xBF" "bom\",\"name\":\"last\",\"num\":\"\xEF\xBB\xBF\",\"added\":\"\xEF\xBB\xBF" "bom \xEF\xBB\xBF\",\"stream_icon\":\"http://x/\\u0000/y\"}",
+        R"({})",
+        R"({"name":"","num":"","added":0,"stream_id":"0","epg_channel_id":"abcdefgh\u00e9",)"
+        R"("stream_icon":"abcdefghijklmnop\u00e9xyz","custom_sid":"abcdefghijklmnopqrstuvw"})",
+    };
+    QByteArray body = "[";
+    QList<QByteArray> all;
+    for (int i = 0; i < 1200; ++i) {
+        // Past the short texts the list shares: a distinct short number and name in every record.
+        const QByteArray element = i < elements.size()
+            ? elements[i]
+            : "{\"num\":" + QByteArray::number(i) + ",\"name\":\"n" + QByteArray::number(i) + "\",\"stream_icon\":\"http://h/"
+                + QByteArray::number(i * 7919) + ".png\"}";
+        all.append(element);
+        body += (i ? "," : "") + element;
+    }
+    body += "]";
+    const DecodedList<ChannelLive> decoded = IptvListDecoder::decode<ChannelLive>(body, -1, false);
+    QVERIFY2(decoded.ok(), qPrintable(decoded.error));
+    QCOMPARE(decoded.items.size(), all.size());
+    simdjson::dom::parser alone;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        simdjson::dom::element root;
+        QCOMPARE(alone.parse(all[i].constData(), size_t(all[i].size())).get(root), simdjson::SUCCESS);
+        const JsonResult<ChannelLive> expected = ChannelLive::fromJson(root);
+        QVERIFY(expected);
+        const ChannelLive &got = decoded.items[i];
+        QCOMPARE(got, expected.value());
+        for (QString ChannelLive::*field : {&ChannelLive::num, &ChannelLive::name, &ChannelLive::streamId,
+                                            &ChannelLive::streamIcon, &ChannelLive::epgChannelId, &ChannelLive::added,
+                                            &ChannelLive::customSid, &ChannelLive::tvArchive, &ChannelLive::directSource,
+                                            &ChannelLive::categoryId}) {
+            const QString &text = got.*field;
+            QCOMPARE(text.isNull(), (expected.value().*field).isNull());
+            QCOMPARE(text.utf16()[text.size()], ushort(0));
+        }
+    }
+    QCOMPARE(decoded.items[0].name, QString::fromUtf8("قناة الأطفال 😀"));
+    QCOMPARE(decoded.items[1].name, QStringLiteral("last"));
+    QCOMPARE(decoded.items[1].added, QStringLiteral("bom ") + QChar(0xFEFF));
+    QCOMPARE(decoded.items[3].streamIcon, QString::fromUtf8("abcdefghijklmnopéxyz"));
+    QCOMPARE(decoded.items[1].streamIcon, QStringLiteral("http://x/") + QChar(0) + QStringLiteral("/y"));
+}
+
+// Texts that share a record's block change one at a time: a change to one, while its block is
+// shared and after the others are gone, leaves every other text as it was.
+void tst_IptvListDecoder::recordTextsChangeOneAtATime()
+{
+    const QByteArray body = R"([{"num":7,"name":"Cartoon","stream_id":"100007","stream_icon":"http://x/7.png",)"
+                            R"("epg_channel_id":"seven.example","added":"1600000007"},{"name":"b"}])";
+    DecodedList<ChannelLive> decoded = IptvListDecoder::decode<ChannelLive>(body, -1, false);
+    QVERIFY2(decoded.ok(), qPrintable(decoded.error));
+    ChannelLive kept = decoded.items.first();
+    decoded = DecodedList<ChannelLive>{};
+
+    kept.name.append(QStringLiteral(" HD and more"));
+    kept.streamIcon.prepend(u'>');
+    kept.streamId[0] = u'9';
+    kept.num.clear();
+    QCOMPARE(kept.name, QStringLiteral("Cartoon HD and more"));
+    QCOMPARE(kept.streamIcon, QStringLiteral(">http://x/7.png"));
+    QCOMPARE(kept.streamId, QStringLiteral("900007"));
+    QVERIFY(kept.num.isEmpty());
+    QCOMPARE(kept.epgChannelId, QStringLiteral("seven.example"));
+    QCOMPARE(kept.added, QStringLiteral("1600000007"));
+
+    // The last text left of its block grows where the others were.
+    QString added = kept.added;
+    kept = ChannelLive{};
+    added.append(QStringLiteral("-and-a-much-longer-ending"));
+    added.replace(0, 4, QStringLiteral("X"));
+    QCOMPARE(added, QStringLiteral("X000007-and-a-much-longer-ending"));
+    QCOMPARE(added.utf16()[added.size()], ushort(0));
 }
 
 QTEST_GUILESS_MAIN(tst_IptvListDecoder)
