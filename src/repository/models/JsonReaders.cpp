@@ -328,24 +328,6 @@ namespace {
 thread_local SharedTexts *t_sharedTexts = nullptr;
 thread_local RecordTexts *t_recordTexts = nullptr;
 
-// Characters of an integer's decimal text, its sign included.
-size_t decimalSize(Element value)
-{
-    quint64 magnitude = 0;
-    bool negative = false;
-    if (value.is_int64()) {
-        const qint64 v = value.get_int64().value_unsafe();
-        negative = v < 0;
-        magnitude = negative ? quint64(0) - quint64(v) : quint64(v);
-    } else {
-        magnitude = value.get_uint64().value_unsafe();
-    }
-    // Against powers of ten rather than by division; 20 digits at the most.
-    size_t digits = 1;
-    for (quint64 power = 10; digits < 20 && magnitude >= power; power *= 10)
-        ++digits;
-    return digits + (negative ? 1 : 0);
-}
 } // namespace
 
 RecordTexts::RecordTexts(Element object) : m_outer(t_recordTexts)
@@ -355,16 +337,25 @@ RecordTexts::RecordTexts(Element object) : m_outer(t_recordTexts)
     if (object.get_object().get(members))
         return;
     // UTF-16 needs at most one unit per UTF-8 byte; one more for each text's terminating zero.
+    // Empty texts and the short ones the list already shares take none.
+    const auto room = [](std::string_view text) -> size_t {
+        return text.empty() || SharedTexts::holds(text) ? 0 : text.size() + 1;
+    };
     size_t units = 0;
     for (const simdjson::dom::key_value_pair member : members) {
         switch (member.value.type()) {
         case simdjson::dom::element_type::STRING:
-            units += member.value.get_string().value_unsafe().size() + 1;
+            units += room(member.value.get_string().value_unsafe());
             break;
         case simdjson::dom::element_type::INT64:
-        case simdjson::dom::element_type::UINT64:
-            units += decimalSize(member.value) + 1;
+        case simdjson::dom::element_type::UINT64: {
+            char digits[24];
+            const auto written = member.value.is_int64()
+                ? std::to_chars(digits, digits + sizeof digits, qint64(member.value.get_int64().value_unsafe()))
+                : std::to_chars(digits, digits + sizeof digits, quint64(member.value.get_uint64().value_unsafe()));
+            units += room(std::string_view(digits, size_t(written.ptr - digits)));
             break;
+        }
         default:
             // Reals, flags, null, lists and objects make their texts otherwise.
             break;
@@ -434,7 +425,12 @@ QString SharedTexts::of(std::string_view utf8)
     return RecordTexts::of(utf8);
 }
 
-QString SharedTexts::find(std::string_view utf8)
+bool SharedTexts::holds(std::string_view utf8)
+{
+    return t_sharedTexts && !utf8.empty() && utf8.size() <= kMaxBytes && t_sharedTexts->slotFor(utf8).size != 0;
+}
+
+SharedTexts::Slot &SharedTexts::slotFor(std::string_view utf8)
 {
     quint64 bytes = 0;
     std::memcpy(&bytes, utf8.data(), utf8.size());
@@ -443,21 +439,26 @@ QString SharedTexts::find(std::string_view utf8)
     size_t at = size_t(((bytes ^ (quint64(size) << 59)) * 0x9E3779B97F4A7C15ull) >> 54) & (kSlots - 1);
     for (;; at = (at + 1) & (kSlots - 1)) {
         Slot &slot = m_slots[at];
-        if (slot.size == 0) {
-            QString text = RecordTexts::of(utf8);
-            // Once full, texts are made as without a set: a list of mostly distinct short values
-            // does not keep paying for a growing table.
-            if (m_entries < kMaxEntries) {
-                slot.bytes = bytes;
-                slot.size = size;
-                slot.text = text;
-                ++m_entries;
-            }
-            return text;
-        }
-        if (slot.size == size && slot.bytes == bytes)
-            return slot.text;
+        if (slot.size == 0 || (slot.size == size && slot.bytes == bytes))
+            return slot;
     }
+}
+
+QString SharedTexts::find(std::string_view utf8)
+{
+    Slot &slot = slotFor(utf8);
+    if (slot.size != 0)
+        return slot.text;
+    QString text = RecordTexts::of(utf8);
+    // Once full, texts are made as without a set: a list of mostly distinct short values does
+    // not keep paying for a growing table.
+    if (m_entries < kMaxEntries) {
+        std::memcpy(&slot.bytes, utf8.data(), utf8.size());
+        slot.size = quint8(utf8.size());
+        slot.text = text;
+        ++m_entries;
+    }
+    return text;
 }
 
 QString realText(double value)

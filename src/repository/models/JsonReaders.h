@@ -102,6 +102,8 @@ public:
 
     // The text of these UTF-8 bytes: shared when short and a set is active on this thread.
     static QString of(std::string_view utf8);
+    // Whether of() would hand out a text already made for these bytes.
+    static bool holds(std::string_view utf8);
 
 private:
     static constexpr size_t kMaxBytes = 8;
@@ -116,6 +118,8 @@ private:
     };
 
     QString find(std::string_view utf8);
+    // The slot that holds these bytes, or the free one where they would go.
+    Slot &slotFor(std::string_view utf8);
 
     SharedTexts *m_outer;
     size_t m_entries = 0;

@@ -331,6 +331,11 @@ void tst_IptvListDecoder::recordTextsChangeOneAtATime()
                             R"("epg_channel_id":"seven.example","added":"1600000007"},{"name":"b"}])";
     DecodedList<ChannelLive> decoded = IptvListDecoder::decode<ChannelLive>(body, -1, false);
     QVERIFY2(decoded.ok(), qPrintable(decoded.error));
+    // One block for each record's texts (the memory they take is the point), none shared between records.
+    const ChannelLive &first = decoded.items.first();
+    for (const QString *text : {&first.num, &first.streamId, &first.streamIcon, &first.epgChannelId, &first.added})
+        QVERIFY(text->isSharedWith(first.name));
+    QVERIFY(!decoded.items.last().name.isSharedWith(first.name));
     ChannelLive kept = decoded.items.first();
     decoded = DecodedList<ChannelLive>{};
 
