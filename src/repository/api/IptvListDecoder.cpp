@@ -581,10 +581,11 @@ DecodedList<T> IptvListDecoder::decode(QByteArray body, qsizetype limit, bool so
         if (limit >= 0)
             out.items.reserve(recordRoom<T>(std::min(limit, body.size() / 64 + 1)));
         const JsonReaders::SharedTexts shared;
+        JsonReaders::RecordTexts::Plan plan;
         out.error = scan(
             body, limit,
-            [&out](JsonReaders::Element element) -> QString {
-                const JsonReaders::RecordTexts texts(element);
+            [&out, &plan](JsonReaders::Element element) -> QString {
+                const JsonReaders::RecordTexts texts(plan);
                 JsonResult<T> record = T::fromJson(element);
                 if (!record)
                     return record.error();

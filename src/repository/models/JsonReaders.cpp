@@ -330,29 +330,63 @@ thread_local RecordTexts *t_recordTexts = nullptr;
 
 } // namespace
 
-RecordTexts::RecordTexts(Element object) : m_outer(t_recordTexts)
+RecordTexts::RecordTexts(Plan &plan) : m_outer(t_recordTexts), m_plan(plan) { t_recordTexts = this; }
+
+bool RecordTexts::begin(const Fields &fields)
 {
-    t_recordTexts = this;
-    simdjson::dom::object members;
-    if (object.get_object().get(members))
-        return;
+    RecordTexts *texts = t_recordTexts;
+    if (!texts || texts->m_begun)
+        return false;
+    texts->m_begun = true;
+    const int members = fields.m_listed;
+    if (members < 0)
+        return false;
+    const Plan &plan = texts->m_plan;
+    bool sameShape = plan.learnt && plan.members == members;
+    for (int place = 0, k = 0; sameShape && place < members; ++place)
+        if (plan.read & (quint32(1) << place))
+            sameShape = fields.m_members[place].key.size() == plan.keySizes[size_t(k++)];
+    if (sameShape) {
+        texts->size(fields);
+        return false;
+    }
+    // Learnt from this record, which is read as usual.
+    texts->m_learning = true;
+    texts->m_members = members;
+    texts->m_keySizes.reserve(size_t(members));
+    for (int place = 0; place < members; ++place)
+        texts->m_keySizes.push_back(fields.m_members[place].key.size());
+    return true;
+}
+
+void RecordTexts::read(int place)
+{
+    if (t_recordTexts && place < kMaxMembers)
+        t_recordTexts->m_read |= quint32(1) << place;
+}
+
+void RecordTexts::size(const Fields &fields)
+{
     // UTF-16 needs at most one unit per UTF-8 byte; one more for each text's terminating zero.
     // Empty texts and the short ones the list already shares take none.
     const auto room = [](std::string_view text) -> size_t {
         return text.empty() || SharedTexts::holds(text) ? 0 : text.size() + 1;
     };
     size_t units = 0;
-    for (const simdjson::dom::key_value_pair member : members) {
-        switch (member.value.type()) {
+    for (int place = 0; place < fields.m_listed; ++place) {
+        if (!(m_plan.read & (quint32(1) << place)))
+            continue;
+        const Element value = fields.m_members[place].value;
+        switch (value.type()) {
         case simdjson::dom::element_type::STRING:
-            units += room(member.value.get_string().value_unsafe());
+            units += room(value.get_string().value_unsafe());
             break;
         case simdjson::dom::element_type::INT64:
         case simdjson::dom::element_type::UINT64: {
             char digits[24];
-            const auto written = member.value.is_int64()
-                ? std::to_chars(digits, digits + sizeof digits, qint64(member.value.get_int64().value_unsafe()))
-                : std::to_chars(digits, digits + sizeof digits, quint64(member.value.get_uint64().value_unsafe()));
+            const auto written = value.is_int64()
+                ? std::to_chars(digits, digits + sizeof digits, qint64(value.get_int64().value_unsafe()))
+                : std::to_chars(digits, digits + sizeof digits, quint64(value.get_uint64().value_unsafe()));
             units += room(std::string_view(digits, size_t(written.ptr - digits)));
             break;
         }
@@ -368,7 +402,20 @@ RecordTexts::RecordTexts(Element object) : m_outer(t_recordTexts)
     m_end = m_next + units;
 }
 
-RecordTexts::~RecordTexts() { t_recordTexts = m_outer; }
+RecordTexts::~RecordTexts()
+{
+    t_recordTexts = m_outer;
+    if (m_learning) {
+        m_plan.learnt = true;
+        m_plan.members = m_members;
+        m_plan.read = m_read;
+        m_plan.keySizes.clear();
+        for (int place = 0; place < m_members && place < kMaxMembers; ++place)
+            if (m_read & (quint32(1) << place))
+                m_plan.keySizes.push_back(m_keySizes[size_t(place)]);
+    }
+}
+
 
 QString RecordTexts::of(std::string_view utf8)
 {
@@ -619,20 +666,26 @@ Fields::Fields(Element value)
     for (const simdjson::dom::key_value_pair field : m_object) {
         if (n == kListed) {
             m_listed = -1;
+            RecordTexts::begin(*this);
             return;
         }
         m_members[n++] = Member{field.key, field.value};
     }
     m_listed = n;
+    m_recordTexts = RecordTexts::begin(*this);
 }
 
 std::optional<Element> Fields::member(std::string_view key) const
 {
     if (m_listed >= 0) {
         // From the end: of repeated keys the last one counts.
-        for (int i = m_listed - 1; i >= 0; --i)
-            if (m_members[i].key == key)
+        for (int i = m_listed - 1; i >= 0; --i) {
+            if (m_members[i].key == key) {
+                if (m_recordTexts)
+                    RecordTexts::read(i);
                 return m_members[i].value;
+            }
+        }
         return std::nullopt;
     }
     std::optional<Element> found;

@@ -14,6 +14,7 @@
 #include <simdjson.h>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 // The reading rules shared by the records, so that each fromJson reads like a table of its
 // fields. Everything here is reentrant: replies may be parsed on any thread.
@@ -62,17 +63,36 @@ private:
 QString typeName(Element value);
 QString toQString(std::string_view utf8);
 
-// Makes the texts read from one JSON object (a record of a long list) in one block of memory:
-// while one lives, on its thread, each string or number value read as a text is laid out in a
-// block sized for the object's own string and number members, and the texts share that block
-// (each holds a reference to it; the block goes with the last of them). One allocation per record
-// instead of one per field: a capped live catalogue's texts took 30 % less memory, all of it
-// touched for the first time in a fresh process. A text that does not fit is made as usual, and so
-// are empty texts, so that null and empty read as before. The texts are ordinary QStrings: one
-// that is changed while the block is shared gets a copy of its own.
+class Fields;
+
+// Makes the texts one record of a long list reads in one block of memory: while one lives, on its
+// thread, each string or number value the record reads as a text is laid out in a block sized for
+// those values, and the texts share that block (each holds a reference to it; the block goes with
+// the last of them). One allocation per record instead of one per field: a capped live
+// catalogue's texts took 30 % less memory, all of it touched for the first time in a fresh
+// process. The texts are ordinary QStrings: one that is changed while the block is shared gets a
+// copy of its own. A text that does not fit is made as usual, and so are empty texts, so that null
+// and empty read as before.
+//
+// Which members a record reads is learnt from the list's first record (its texts are made as
+// usual): the next records of the same shape (the same number of members, the same keys in the
+// places read) get a block for those members alone, so members no reader looks at (a series'
+// cast and genre) take no room. A record of another shape is read as usual, and teaches its own.
 class RecordTexts final {
 public:
-    explicit RecordTexts(Element object);
+    // What the records of one list read, by place among their members. A record has the same
+    // shape when it has as many members and the keys in the places read are as long: the plan
+    // only sizes a block, so a record it fits badly still reads right (a text without room is
+    // made as usual).
+    struct Plan {
+        bool learnt = false;
+        int members = 0;
+        quint32 read = 0;
+        // The lengths of the keys in the places read, in the order of their places.
+        std::vector<size_t> keySizes;
+    };
+
+    explicit RecordTexts(Plan &plan);
     ~RecordTexts();
     RecordTexts(const RecordTexts &) = delete;
     RecordTexts &operator=(const RecordTexts &) = delete;
@@ -82,7 +102,22 @@ public:
     static QString of(std::string_view utf8);
 
 private:
+    friend class Fields;
+    static constexpr int kMaxMembers = 32;
+
+    // Called by each Fields made while one is active: true for the record's own (the first),
+    // which then tells of each member it reads.
+    static bool begin(const Fields &fields);
+    static void read(int place);
+    void size(const Fields &fields);
+
     RecordTexts *m_outer;
+    Plan &m_plan;
+    bool m_begun = false;
+    bool m_learning = false;
+    int m_members = 0;
+    quint32 m_read = 0;
+    std::vector<size_t> m_keySizes;
     // Holds the block while the record is read; its own size is unused.
     QString m_block;
     char16_t *m_next = nullptr;
@@ -298,6 +333,8 @@ private:
     // As find(), a number out of range included.
     std::optional<Element> member(std::string_view key) const;
 
+    friend class RecordTexts;
+
     // The members of an object of up to kListed of them, listed once: a record reads a dozen keys
     // and each would otherwise walk the whole object again.
     static constexpr int kListed = 24;
@@ -308,6 +345,8 @@ private:
 
     simdjson::dom::object m_object;
     int m_listed = -1; // -1: too many members, m_object is walked instead
+    // This object is a record whose texts a RecordTexts lays out: it tells of the members read.
+    bool m_recordTexts = false;
     Member m_members[kListed];
 };
 

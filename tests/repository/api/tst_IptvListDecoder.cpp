@@ -327,16 +327,26 @@ void tst_IptvListDecoder::recordTextsReadAsAloneInAList()
 // shared and after the others are gone, leaves every other text as it was.
 void tst_IptvListDecoder::recordTextsChangeOneAtATime()
 {
-    const QByteArray body = R"([{"num":7,"name":"Cartoon","stream_id":"100007","stream_icon":"http://x/7.png",)"
-                            R"("epg_channel_id":"seven.example","added":"1600000007"},{"name":"b"}])";
+    const QByteArray cast(500, 'c');
+    const auto record = [&cast](const QByteArray &name) {
+        return R"({"num":7,"name":")" + name + R"(","stream_id":"100007","stream_icon":"http://x/7.png",)"
+               R"("epg_channel_id":"seven.example","added":"1600000007","cast":")" + cast + R"("})";
+    };
+    // The first record teaches what the others read; one of another shape is read as usual.
+    const QByteArray body = "[" + record("Cartoon Seven HD") + "," + record("Cartoon") + R"(,{"name":"b"}])";
     DecodedList<ChannelLive> decoded = IptvListDecoder::decode<ChannelLive>(body, -1, false);
     QVERIFY2(decoded.ok(), qPrintable(decoded.error));
-    // One block for each record's texts (the memory they take is the point), none shared between records.
-    const ChannelLive &first = decoded.items.first();
-    for (const QString *text : {&first.num, &first.streamId, &first.streamIcon, &first.epgChannelId, &first.added})
-        QVERIFY(text->isSharedWith(first.name));
-    QVERIFY(!decoded.items.last().name.isSharedWith(first.name));
-    ChannelLive kept = decoded.items.first();
+    // One block for each record's longer texts (the memory they take is the point), with no room
+    // for the member no reader looks at, and none shared between records; the short ones are the
+    // list's shared texts.
+    const ChannelLive &second = decoded.items.at(1);
+    for (const QString *text : {&second.epgChannelId, &second.added})
+        QVERIFY(text->isSharedWith(second.streamIcon));
+    QVERIFY(second.streamId.isSharedWith(decoded.items.at(0).streamId));
+    QVERIFY(second.streamIcon.data_ptr().constAllocatedCapacity() < cast.size());
+    QVERIFY(!decoded.items.at(0).streamIcon.isSharedWith(second.streamIcon));
+    QVERIFY(!decoded.items.at(2).name.isSharedWith(second.streamIcon));
+    ChannelLive kept = second;
     decoded = DecodedList<ChannelLive>{};
 
     kept.name.append(QStringLiteral(" HD and more"));
