@@ -328,6 +328,15 @@ namespace {
 thread_local SharedTexts *t_sharedTexts = nullptr;
 thread_local RecordTexts *t_recordTexts = nullptr;
 
+// An integer's plain decimal text, as QString::number writes it, in `digits`.
+std::string_view integerDigits(Element value, char (&digits)[24])
+{
+    const auto written = value.is_int64()
+        ? std::to_chars(digits, digits + sizeof digits, qint64(value.get_int64().value_unsafe()))
+        : std::to_chars(digits, digits + sizeof digits, quint64(value.get_uint64().value_unsafe()));
+    return std::string_view(digits, size_t(written.ptr - digits));
+}
+
 } // namespace
 
 RecordTexts::RecordTexts(Plan &plan) : m_outer(t_recordTexts), m_plan(plan) { t_recordTexts = this; }
@@ -384,10 +393,7 @@ void RecordTexts::size(const Fields &fields)
         case simdjson::dom::element_type::INT64:
         case simdjson::dom::element_type::UINT64: {
             char digits[24];
-            const auto written = value.is_int64()
-                ? std::to_chars(digits, digits + sizeof digits, qint64(value.get_int64().value_unsafe()))
-                : std::to_chars(digits, digits + sizeof digits, quint64(value.get_uint64().value_unsafe()));
-            units += room(std::string_view(digits, size_t(written.ptr - digits)));
+            units += room(integerDigits(value, digits));
             break;
         }
         default:
@@ -565,12 +571,8 @@ void appendTextForm(QString &out, Element value)
     }
     case simdjson::dom::element_type::INT64:
     case simdjson::dom::element_type::UINT64: {
-        // Plain decimal, as QString::number writes it.
         char digits[24];
-        const auto written = value.is_int64()
-            ? std::to_chars(digits, digits + sizeof digits, qint64(value.get_int64().value_unsafe()))
-            : std::to_chars(digits, digits + sizeof digits, quint64(value.get_uint64().value_unsafe()));
-        out += SharedTexts::of(std::string_view(digits, size_t(written.ptr - digits)));
+        out += SharedTexts::of(integerDigits(value, digits));
         return;
     }
     case simdjson::dom::element_type::DOUBLE:
