@@ -3,8 +3,8 @@
 #include "helpers/IsoDateTime.h"
 
 #include <QDate>
-#include <QStringDecoder>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QStringList>
 #include <QTime>
 #include <algorithm>
@@ -361,7 +361,6 @@ bool RecordTexts::begin(const Fields &fields)
     }
     // Learnt from this record, which is read as usual.
     texts->m_learning = true;
-    texts->m_members = members;
     texts->m_keySizes.reserve(size_t(members));
     for (int place = 0; place < members; ++place)
         texts->m_keySizes.push_back(fields.m_members[place].key.size());
@@ -370,7 +369,9 @@ bool RecordTexts::begin(const Fields &fields)
 
 void RecordTexts::read(int place)
 {
-    if (t_recordTexts && place < kMaxMembers)
+    // The members read are one bit each of a 32-bit mask, by place.
+    static_assert(Fields::kListed <= 32);
+    if (t_recordTexts)
         t_recordTexts->m_read |= quint32(1) << place;
 }
 
@@ -401,7 +402,7 @@ void RecordTexts::size(const Fields &fields)
             break;
         }
     }
-    if (units < 2 || units > size_t(1) << 20)
+    if (units == 0 || units > size_t(1) << 20)
         return;
     m_block = QString(qsizetype(units), Qt::Uninitialized);
     m_next = m_block.data_ptr().data();
@@ -413,15 +414,14 @@ RecordTexts::~RecordTexts()
     t_recordTexts = m_outer;
     if (m_learning) {
         m_plan.learnt = true;
-        m_plan.members = m_members;
+        m_plan.members = int(m_keySizes.size());
         m_plan.read = m_read;
         m_plan.keySizes.clear();
-        for (int place = 0; place < m_members && place < kMaxMembers; ++place)
+        for (size_t place = 0; place < m_keySizes.size(); ++place)
             if (m_read & (quint32(1) << place))
-                m_plan.keySizes.push_back(m_keySizes[size_t(place)]);
+                m_plan.keySizes.push_back(m_keySizes[place]);
     }
 }
-
 
 QString RecordTexts::of(std::string_view utf8)
 {

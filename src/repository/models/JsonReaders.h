@@ -75,7 +75,7 @@ class Fields;
 // and empty read as before.
 //
 // Which members a record reads is learnt from the list's first record (its texts are made as
-// usual): the next records of the same shape (the same number of members, the same keys in the
+// usual): the next records of the same shape (the same number of members, keys as long in the
 // places read) get a block for those members alone, so members no reader looks at (a series'
 // cast and genre) take no room. A record of another shape is read as usual, and teaches its own.
 class RecordTexts final {
@@ -103,7 +103,6 @@ public:
 
 private:
     friend class Fields;
-    static constexpr int kMaxMembers = 32;
 
     // Called by each Fields made while one is active: true for the record's own (the first),
     // which then tells of each member it reads.
@@ -115,8 +114,8 @@ private:
     Plan &m_plan;
     bool m_begun = false;
     bool m_learning = false;
-    int m_members = 0;
     quint32 m_read = 0;
+    // While learning: the lengths of the record's keys, by place.
     std::vector<size_t> m_keySizes;
     // Holds the block while the record is read; its own size is unused.
     QString m_block;

@@ -86,11 +86,11 @@ void tst_IptvListDecoder::repeatedShortTextsReadAsWritten()
 void tst_IptvListDecoder::namesSharingLongStartsSortAsTheirTexts()
 {
     const QStringList shortNames = {QStringLiteral("abcdefgh"), QStringLiteral("abcdefghi"), QStringLiteral("abcdefg"),
-                               QStringLiteral("abcdefgh") + QChar(0), QStringLiteral("abcdefgh") + QChar(0) + u'x',
-                               QStringLiteral("ABCDEFGH"), QStringLiteral("a") + QChar(0) + u'b', QStringLiteral("a"),
-                               QString(), QStringLiteral("abcdefgX"), QStringLiteral("ab") + QString::fromUcs4(U"\U0001F600"),
-                               QStringLiteral("ab") + QChar(0xFFFF), QStringLiteral("abcdefghij"),
-                               QStringLiteral("abcdefghia"), QStringLiteral("abcd"), QStringLiteral("abcdefgh ")};
+                                    QStringLiteral("abcdefgh") + QChar(0), QStringLiteral("abcdefgh") + QChar(0) + u'x',
+                                    QStringLiteral("ABCDEFGH"), QStringLiteral("a") + QChar(0) + u'b', QStringLiteral("a"),
+                                    QString(), QStringLiteral("abcdefgX"), QStringLiteral("ab") + QString::fromUcs4(U"\U0001F600"),
+                                    QStringLiteral("ab") + QChar(0xFFFF), QStringLiteral("abcdefghij"),
+                                    QStringLiteral("abcdefghia"), QStringLiteral("abcd"), QStringLiteral("abcdefgh ")};
     QStringList names = shortNames;
     for (const QString &name : shortNames)
         names << QStringLiteral("Abcdefgh") + name << QStringLiteral("abcdefgh") + QChar(0) + name;
